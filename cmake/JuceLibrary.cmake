@@ -1,0 +1,37 @@
+# JUCE's six modules, compiled once into one static library that the program,
+# the tests and the benchmarks share.
+find_package(JUCE 7.0.5 CONFIG REQUIRED)
+
+add_library(varnel_juce STATIC)
+target_link_libraries(varnel_juce
+  PRIVATE
+    juce::juce_core juce::juce_events juce::juce_data_structures
+    juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra
+  PUBLIC
+    juce::juce_recommended_config_flags)
+
+set(_juce_modules juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra)
+foreach(module IN LISTS _juce_modules)
+  get_target_property(_inc juce::${module} INTERFACE_INCLUDE_DIRECTORIES)
+  if(_inc)
+    target_include_directories(varnel_juce SYSTEM INTERFACE ${_inc})
+  endif()
+endforeach()
+
+# Every target that includes JUCE must see exactly these definitions.
+target_compile_definitions(varnel_juce PUBLIC
+  JUCE_WEB_BROWSER=0
+  JUCE_USE_CURL=1
+  JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+  JUCE_MODAL_LOOPS_PERMITTED=1
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_USE_DARK_SPLASH_SCREEN=1
+  JUCE_STANDALONE_APPLICATION=1
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+  "JUCE_APPLICATION_NAME_STRING=\"VARNEL KORVANE\""
+  "JUCE_APPLICATION_VERSION_STRING=\"${PROJECT_VERSION}\"")
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  target_link_libraries(varnel_juce PUBLIC
+    juce::pkgconfig_JUCE_CURL_LINUX_DEPS juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()

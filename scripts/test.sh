@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+# GUI tests run under a virtual display, so no display is needed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+source scripts/env.sh
+varnel_build
+
+cd "$VARNEL_BUILD_DIR"
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --output-on-failure --timeout 600 -j "$VARNEL_JOBS"
