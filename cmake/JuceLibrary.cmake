@@ -34,4 +34,8 @@ target_compile_definitions(varnel_juce PUBLIC
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   target_link_libraries(varnel_juce PUBLIC
     juce::pkgconfig_JUCE_CURL_LINUX_DEPS juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+elseif(WIN32)
+  # Debian's JUCE leaves out its bundled image and zlib code: link static Windows builds.
+  varnel_windows_image_libraries()
+  target_link_libraries(varnel_juce PUBLIC varnel_windows_png varnel_windows_jpeg varnel_windows_zlib)
 endif()

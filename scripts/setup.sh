@@ -17,6 +17,10 @@ packages=(
   xvfb xauth x11-utils imagemagick xdotool valgrind dfu-util
   # Windows x64 cross-build and checks under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine
+  # Windows builds of libpng and libjpeg-turbo from Debian source packages
+  dpkg-dev xz-utils
+  # GoogleTest sources, built for the Windows test programs that run under Wine
+  googletest
 )
 
 missing=()

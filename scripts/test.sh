@@ -11,6 +11,6 @@ cd "$VARNEL_BUILD_DIR"
 xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --output-on-failure --timeout 600 -j "$VARNEL_JOBS"
 
-# The installer tools' Windows executables, cross-built and tested under Wine.
+# The Windows programs, cross-built and checked under Wine.
 cd "$OLDPWD"
-bash scripts/windows-tools.sh
+bash scripts/windows.sh

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The Wine checks of the Windows build (run by scripts/windows.sh under a virtual display).
+# Uses a fresh Wine prefix inside the build folder; reads every result from the test
+# programs' own output, since Wine's exit status is not reliable.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir="${VARNEL_WIN_BUILD_DIR:-build-win}"
+build_abs="$(cd "$build_dir" && pwd)"
+bin_dir="$build_abs/bin"
+winpath() { local p="$1"; echo "Z:${p//\//\\}"; }
+
+export WINEPREFIX="$build_abs/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers on first boot
+rm -rf "$WINEPREFIX"
+# Stop this prefix's Wine server (and only this one) however the script ends.
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+wineboot --init >/dev/null 2>&1
+
+failures=()
+check() { # name, command... : runs a check, keeps going on failure
+  local name=$1
+  shift
+  echo "== $name"
+  if "$@"; then echo "== $name: passed"; else echo "== $name: FAILED"; failures+=("$name"); fi
+}
+
+# Runs a program under Wine through wine_run; the log's last "wine_run:" line decides.
+run_to_exit() { # log, limit ms, program, arguments...
+  local log=$1 limit=$2
+  shift 2
+  wine "$bin_dir/wine_run.exe" exit "$limit" "$@" 2>&1 | tr -d '\r' | tee "$log" || true
+  grep -q '^wine_run: exit code 0$' "$log"
+}
+
+tools_tests() {
+  local log="$build_abs/tools_wine_tests.log"
+  wine "$bin_dir/tools_wine_tests.exe" "$(winpath "$bin_dir")" 2>&1 | tr -d '\r' | tee "$log" || true
+  grep -Eq '^tools_wine_tests: [0-9]+ passed, 0 failed$' "$log"
+}
+
+platform_tests() {
+  run_to_exit "$build_abs/platform_wine_tests.log" 300000 "$(winpath "$bin_dir/platform_wine_tests.exe")"
+}
+
+# The main program under Wine. With VARNEL_SMOKE_MAIN_WINDOW=1: its main window appears
+# (screenshot saved beside the log), and it ends with exit code 0 when the system asks it
+# to. Otherwise: it starts and ends by itself with exit code 0.
+smoke_test() {
+  local program log="$build_abs/smoke_wine.log"
+  program="$(winpath "$bin_dir/VARNEL KORVANE.exe")"
+  if [ "${VARNEL_SMOKE_MAIN_WINDOW:-0}" != 1 ]; then
+    run_to_exit "$log" 60000 "$program"
+    return
+  fi
+  local go="$build_abs/smoke-go" screenshot="$build_abs/varnel-korvane-wine.png"
+  rm -f "$go" "$screenshot"
+  # Line-buffered, so the window report reaches the log while the program runs.
+  wine "$bin_dir/wine_run.exe" window 60000 "$(winpath "$go")" "$program" 2>&1 \
+    | stdbuf -oL tr -d '\r' | tee "$log" &
+  local runner=$!
+  for _ in $(seq 600); do
+    grep -Eq '^wine_run: (window|no window|cannot start)' "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  if grep -q '^wine_run: window ' "$log"; then
+    sleep "${VARNEL_SCREENSHOT_DELAY:-3}" # let the window finish painting
+    import -window root "$screenshot" || true
+  fi
+  touch "$go"
+  wait "$runner" || true
+  grep -q '^wine_run: window "VARNEL KORVANE" ' "$log" || { echo "no main window"; return 1; }
+  grep -q '^wine_run: exit code 0$' "$log" || return 1
+  # A window that drew nothing leaves a screen of one colour.
+  local colours
+  colours=$(convert "$screenshot" -format %k info: 2>/dev/null || echo 0)
+  echo "screenshot: $screenshot ($colours colours)"
+  [ "$colours" -gt 1 ]
+}
+
+check "installer tools" tools_tests
+if [ -f "$bin_dir/platform_wine_tests.exe" ]; then
+  check "platform layer" platform_tests
+fi
+check "VARNEL KORVANE smoke test" smoke_test
+
+if [ ${#failures[@]} -ne 0 ]; then
+  echo "Wine checks failed: ${failures[*]}"
+  exit 1
+fi
+echo "Wine checks passed"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows x64 programs with MinGW-w64 into build-win/ ("VARNEL KORVANE.exe",
+# plugscout.exe, procstop.exe and the Windows test programs) and runs the Wine checks in a
+# fresh Wine prefix under a virtual display:
+#   - the installer tools' tests,
+#   - the Windows platform layer's tests,
+#   - a smoke test of the main program.
+#
+# Environment:
+#   VARNEL_WIN_BUILD_DIR        build folder (default build-win)
+#   VARNEL_JOBS                 parallel build jobs
+#   VARNEL_WIN_BUILD_ONLY=1     build only, no Wine checks
+#   VARNEL_SMOKE_MAIN_WINDOW=1  the smoke test expects the main window: it waits for it,
+#                               saves a screenshot, then asks the program to end and checks
+#                               that it ends with exit code 0. Otherwise (for now: the
+#                               program does not open its window yet) it only checks that the
+#                               program starts and ends by itself with exit code 0.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/env.sh
+started=$(date +%s)
+
+build_dir="${VARNEL_WIN_BUILD_DIR:-build-win}"
+deps_dir=$(bash scripts/windows-deps.sh | tail -n 1)
+
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+  -DVARNEL_WINDOWS_DEPS_DIR="$deps_dir" \
+  -DVARNEL_WITH_GUI=ON -DVARNEL_WITH_TESTS=ON -DVARNEL_WITH_BENCHMARKS=OFF >/dev/null
+cmake --build "$build_dir" -j "$VARNEL_JOBS"
+built=$(date +%s)
+echo "windows: built in $(( built - started )) s"
+
+if [ "${VARNEL_WIN_BUILD_ONLY:-0}" = 1 ]; then
+  exit 0
+fi
+
+export VARNEL_WIN_BUILD_DIR="$build_dir"
+xvfb-run -a -s "-screen 0 1920x1080x24" bash scripts/windows-wine-checks.sh
+echo "windows: Wine checks in $(( $(date +%s) - built )) s, $(( $(date +%s) - started )) s in all"
