@@ -158,7 +158,7 @@ TEST(MarskFieldTables, SampleRecordsMatchTheWireLayout)
         EXPECT_EQ(field->size, sample.expected.size) << sample.expected.path;
         EXPECT_EQ(field->type, sample.expected.type) << sample.expected.path;
     }
-    static_assert(VRN::requireField(kDspTable, "ctweak/0/thrdb").offset == 130);
+    EXPECT_EQ(VRN::requireField(kDspTable, "ctweak/0/thrdb").offset, 130);
     EXPECT_EQ(VRN::findField(kDspTable, ""), nullptr); // the empty records are not found
 }
 
@@ -548,7 +548,7 @@ TEST(MarskBufferSize, SetterAcceptsOnlyExactValidSizes)
         EXPECT_EQ(setPendingBufferSize(pendingBufferSize, pendingSettings, frames), accepted) << frames;
         const std::uint32_t expected = accepted ? static_cast<std::uint32_t>(frames) : 128u;
         EXPECT_EQ(pendingBufferSize, expected) << frames;
-        EXPECT_EQ(pendingSettings.ex.buffer_size, expected) << frames;
+        EXPECT_EQ(+pendingSettings.ex.buffer_size, expected) << frames;
     }
 }
 

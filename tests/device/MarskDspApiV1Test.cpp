@@ -60,10 +60,10 @@ TEST(AutoMakeup, UsesTheSourceCopysRatioAndThreshold)
     pending.ctweak[0].thrdb = -2560;
     pending.ctweak[1].makeupdb = 99;
     applyAutoMakeup(current, pending, 0);
-    EXPECT_EQ(pending.ctweak[0].makeupdb, computeAutoMakeupGain(4.0, -30.0));
-    EXPECT_EQ(pending.ctweak[0].makeupdb, 4224);
-    EXPECT_EQ(pending.ctweak[1].makeupdb, 99); // the other compressor is untouched
-    EXPECT_EQ(current.ctweak[0].makeupdb, 0);
+    EXPECT_EQ(+pending.ctweak[0].makeupdb, computeAutoMakeupGain(4.0, -30.0));
+    EXPECT_EQ(+pending.ctweak[0].makeupdb, 4224);
+    EXPECT_EQ(+pending.ctweak[1].makeupdb, 99); // the other compressor is untouched
+    EXPECT_EQ(+current.ctweak[0].makeupdb, 0);
 }
 
 TEST(AutoMakeup, RecomputesFromThePendingCopyBeforeSending)
@@ -73,10 +73,10 @@ TEST(AutoMakeup, RecomputesFromThePendingCopyBeforeSending)
     pending.ctweak[1].ratio = 1024;
     pending.ctweak[1].thrdb = -5120;
     applyAutoMakeup(pending, pending, 1);
-    EXPECT_EQ(pending.ctweak[1].makeupdb, 2304);
+    EXPECT_EQ(+pending.ctweak[1].makeupdb, 2304);
     dsp::ctweak_thrdb(1).set(pending, -30.0);
     applyAutoMakeup(pending, pending, 1);
-    EXPECT_EQ(pending.ctweak[1].makeupdb, 4224);
+    EXPECT_EQ(+pending.ctweak[1].makeupdb, 4224);
 }
 
 // ---- mix volume ----
@@ -158,7 +158,7 @@ TEST(MixVolume, IgnoresValuesOutsideZeroToTen)
         pendingDsp.mixB_mtweak.thrdb = 77;
         pendingSettings.dsp.mixB_maximizer = 1;
         setMixVolume(current, pendingDsp, pendingSettings, Mix::B, volume);
-        EXPECT_EQ(pendingDsp.mixB_mtweak.thrdb, 77) << volume;
+        EXPECT_EQ(+pendingDsp.mixB_mtweak.thrdb, 77) << volume;
         EXPECT_EQ(pendingSettings.dsp.mixB_maximizer, 1) << volume;
     }
 }

@@ -113,7 +113,7 @@ TEST(PelloSettingsTable, LookupByPath)
     EXPECT_EQ(VRN::findField(kSettingsTable, "mic/Gain"), nullptr);
     EXPECT_EQ(VRN::findField(kSettingsTable, ""), nullptr);
     EXPECT_EQ(VRN::findField(kSettingsTable, "led/color/icons"), nullptr);
-    static_assert(VRN::requireField(kSettingsTable, "led/brightness").offset == 37);
+    EXPECT_EQ(VRN::requireField(kSettingsTable, "led/brightness").offset, 37);
     EXPECT_THROW(VRN::requireField(kSettingsTable, "mic/volume"), std::invalid_argument);
 }
 
@@ -429,7 +429,7 @@ TEST(PelloTriggers, ALaterCommandReplacesAnEarlierOne)
     TriggersMessage triggers;
     setCommand(triggers.payload, Command::FactoryReset);
     setCommand(triggers.payload, Command::AutoGainMicrophone);
-    EXPECT_EQ(triggers.payload.command, 1);
+    EXPECT_EQ(+triggers.payload.command, 1);
 }
 
 // ---- buffer size ----
@@ -452,7 +452,7 @@ TEST(PelloBufferSize, SetterAcceptsOnlyExactValidSizes)
         EXPECT_EQ(setPendingBufferSize(pendingBufferSize, pendingSettings, c.frames), c.accepted) << c.frames;
         const std::uint32_t expected = c.accepted ? static_cast<std::uint32_t>(c.frames) : 512u;
         EXPECT_EQ(pendingBufferSize, expected) << c.frames;
-        EXPECT_EQ(pendingSettings.gui_persistent.buffer_size, expected) << c.frames;
+        EXPECT_EQ(+pendingSettings.gui_persistent.buffer_size, expected) << c.frames;
     }
 }
 
