@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 
 namespace
 {
@@ -17,6 +18,11 @@ struct DbCase
     double dB;
     std::int16_t count;
 };
+
+void PrintTo(const DbCase& c, std::ostream* os)
+{
+    *os << c.dB << " dB -> " << c.count;
+}
 
 class DbEncodingTest : public ::testing::TestWithParam<DbCase>
 {
@@ -62,6 +68,11 @@ struct LimitCase
     std::int16_t maxCount;
     std::int16_t expected;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.dB << " dB in [" << c.minCount << ", " << c.maxCount << "] -> " << c.expected;
+}
 
 class DbLimitTest : public ::testing::TestWithParam<LimitCase>
 {
