@@ -37,7 +37,7 @@ public:
     bool valueAsBool(std::size_t index) const;
     int valueAsInt(std::size_t index) const;
 
-    const std::vector<PropertyInterface*>& getProperties() const noexcept { return properties; }
+    const std::vector<PropertyInterface*>& getBoundProperties() const noexcept { return properties; }
 
 private:
     juce::var boundValue(std::size_t index) const;

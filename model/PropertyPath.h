@@ -22,10 +22,11 @@ public:
     PropertyPath(const juce::Identifier& name);
 
     // The flag must be a real bool: a text in its place would otherwise turn
-    // silently into `true`.
-    template <typename Flag>
-        requires std::same_as<Flag, bool>
-    PropertyPath(const juce::Identifier& name, Flag isRelative) : names{name}, relative(isRelative)
+    // silently into `true`. The name is deduced so that a braced list of
+    // names picks the list constructor below.
+    template <typename Name, typename Flag>
+        requires std::same_as<Flag, bool> && std::constructible_from<juce::Identifier, const Name&>
+    PropertyPath(const Name& name, Flag isRelative) : names{juce::Identifier(name)}, relative(isRelative)
     {
     }
 
@@ -36,8 +37,8 @@ public:
     // A path of any names; normalised.
     template <typename Flag>
         requires std::same_as<Flag, bool>
-    PropertyPath(std::initializer_list<juce::Identifier> namesToUse, Flag isRelative)
-        : names(namesToUse), relative(isRelative)
+    PropertyPath(std::vector<juce::Identifier> namesToUse, Flag isRelative)
+        : names(std::move(namesToUse)), relative(isRelative)
     {
         normalize();
     }
