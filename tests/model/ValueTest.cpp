@@ -26,6 +26,21 @@ enum class SignedSource : std::int8_t
     Playback = 10
 };
 
+// Declared over an unsigned byte but shown with sign.
+enum class SignedByDeclaration : std::uint8_t
+{
+    None = 0xFF
+};
+} // namespace
+
+template <>
+struct dev::EnumIsSigned<SignedByDeclaration> : std::true_type
+{
+};
+
+namespace
+{
+
 TEST(TypedValue, ReadOnlyAndChangeTestFollowTheCallablesGiven)
 {
     const dev::Value<int, 0> writableNoTest([] { return 1; }, [](int) {}, {});
@@ -110,6 +125,17 @@ TEST(TypedValue, EnumerationsReadTheirByteWithOrWithoutSign)
     signedByte = SignedSource::Playback;
     EXPECT_EQ(static_cast<int>(output.get()), 7);
     EXPECT_EQ(static_cast<int>(mixer.get()), 10);
+}
+
+TEST(TypedValue, SignednessOfAnEnumerationCanBeDeclaredApartFromItsStorage)
+{
+    std::uint8_t stored = 0;
+    dev::Value<SignedByDeclaration, 1> source([] { return SignedByDeclaration::None; },
+                                              [&stored](SignedByDeclaration v) { stored = static_cast<std::uint8_t>(v); },
+                                              {});
+    EXPECT_EQ(static_cast<int>(source.get()), -1);
+    source.set(juce::var(-2));
+    EXPECT_EQ(stored, 0xFE);
 }
 
 TEST(TypedValue, EnumerationsStoreTheLowEightBits)
