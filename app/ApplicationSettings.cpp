@@ -1,0 +1,202 @@
+#include "app/ApplicationSettings.h"
+
+#include "app/Folders.h"
+#include "app/UserFolders.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace varnel
+{
+namespace
+{
+// A settings file holds a handful of short entries; anything far larger is
+// not one of ours and is not parsed.
+constexpr juce::int64 largestReadableFile = 4 * 1024 * 1024;
+
+enum class StoreState
+{
+    notCreated,
+    live,
+    deleted
+};
+
+// Constant-initialised, so they exist before any code of the program runs.
+std::mutex storeLock;
+std::atomic<ApplicationSettings*> store{nullptr};
+StoreState storeState = StoreState::notCreated; // guarded by storeLock
+thread_local bool buildingStoreOnThisThread = false;
+
+// Reads the complete <VALUE .../> entries of a settings file that does not
+// parse as a whole (typically one that was cut off while being written).
+juce::StringPairArray salvageEntries(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    juce::StringPairArray entries;
+    if (!file.loadFileAsData(bytes))
+        return entries;
+
+    const auto text = juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getSize()));
+    for (int start = text.indexOf("<VALUE"); start >= 0; start = text.indexOf(start + 1, "<VALUE"))
+    {
+        const int next = text.indexOf(start + 1, "<VALUE");
+        const int selfClosing = text.indexOf(start, "/>");
+        const int closingTag = text.indexOf(start, "</VALUE>");
+
+        juce::String fragment;
+        if (closingTag >= 0 && (next < 0 || closingTag < next)
+            && (selfClosing < 0 || selfClosing > text.indexOf(start, ">")))
+            fragment = text.substring(start, closingTag + 8);
+        else if (selfClosing >= 0 && (next < 0 || selfClosing < next))
+            fragment = text.substring(start, selfClosing + 2);
+        else
+            continue;
+
+        const auto element = juce::XmlDocument::parse(fragment);
+        if (element == nullptr || !element->hasTagName("VALUE"))
+            continue;
+
+        const auto name = element->getStringAttribute("name");
+        if (name.isEmpty())
+            continue;
+
+        if (const auto* child = element->getFirstChildElement())
+            entries.set(name, child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+        else
+            entries.set(name, element->getStringAttribute("val"));
+    }
+    return entries;
+}
+} // namespace
+
+juce::PropertiesFile::Options ApplicationSettings::storageOptions(const juce::File& documentsFolder)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "VARNEL KORVANE";
+    options.filenameSuffix = ".settings";
+    // Without a Documents folder the relative name lands in the framework's
+    // own place for settings (the home folder, or the application-data folder).
+    options.folderName = documentsFolder == juce::File()
+                             ? juce::String(folders::application)
+                             : documentsFolder.getChildFile(folders::application).getFullPathName();
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+
+ApplicationSettings::Recovery ApplicationSettings::recoverDamagedFile(const juce::PropertiesFile::Options& options)
+{
+    Recovery recovery;
+    const auto file = options.getDefaultFile();
+    if (!file.existsAsFile() || file.getSize() == 0)
+        return recovery;
+
+    const bool tooBig = file.getSize() > largestReadableFile;
+    if (!tooBig)
+    {
+        auto probeOptions = options;
+        probeOptions.doNotSave = true;
+        probeOptions.millisecondsBeforeSaving = -1;
+        juce::PropertiesFile probe(file, probeOptions);
+        if (probe.isValidFile())
+            return recovery;
+        recovery.salvaged = salvageEntries(file);
+    }
+
+    recovery.fileWasDamaged = true;
+    const auto aside = file.getSiblingFile(file.getFileName() + ".unreadable");
+    recovery.canSave = file.moveFileTo(aside);
+    return recovery;
+}
+
+ApplicationSettings::ApplicationSettings(const juce::File& documentsFolder)
+{
+    auto options = storageOptions(documentsFolder);
+    auto recovery = recoverDamagedFile(options);
+    if (!recovery.canSave)
+        options.doNotSave = true; // keep the damaged file as it is
+    salvaged = recovery.salvaged;
+    setStorageParameters(options);
+}
+
+void ApplicationSettings::applySalvagedEntries()
+{
+    if (salvaged.size() == 0)
+        return;
+    if (auto* file = getUserSettings())
+        for (int i = 0; i < salvaged.size(); ++i)
+            file->setValue(salvaged.getAllKeys()[i], salvaged.getAllValues()[i]);
+    salvaged.clear();
+}
+
+ApplicationSettings::~ApplicationSettings()
+{
+    closeFiles(); // writes pending changes
+}
+
+juce::PropertiesFile* ApplicationSettings::getInstance()
+{
+    auto* current = store.load(std::memory_order_acquire);
+    if (current == nullptr)
+    {
+        if (buildingStoreOnThisThread)
+            return nullptr;
+
+        std::lock_guard<std::mutex> lock(storeLock);
+        current = store.load(std::memory_order_acquire);
+        if (current == nullptr)
+        {
+            if (storeState != StoreState::notCreated)
+                return nullptr;
+
+            struct BuildingFlag
+            {
+                BuildingFlag() { buildingStoreOnThisThread = true; }
+                ~BuildingFlag() { buildingStoreOnThisThread = false; }
+            } building;
+
+            current = new ApplicationSettings(userDocumentsFolder());
+            current->applySalvagedEntries();
+
+            storeState = StoreState::live;
+            store.store(current, std::memory_order_release);
+        }
+    }
+    return current->getUserSettings();
+}
+
+void ApplicationSettings::deleteInstance()
+{
+    std::lock_guard<std::mutex> lock(storeLock);
+    std::unique_ptr<ApplicationSettings> old(store.exchange(nullptr, std::memory_order_acq_rel));
+    storeState = StoreState::deleted;
+}
+
+juce::String settingsKey(const juce::String& section, const juce::String& name)
+{
+    return section.isEmpty() ? name : section + "." + name;
+}
+
+bool getBoolSetting(const juce::String& section, const juce::String& name, bool defaultValue)
+{
+    auto* file = ApplicationSettings::getInstance();
+    return file != nullptr ? file->getBoolValue(settingsKey(section, name), defaultValue) : defaultValue;
+}
+
+juce::String getStringSetting(const juce::String& section, const juce::String& name, const juce::String& defaultValue)
+{
+    auto* file = ApplicationSettings::getInstance();
+    return file != nullptr ? file->getValue(settingsKey(section, name), defaultValue) : defaultValue;
+}
+
+void setSetting(const juce::String& section, const juce::String& name, const juce::var& value)
+{
+    if (auto* file = ApplicationSettings::getInstance())
+        file->setValue(settingsKey(section, name), value);
+}
+} // namespace varnel

@@ -1,0 +1,27 @@
+#pragma once
+// Helpers of the settings and tooltip tests.
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace varnel::testing
+{
+// Runs the message loop until the condition holds or the time is up.
+inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }
+    return true;
+}
+
+inline void pumpFor(int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
+}
+} // namespace varnel::testing
