@@ -26,11 +26,13 @@ check() { # name, command... : runs a check, keeps going on failure
   if "$@"; then echo "== $name: passed"; else echo "== $name: FAILED"; failures+=("$name"); fi
 }
 
-# Runs a program under Wine through wine_run; the log's last "wine_run:" line decides.
+# Runs a program under Wine through wine_run, with the variables of run_env added to its
+# environment; the log's "wine_run:" line decides.
+run_env=()
 run_to_exit() { # log, limit ms, program, arguments...
   local log=$1 limit=$2
   shift 2
-  wine "$bin_dir/wine_run.exe" exit "$limit" "$@" 2>&1 | tr -d '\r' | tee "$log" || true
+  env "${run_env[@]}" wine "$bin_dir/wine_run.exe" exit "$limit" "$@" 2>&1 | tr -d '\r' | tee "$log" || true
   grep -q '^wine_run: exit code 0$' "$log"
 }
 
@@ -41,7 +43,23 @@ tools_tests() {
 }
 
 platform_tests() {
-  run_to_exit "$build_abs/platform_wine_tests.log" 300000 "$(winpath "$bin_dir/platform_wine_tests.exe")"
+  local program
+  program="$(winpath "$bin_dir/platform_wine_tests.exe")"
+  run_to_exit "$build_abs/platform_wine_tests.log" 300000 "$program" || return 1
+  # Wine takes a process's locale from LC_ALL: the language test once per locale.
+  local locale language failed=0
+  while read -r locale language; do
+    run_env=(LC_ALL="$locale" VARNEL_TEST_EXPECTED_LANGUAGE="$language")
+    run_to_exit "$build_abs/platform_wine_language.log" 60000 "$program" \
+      --gtest_filter=WindowsSystemFolders.LanguageIsTheIsoNameOfTheUserLocale || failed=1
+    run_env=()
+  done <<'EOF'
+de_DE.UTF-8 de
+pt_BR pt
+ja_JP.UTF-8 ja
+C en
+EOF
+  return $failed
 }
 
 # The main program under Wine. With VARNEL_SMOKE_MAIN_WINDOW=1: its main window appears

@@ -6,7 +6,9 @@
 // user owns it). A client sends one command line (ControlCommands.h) and reads the answer
 // until the server closes the connection. VARNEL_STANDIN_CONTROL=off disables the socket.
 
+#if !defined(_WIN32) // the Windows build of the library has no control socket
 #include "platform/standin/ControlSocketFolder.h"
+#endif
 #include "platform/standin/StandinBus.h"
 
 #include <filesystem>
