@@ -47,9 +47,9 @@ fi
 # --- Source packages need deb-src entries; add them for the system's own Debian suites ---
 
 has_deb_src() {
-  grep -hsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*\bdeb-src\b)' \
-    /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
-    >/dev/null
+  # -q: a match counts even when one of the files does not exist.
+  grep -qsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*\bdeb-src\b)' \
+    /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources
 }
 
 add_deb_src() {

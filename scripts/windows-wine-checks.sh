@@ -14,31 +14,48 @@ export WINEPREFIX="$build_abs/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installers on first boot
 rm -rf "$WINEPREFIX"
+booted=$SECONDS
 # Stop this prefix's Wine server (and only this one) however the script ends.
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wineboot --init >/dev/null 2>&1
+echo "Wine prefix ready in $(( SECONDS - booted )) s"
 
 failures=()
 check() { # name, command... : runs a check, keeps going on failure
-  local name=$1
+  local name=$1 from=$SECONDS
   shift
   echo "== $name"
-  if "$@"; then echo "== $name: passed"; else echo "== $name: FAILED"; failures+=("$name"); fi
+  if "$@"; then
+    echo "== $name: passed ($(( SECONDS - from )) s)"
+  else
+    echo "== $name: FAILED"
+    failures+=("$name")
+  fi
 }
 
-# Runs a program under Wine through wine_run, with the variables of run_env added to its
-# environment; the log's "wine_run:" line decides.
+# Runs a Windows program under Wine with the variables of run_env added to its environment
+# and shows its output, kept in the log without carriage returns. The output goes to a file,
+# not a pipe: Wine's background services inherit it and would hold a pipe open for seconds.
 run_env=()
+wine_logged() { # log, program, arguments...
+  local log=$1
+  shift
+  env "${run_env[@]}" wine "$@" >"$log.raw" 2>&1 || true
+  tr -d '\r' <"$log.raw" >"$log"
+  cat "$log"
+}
+
+# Runs a program under Wine through wine_run; its report of the exit code decides.
 run_to_exit() { # log, limit ms, program, arguments...
   local log=$1 limit=$2
   shift 2
-  env "${run_env[@]}" wine "$bin_dir/wine_run.exe" exit "$limit" "$@" 2>&1 | tr -d '\r' | tee "$log" || true
+  wine_logged "$log" "$bin_dir/wine_run.exe" exit "$limit" "$@"
   grep -q '^wine_run: exit code 0$' "$log"
 }
 
 tools_tests() {
   local log="$build_abs/tools_wine_tests.log"
-  wine "$bin_dir/tools_wine_tests.exe" "$(winpath "$bin_dir")" 2>&1 | tr -d '\r' | tee "$log" || true
+  wine_logged "$log" "$bin_dir/tools_wine_tests.exe" "$(winpath "$bin_dir")"
   grep -Eq '^tools_wine_tests: [0-9]+ passed, 0 failed$' "$log"
 }
 
@@ -74,15 +91,14 @@ smoke_test() {
   fi
   local go="$build_abs/smoke-go" screenshot="$build_abs/varnel-korvane-wine.png"
   rm -f "$go" "$screenshot"
-  # Line-buffered, so the window report reaches the log while the program runs.
-  wine "$bin_dir/wine_run.exe" window 60000 "$(winpath "$go")" "$program" 2>&1 \
-    | stdbuf -oL tr -d '\r' | tee "$log" &
+  : >"$log.raw"
+  wine_logged "$log" "$bin_dir/wine_run.exe" window 60000 "$(winpath "$go")" "$program" &
   local runner=$!
   for _ in $(seq 600); do
-    grep -Eq '^wine_run: (window|no window|cannot start)' "$log" 2>/dev/null && break
+    tr -d '\r' <"$log.raw" | grep -Eq '^wine_run: (window|no window|cannot start)' && break
     sleep 0.1
   done
-  if grep -q '^wine_run: window ' "$log"; then
+  if tr -d '\r' <"$log.raw" | grep -q '^wine_run: window '; then
     sleep "${VARNEL_SCREENSHOT_DELAY:-3}" # let the window finish painting
     import -window root "$screenshot" || true
   fi
