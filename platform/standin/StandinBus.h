@@ -13,6 +13,7 @@
 #include "platform/driver/TusbAudioApi.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <span>
@@ -53,9 +54,9 @@ enum class DescriptorVariant : std::uint8_t
 struct DeviceSpec
 {
     Model model = Model::pello;
-    std::string serial;           // empty: a new unique serial (PELLO 8, MARSK 12 characters)
+    std::string serial{};         // empty: a new unique serial (PELLO 8, MARSK 12 characters)
     std::uint16_t productId = 0;  // 0: the model's product id for the mode (see Model)
-    std::optional<FirmwareVersion> firmware; // default: PELLO 1.0.6, MARSK 2.2.4, mobile 1.0.0
+    std::optional<FirmwareVersion> firmware{}; // default: PELLO 1.0.6, MARSK 2.2.4, mobile 1.0.0
     bool dfuMode = false;
     bool listedByDriver = true;   // false: present on USB but not in the driver's device list
     DescriptorVariant descriptor = DescriptorVariant::normal;
@@ -104,7 +105,8 @@ struct Fault
 
 // One driver call as the stand-in received it.
 //   args: every scalar argument in call order (handles, ids, codes, sizes, time-outs);
-//         pointer arguments appear as 0 (null) or 1 (given).
+//         pointer arguments appear as 0 (null) or 1 (given). GetDeviceCount adds the count
+//         it answered; a successful GetDfuStatus adds state, done, total, completion.
 //   data: the payload bytes sent (AudioControlRequestSet, ClassVendorRequestOut,
 //         LoadFirmwareImageFromBuffer) or answered (AudioControlRequestGet,
 //         ClassVendorRequestIn, GetUsbConfigDescriptor); empty otherwise.
@@ -202,7 +204,24 @@ IStandinBus* findBus();
 // The same; throws std::runtime_error when there is none.
 IStandinBus& bus();
 
-// One line per call, e.g. "AudioControlRequestGet(1, 0x33, 0x3, 1, 17, 1, 192, 1, 500) -> 0x0".
-std::string describe(const CallRecord& record);
+// One line per call, e.g. "AudioControlRequestGet(1, 0x33, 0x3, 0x1, 0x11, 0x1, 0xc0, 0x1, 0x1f4)
+// -> 0x0 [192 bytes]".
+inline std::string describe(const CallRecord& record)
+{
+    std::string text(functionName(record.function));
+    text += '(';
+    char number[24];
+    for (std::size_t i = 0; i < record.args.size(); ++i)
+    {
+        std::snprintf(number, sizeof number, "%s%#llx", i == 0 ? "" : ", ",
+                      static_cast<unsigned long long>(record.args[i]));
+        text += number;
+    }
+    std::snprintf(number, sizeof number, ") -> %#x", record.result);
+    text += number;
+    if (!record.data.empty())
+        text += " [" + std::to_string(record.data.size()) + " bytes]";
+    return text;
+}
 
 } // namespace varnel::standin
