@@ -98,6 +98,11 @@ struct FirmwareCodesCase
     std::uint64_t writeCode;
 };
 
+void PrintTo(const FirmwareCodesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PelloRequestCodeTest : public PelloDeviceTest, public ::testing::WithParamInterface<FirmwareCodesCase>
 {
 };

@@ -71,6 +71,11 @@ struct MessageRequestCase
     std::uint64_t size;
 };
 
+void PrintTo(const MessageRequestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 template <typename Message>
 std::function<void(VarnelDeviceThesyconWinBackend&)> reading()
 {
@@ -166,6 +171,11 @@ struct SerialCase
     bool opens;
 };
 
+void PrintTo(const SerialCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SerialMatchTest : public ThesyconBackendTest, public ::testing::WithParamInterface<SerialCase>
 {
 };
@@ -251,6 +261,11 @@ struct DescriptorCase
     std::uint8_t dfuInterface;
     bool inDfuMode;
 };
+
+void PrintTo(const DescriptorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DfuInterfaceTest : public ThesyconBackendTest, public ::testing::WithParamInterface<DescriptorCase>
 {
