@@ -352,7 +352,9 @@ TEST_F(MarskDeviceTest, FirmwareUpdateSwitchesIntoDfuModeWaitsAndDownloads)
         const auto vendorRequests = calls(Function::ClassVendorRequestOut);
         EXPECT_EQ(vendorRequests.size(), c.expectsSwitch ? 1u : 0u) << c.name;
         if (!vendorRequests.empty())
+        {
             EXPECT_EQ(vendorRequests[0].args[3], 0xF2u) << c.name;
+        }
         ASSERT_FALSE(sleeps.empty()) << c.name;
         EXPECT_EQ(sleeps.front(), std::chrono::milliseconds(10000)) << c.name;
         EXPECT_EQ(calls(Function::StartDfuDownload).at(0).args[2], c.flags) << c.name;
