@@ -1,0 +1,150 @@
+#include "model/ListeningPropertyBinder.h"
+
+#include <algorithm>
+
+namespace varnel::ref
+{
+
+ListeningPropertyBinder::ListeningPropertyBinder(PropertyPathList pathsToUse, Identity* explicitParent)
+    : PropertyBinder(std::move(pathsToUse), explicitParent)
+{
+}
+
+ListeningPropertyBinder::ListeningPropertyBinder(PropertyPath path, Identity* explicitParent)
+    : PropertyBinder(PropertyPathList(std::move(path)), explicitParent)
+{
+}
+
+ListeningPropertyBinder::~ListeningPropertyBinder()
+{
+    for (auto* property : properties)
+        if (property != nullptr)
+            property->getValue().removeListener(this);
+}
+
+void ListeningPropertyBinder::bind(PropertyInterface* property, std::size_t index)
+{
+    if (index < properties.size() && properties[index] == property)
+        return;
+
+    if (properties.size() <= index)
+        properties.resize(index + 1, nullptr);
+
+    // A listener left on a replaced leaf would call this binder after it is gone.
+    if (auto* replaced = properties[index]; replaced != nullptr && !isBoundElsewhere(replaced, index))
+        replaced->getValue().removeListener(this);
+
+    properties[index] = property;
+    if (property != nullptr)
+        property->getValue().addListener(this); // a listener list never holds one listener twice
+}
+
+bool ListeningPropertyBinder::isBoundElsewhere(const PropertyInterface* property, std::size_t exceptIndex) const
+{
+    for (std::size_t i = 0; i < properties.size(); ++i)
+        if (i != exceptIndex && properties[i] == property)
+            return true;
+    return false;
+}
+
+PropertyInterface* ListeningPropertyBinder::findProperty(const PropertyPath& path) const
+{
+    const auto& paths = getPaths();
+    const auto count = std::min(properties.size(), paths.size());
+    for (std::size_t i = 0; i < count; ++i)
+        if (properties[i] != nullptr && paths[i] == path)
+            return properties[i];
+    return nullptr;
+}
+
+int ListeningPropertyBinder::indexOf(const juce::Value& value) const
+{
+    for (std::size_t i = 0; i < properties.size(); ++i)
+        if (properties[i] != nullptr && properties[i]->getValue().refersToSameSourceAs(value))
+            return static_cast<int>(i);
+    return -1;
+}
+
+const PropertyPath* ListeningPropertyBinder::pathOf(const juce::Value& value) const
+{
+    const auto index = indexOf(value);
+    if (index < 0 || static_cast<std::size_t>(index) >= getPaths().size())
+        return nullptr;
+    return &getPaths()[static_cast<std::size_t>(index)];
+}
+
+juce::var ListeningPropertyBinder::boundValue(std::size_t index) const
+{
+    if (index >= properties.size() || properties[index] == nullptr)
+        return {};
+    return properties[index]->getValue().getValue();
+}
+
+double ListeningPropertyBinder::valueAsDouble(std::size_t index) const
+{
+    return static_cast<double>(boundValue(index));
+}
+
+bool ListeningPropertyBinder::valueAsBool(std::size_t index) const
+{
+    return static_cast<bool>(boundValue(index));
+}
+
+int ListeningPropertyBinder::valueAsInt(std::size_t index) const
+{
+    return static_cast<int>(boundValue(index));
+}
+
+namespace
+{
+template <typename T>
+void setByPath(ListeningPropertyBinder& binder, const PropertyPath& path, T value)
+{
+    if (auto* property = binder.findProperty(path))
+        property->getValue() = juce::var(value);
+}
+
+juce::var getByPath(const ListeningPropertyBinder& binder, const PropertyPath& path)
+{
+    if (auto* property = binder.findProperty(path))
+        return property->getValue().getValue();
+    return {};
+}
+} // namespace
+
+void setDouble(ListeningPropertyBinder& binder, const PropertyPath& path, double value)
+{
+    setByPath(binder, path, value);
+}
+
+void setBool(ListeningPropertyBinder& binder, const PropertyPath& path, bool value)
+{
+    setByPath(binder, path, value);
+}
+
+void setInt(ListeningPropertyBinder& binder, const PropertyPath& path, int value)
+{
+    setByPath(binder, path, value);
+}
+
+double getDouble(const ListeningPropertyBinder& binder, const PropertyPath& path)
+{
+    return static_cast<double>(getByPath(binder, path));
+}
+
+int getInt(const ListeningPropertyBinder& binder, const PropertyPath& path)
+{
+    return static_cast<int>(getByPath(binder, path));
+}
+
+bool getBool(const ListeningPropertyBinder& binder, const PropertyPath& path)
+{
+    return static_cast<bool>(getByPath(binder, path));
+}
+
+int intFromVar(juce::var value)
+{
+    return juce::roundToInt(static_cast<double>(value));
+}
+
+} // namespace varnel::ref

@@ -1,0 +1,116 @@
+#pragma once
+
+// Nodes of a device's parameter tree. Groups are named by state identifiers
+// and mirror their leaves in a juce::ValueTree; each leaf (Property) holds one
+// device parameter behind a dev::ValueInterface and a juce::Value on its
+// group's tree property, which is what widgets bind to.
+
+#include "model/PropertyEntry.h"
+#include "model/PropertyInterface.h"
+#include "model/PropertyPath.h"
+#include "model/Value.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace varnel::tree
+{
+
+// The position in a path that a node must match; index 0 names the root.
+struct PathCursor
+{
+    const ref::PropertyPath* path = nullptr;
+    std::size_t index = 0;
+};
+
+// Brings values up to the device's current ones.
+struct ValuePuller
+{
+    virtual ~ValuePuller() = default;
+    virtual void pull() = 0;
+};
+
+class Item : public juce::TreeViewItem
+{
+public:
+    virtual juce::Identifier getIdentifier() const = 0;
+    // The node the path names below (and including) this node; null for none.
+    virtual Item* find(const PathCursor& cursor) = 0;
+    virtual juce::String getName() const = 0;
+};
+
+class Property;
+
+class Group : public Item, public juce::ValueTree::Listener, public ValuePuller
+{
+public:
+    // Takes ownership of every adapter (moved out of its entry) and of every
+    // subgroup. Seeds the tree property of each leaf with the adapter's `get`.
+    Group(const juce::Identifier& name, std::initializer_list<PropertyEntry> entries,
+          std::initializer_list<Group*> subgroups = {});
+    ~Group() override;
+
+    juce::Identifier getIdentifier() const override { return tree.getType(); }
+    juce::String getName() const override { return tree.getType().toString(); }
+    Item* find(const PathCursor& cursor) override;
+    void pull() override;
+
+    // The leaves as properties, the subgroups as children (in tree order).
+    juce::ValueTree& getTree() noexcept { return tree; }
+    const juce::ValueTree& getTree() const noexcept { return tree; }
+
+    // Sub-items in order: the properties, then the subgroups.
+    const std::vector<Item*>& getChildren() const noexcept { return children; }
+
+    // Display form.
+    bool mightContainSubItems() override { return !children.empty(); }
+    std::unique_ptr<juce::Component> createItemComponent() override;
+    juce::String getUniqueName() const override;
+    juce::var getDragSourceDescription() override;
+
+private:
+    void valueTreePropertyChanged(juce::ValueTree& changedTree, const juce::Identifier& property) override;
+
+    juce::ValueTree tree;
+    std::vector<Item*> children;        // owned through the TreeViewItem sub-items
+    std::vector<ValuePuller*> pullers;  // the same nodes, for the 20 ms pull
+};
+
+class Property : public Item, public juce::Value::Listener, public ValuePuller, public ref::PropertyInterface
+{
+public:
+    // Made by its group: the value must refer to the group's tree property.
+    Property(const juce::Identifier& name, juce::Value valueOnTree, std::unique_ptr<dev::ValueInterface> adapter);
+    ~Property() override;
+
+    juce::Identifier getIdentifier() const override { return name; }
+    juce::String getName() const override { return name.toString(); }
+    Item* find(const PathCursor& cursor) override;
+
+    // Sets the value to the device's current one where they differ.
+    void pull() override;
+
+    juce::Value& getValue() override { return value; }
+
+    dev::ValueInterface& getAdapter() const noexcept { return *adapter; }
+
+    // Display form.
+    bool mightContainSubItems() override { return false; }
+    std::unique_ptr<juce::Component> createItemComponent() override;
+
+private:
+    // A write from the user interface: handed to the adapter, unless the leaf
+    // is read-only or the change is this leaf's own pull.
+    void valueChanged(juce::Value& changedValue) override;
+
+    juce::Identifier name;
+    juce::Value value;
+    std::unique_ptr<dev::ValueInterface> adapter;
+    bool isAction = false;
+    const juce::var* valueBeingPulled = nullptr;
+};
+
+} // namespace varnel::tree

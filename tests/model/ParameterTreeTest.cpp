@@ -1,0 +1,344 @@
+#include "FakeDevice.h"
+
+#include <gtest/gtest.h>
+
+namespace ids = varnel::tree::ids;
+using varnel::ref::PropertyPath;
+using varnel::test::FakeDevice;
+using varnel::test::findPath;
+using varnel::test::leafAt;
+using varnel::test::RecordingListener;
+using namespace varnel::tree;
+
+namespace
+{
+
+class ParameterTreeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { holder.setRoot(varnel::test::buildFakeTree(&device)); }
+
+    Group& root() { return *holder.root; }
+    Property& leaf(std::vector<juce::Identifier> names)
+    {
+        auto* found = leafAt(root(), std::move(names));
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+
+    // What a page does every 20 ms.
+    void tick()
+    {
+        if (!holder.presetQueue->empty())
+        {
+            holder.applyingPreset = true;
+            holder.presetQueue->applyPending();
+            holder.applyingPreset = false;
+        }
+        device.sync();
+        holder.pull();
+    }
+
+    FakeDevice device;
+    ParameterTree holder;
+};
+
+TEST_F(ParameterTreeTest, ConstructionListsPropertiesBeforeSubgroupsAndSeedsTheMirror)
+{
+    std::vector<juce::String> order;
+    for (auto* child : root().getChildren())
+        order.push_back(child->getName());
+    EXPECT_EQ(order, (std::vector<juce::String>{"Input12StereoLinked", "Microphone", "Speaker", "HardwareBox"}));
+
+    // The tree view sees the same sub-items.
+    ASSERT_EQ(root().getNumSubItems(), 4);
+    EXPECT_EQ(root().getSubItem(1), root().getChildren()[1]);
+
+    const auto& mirror = root().getTree();
+    EXPECT_EQ(mirror.getType(), ids::Main);
+    ASSERT_EQ(mirror.getNumChildren(), 3);
+    EXPECT_EQ(mirror.getChild(0).getType(), ids::Microphone);
+    EXPECT_EQ(mirror.getChild(1).getType(), ids::Speaker);
+    EXPECT_EQ(mirror.getChild(2).getType(), ids::HardwareBox);
+
+    const auto microphone = mirror.getChild(0);
+    EXPECT_EQ(microphone.getNumProperties(), 5);
+    EXPECT_EQ(microphone.getPropertyName(0), ids::Volume);
+    EXPECT_DOUBLE_EQ(static_cast<double>(microphone[ids::Volume]), 12.0);
+    EXPECT_EQ(microphone[ids::Mute], juce::var(false));
+    EXPECT_TRUE(microphone[ids::AutoGain].isVoid());
+    EXPECT_EQ(static_cast<int>(mirror.getChild(2)[ids::SampleRate]), 48000);
+
+    // Every getter ran once to seed the mirror (the action has none).
+    EXPECT_EQ(device.getCalls, 8);
+    EXPECT_EQ(device.setCalls, 0);
+}
+
+TEST_F(ParameterTreeTest, LeafValueIsASynchronousViewOfTheMirrorProperty)
+{
+    auto& volume = leaf({ids::Main, ids::Microphone, ids::Volume});
+    auto microphone = root().getTree().getChild(0);
+
+    RecordingListener widget;
+    juce::Value bound;
+    bound.referTo(volume.getValue());
+    bound.addListener(&widget);
+
+    microphone.setProperty(ids::Volume, 20.5, nullptr);
+    ASSERT_EQ(widget.heard.size(), 1u); // heard before setProperty returned
+    EXPECT_DOUBLE_EQ(static_cast<double>(volume.getValue().getValue()), 20.5);
+    EXPECT_EQ(device.pending.micGain, 20.5);
+    bound.removeListener(&widget);
+}
+
+TEST_F(ParameterTreeTest, FindFollowsNamesFromTheRoot)
+{
+    struct Case
+    {
+        std::vector<juce::Identifier> names;
+        juce::String found; // "" for no node
+    };
+    const std::vector<Case> cases{
+        {{ids::Main}, "Main"},
+        {{ids::Main, ids::Microphone}, "Microphone"},
+        {{ids::Main, ids::Microphone, ids::Volume}, "Volume"},
+        {{ids::Main, ids::Input12StereoLinked}, "Input12StereoLinked"},
+        {{ids::Main, ids::HardwareBox, ids::SampleRate}, "SampleRate"},
+        {{ids::Main, ids::Volume}, ""},
+        {{ids::Microphone, ids::Volume}, ""},
+        {{ids::Main, ids::Microphone, ids::Volume, ids::Level}, ""},
+        {{ids::Main, ids::Microphone, juce::Identifier("volume")}, ""},
+        {{}, ""},
+    };
+
+    for (const auto& c : cases)
+    {
+        const PropertyPath path(c.names, false);
+        SCOPED_TRACE(path.toString("/"));
+        auto* node = findPath(root(), path);
+        EXPECT_EQ(node == nullptr ? juce::String() : node->getName(), c.found);
+    }
+
+    // The same names under two groups are two leaves.
+    EXPECT_NE(&leaf({ids::Main, ids::Microphone, ids::Mute}), &leaf({ids::Main, ids::Speaker, ids::Mute}));
+    // The relative flag plays no part in the lookup from the root.
+    EXPECT_EQ(findPath(root(), PropertyPath("Main", "Speaker")), findPath(root(), PropertyPath({ids::Main, ids::Speaker}, false)));
+}
+
+TEST(ParameterTreeFind, FirstSiblingWinsWhenNamesRepeat)
+{
+    FakeDevice device;
+    Group root(ids::Main, {PropertyEntry(ids::Mute, varnel::test::fakeValue<bool>(&device, &varnel::test::FakeBlock::micMute)),
+                           PropertyEntry(ids::Mute, varnel::test::fakeValue<bool>(&device, &varnel::test::FakeBlock::speakerMute))});
+    ASSERT_EQ(root.getChildren().size(), 2u);
+    EXPECT_EQ(findPath(root, PropertyPath("Main", "Mute")), root.getChildren()[0]);
+}
+
+TEST_F(ParameterTreeTest, PullBringsChangedDeviceValuesAndNothingElse)
+{
+    auto& gain = leaf({ids::Main, ids::Microphone, ids::Volume});
+    auto& rate = leaf({ids::Main, ids::HardwareBox, ids::SampleRate});
+    RecordingListener gainWidget, rateWidget;
+    gain.getValue().addListener(&gainWidget);
+    rate.getValue().addListener(&rateWidget);
+
+    // Idle: nothing differs, nobody hears anything.
+    holder.pull();
+    EXPECT_TRUE(gainWidget.heard.empty());
+    EXPECT_TRUE(rateWidget.heard.empty());
+
+    device.changeOnHardware([](auto& block) {
+        block.micGain = 30.0;
+        block.sampleRate = 96000;
+    });
+    holder.pull();
+    ASSERT_EQ(gainWidget.heard.size(), 1u);
+    EXPECT_DOUBLE_EQ(static_cast<double>(gainWidget.heard[0]), 30.0);
+    ASSERT_EQ(rateWidget.heard.size(), 1u);
+    EXPECT_EQ(static_cast<int>(rateWidget.heard[0]), 96000);
+
+    // The pull's own notifications are never written back to the device.
+    EXPECT_EQ(device.setCalls, 0);
+
+    holder.pull();
+    EXPECT_EQ(gainWidget.heard.size(), 1u);
+
+    gain.getValue().removeListener(&gainWidget);
+    rate.getValue().removeListener(&rateWidget);
+}
+
+TEST_F(ParameterTreeTest, PullComparesNumbersByValue)
+{
+    auto& rate = leaf({ids::Main, ids::HardwareBox, ids::SampleRate});
+    rate.getValue() = 48000.0; // a widget writes a double into an int leaf
+    const int setsAfterWrite = device.setCalls;
+    RecordingListener widget;
+    rate.getValue().addListener(&widget);
+
+    holder.pull();
+    EXPECT_TRUE(widget.heard.empty());
+    EXPECT_TRUE(rate.getValue().getValue().isDouble());
+    EXPECT_EQ(device.setCalls, setsAfterWrite);
+    rate.getValue().removeListener(&widget);
+}
+
+TEST_F(ParameterTreeTest, UserWriteReachesThePendingCopyAtOnce)
+{
+    auto& gain = leaf({ids::Main, ids::Microphone, ids::Volume});
+    gain.getValue() = 18.0;
+    EXPECT_EQ(device.pending.micGain, 18.0);
+    EXPECT_EQ(device.current.micGain, 12.0); // nothing sent yet
+
+    tick();
+    EXPECT_EQ(device.current.micGain, 18.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(gain.getValue().getValue()), 18.0);
+}
+
+TEST_F(ParameterTreeTest, LastUserWriteWithinOneTickWins)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<juce::Identifier> path;
+        std::vector<juce::var> writes;
+        juce::var sent;
+    };
+    const std::vector<Case> cases{
+        {"mute on and off again", {ids::Main, ids::Microphone, ids::Mute}, {true, false}, false},
+        {"fader moved and back", {ids::Main, ids::Speaker, ids::Volume}, {-3.0, -6.5, -10.0}, -10.0},
+        {"int leaf back to its value as a double", {ids::Main, ids::HardwareBox, ids::SampleRate}, {44100, 48000.0}, 48000},
+        {"switch toggled three times", {ids::Main, ids::Input12StereoLinked}, {true, false, true}, true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        auto& property = leaf(c.path);
+        for (const auto& write : c.writes)
+            property.getValue() = write;
+        tick();
+        EXPECT_EQ(property.getAdapter().get(), c.sent);
+        EXPECT_EQ(property.getValue().getValue(), c.sent);
+    }
+}
+
+TEST_F(ParameterTreeTest, ReadOnlyLeafKeepsAWidgetWriteOnlyUntilTheNextPull)
+{
+    auto& level = leaf({ids::Main, ids::Microphone, ids::Level});
+    ASSERT_TRUE(level.getAdapter().isReadOnly());
+    device.micLevel = -42.0;
+    holder.pull();
+
+    level.getValue() = -3.0;
+    EXPECT_DOUBLE_EQ(static_cast<double>(level.getValue().getValue()), -3.0);
+    EXPECT_EQ(device.setCalls, 0);
+
+    holder.pull();
+    EXPECT_DOUBLE_EQ(static_cast<double>(level.getValue().getValue()), -42.0);
+    EXPECT_EQ(device.setCalls, 0);
+}
+
+TEST_F(ParameterTreeTest, ActionRunsOncePerWriteAndIsResetByThePull)
+{
+    auto& autoGain = leaf({ids::Main, ids::Microphone, ids::AutoGain});
+    RecordingListener widget;
+    autoGain.getValue().addListener(&widget);
+
+    autoGain.getValue() = true;
+    EXPECT_EQ(device.command, 1);
+    device.command = 0;
+
+    // The same value again before a pull changes nothing: nothing runs.
+    autoGain.getValue() = true;
+    EXPECT_EQ(device.command, 0);
+
+    tick();
+    EXPECT_TRUE(autoGain.getValue().getValue().isVoid()); // reset, read as false by widgets
+    EXPECT_FALSE(static_cast<bool>(autoGain.getValue().getValue()));
+    EXPECT_TRUE(device.sentCommands.empty());
+
+    // After the reset the same value runs the action again.
+    autoGain.getValue() = true;
+    tick();
+    EXPECT_EQ(device.sentCommands, std::vector<int>{1});
+
+    // Putting the action back to nothing from the user interface runs nothing.
+    autoGain.getValue() = 1;
+    device.command = 0;
+    autoGain.getValue() = juce::var();
+    EXPECT_EQ(device.command, 0);
+
+    autoGain.getValue().removeListener(&widget);
+}
+
+TEST_F(ParameterTreeTest, ApplyPendingWorksInBatchesOfTenInOrder)
+{
+    auto speaker = root().getTree().getChild(1);
+    auto& volume = leaf({ids::Main, ids::Speaker, ids::Volume});
+    std::vector<double> written;
+    RecordingListener widget;
+    volume.getValue().addListener(&widget);
+
+    for (int i = 1; i <= 25; ++i)
+        holder.presetQueue->push({speaker, ids::Volume, juce::var(-static_cast<double>(i))});
+
+    holder.presetQueue->applyPending();
+    EXPECT_EQ(holder.presetQueue->size(), 15u);
+    EXPECT_EQ(widget.heard.size(), 10u);
+    EXPECT_EQ(device.pending.speakerVolume, -10.0);
+
+    holder.presetQueue->applyPending();
+    EXPECT_EQ(holder.presetQueue->size(), 5u);
+    EXPECT_EQ(device.pending.speakerVolume, -20.0);
+
+    holder.presetQueue->applyPending();
+    EXPECT_TRUE(holder.presetQueue->empty());
+    EXPECT_EQ(device.pending.speakerVolume, -25.0);
+    ASSERT_EQ(widget.heard.size(), 25u);
+    for (std::size_t i = 0; i < widget.heard.size(); ++i)
+        EXPECT_EQ(static_cast<double>(widget.heard[i]), -static_cast<double>(i + 1));
+
+    holder.presetQueue->applyPending(); // empty: nothing happens
+    EXPECT_TRUE(holder.presetQueue->empty());
+    volume.getValue().removeListener(&widget);
+}
+
+TEST_F(ParameterTreeTest, ApplyPendingSkipsStandingValuesAndInvalidTrees)
+{
+    auto microphone = root().getTree().getChild(0);
+    holder.presetQueue->push({microphone, ids::Volume, juce::var(12.0)});    // already stands
+    holder.presetQueue->push({juce::ValueTree(), ids::Volume, juce::var(1.0)}); // invalid
+    holder.presetQueue->push({microphone, ids::Mute, juce::var(true)});
+
+    tick();
+    EXPECT_TRUE(holder.presetQueue->empty());
+    EXPECT_FALSE(holder.applyingPreset);
+    EXPECT_EQ(device.setCalls, 1); // only the mute changed
+    EXPECT_TRUE(device.current.micMute);
+    EXPECT_EQ(device.current.micGain, 12.0);
+}
+
+TEST(ParameterTreeHolder, StartsEmptyAndReplacesItsRoot)
+{
+    ParameterTree holder;
+    EXPECT_FALSE(holder.applyingPreset);
+    EXPECT_EQ(holder.root, nullptr);
+    ASSERT_NE(holder.presetQueue, nullptr);
+    EXPECT_TRUE(holder.presetQueue->empty());
+    holder.pull(); // nothing to pull
+
+    auto alive = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = alive;
+    holder.setRoot(std::make_unique<Group>(
+        ids::Main, std::initializer_list<PropertyEntry>{PropertyEntry(
+                       ids::Mute, dev::Value<bool, 0>([keep = alive] { return *keep != 0; }, {}, {}))}));
+    alive.reset();
+    EXPECT_FALSE(watch.expired()); // the adapter holds its callables
+
+    FakeDevice device;
+    holder.setRoot(varnel::test::buildFakeTree(&device));
+    EXPECT_TRUE(watch.expired()); // the previous tree and its adapters are gone
+    EXPECT_NE(leafAt(*holder.root, {ids::Main, ids::Speaker, ids::Mute}), nullptr);
+}
+
+} // namespace
