@@ -234,17 +234,19 @@ struct DeviceAccess<Pello>
                                               [device] { return device->bufferSize().isChanged(); })};
             case Kind::directMonitor:
             {
-                const Slot s = leaf.slots[0];
-                const auto input = static_cast<MonitoredInput>(leaf.index);
+                // The slot carries the input, so each closure holds two words only.
+                Slot s = leaf.slots[0];
+                s.low = static_cast<std::int16_t>(leaf.index);
                 // The new code is derived from the pending copy, so two switches within one tick
                 // both take effect.
                 return {name, dev::Value<bool>(
-                                  [device, s, input] {
-                                      return isDirectlyMonitored(*detail::at(device, s, Copy::current), input);
+                                  [device, s] {
+                                      return isDirectlyMonitored(*detail::at(device, s, Copy::current),
+                                                                 static_cast<MonitoredInput>(s.low));
                                   },
-                                  [device, s, input](bool on) {
+                                  [device, s](bool on) {
                                       std::uint8_t& code = *detail::at(device, s, Copy::pending);
-                                      code = directMonitorCode(code, input, on);
+                                      code = directMonitorCode(code, static_cast<MonitoredInput>(s.low), on);
                                   },
                                   nullptr)};
             }
