@@ -11,27 +11,43 @@ Group::Group(const juce::Identifier& name, std::initializer_list<PropertyEntry> 
 {
     children.reserve(entries.size() + subgroups.size());
     pullers.reserve(entries.size() + subgroups.size());
-
     for (const auto& entry : entries)
-    {
-        auto adapter = entry.takeValue();
-        tree.setProperty(entry.name, adapter->get(), nullptr);
-        auto value = tree.getPropertyAsValue(entry.name, nullptr, true);
-        auto* property = new Property(entry.name, std::move(value), std::move(adapter));
-        addSubItem(property);
-        children.push_back(property);
-        pullers.push_back(property);
-    }
-
+        addEntry(entry);
     for (auto* subgroup : subgroups)
-    {
-        tree.appendChild(subgroup->tree, nullptr);
-        addSubItem(subgroup);
-        children.push_back(subgroup);
-        pullers.push_back(subgroup);
-    }
-
+        addSubgroup(subgroup);
     tree.addListener(this);
+}
+
+Group::Group(const juce::Identifier& name, std::vector<PropertyEntry> entries,
+             std::vector<std::unique_ptr<Group>> subgroups)
+    : tree(name)
+{
+    children.reserve(entries.size() + subgroups.size());
+    pullers.reserve(entries.size() + subgroups.size());
+    for (const auto& entry : entries)
+        addEntry(entry);
+    for (auto& subgroup : subgroups)
+        addSubgroup(subgroup.release());
+    tree.addListener(this);
+}
+
+void Group::addEntry(const PropertyEntry& entry)
+{
+    auto adapter = entry.takeValue();
+    tree.setProperty(entry.name, adapter->get(), nullptr);
+    auto value = tree.getPropertyAsValue(entry.name, nullptr, true);
+    auto* property = new Property(entry.name, std::move(value), std::move(adapter));
+    addSubItem(property);
+    children.push_back(property);
+    pullers.push_back(property);
+}
+
+void Group::addSubgroup(Group* subgroup)
+{
+    tree.appendChild(subgroup->tree, nullptr);
+    addSubItem(subgroup);
+    children.push_back(subgroup);
+    pullers.push_back(subgroup);
 }
 
 Group::~Group()

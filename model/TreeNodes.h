@@ -51,6 +51,9 @@ public:
     // subgroup. Seeds the tree property of each leaf with the adapter's `get`.
     Group(const juce::Identifier& name, std::initializer_list<PropertyEntry> entries,
           std::initializer_list<Group*> subgroups = {});
+    // The same from lists assembled at run time (the table-driven tree builders).
+    Group(const juce::Identifier& name, std::vector<PropertyEntry> entries,
+          std::vector<std::unique_ptr<Group>> subgroups);
     ~Group() override;
 
     juce::Identifier getIdentifier() const override { return tree.getType(); }
@@ -72,6 +75,8 @@ public:
     juce::var getDragSourceDescription() override;
 
 private:
+    void addEntry(const PropertyEntry& entry);
+    void addSubgroup(Group* subgroup);
     void valueTreePropertyChanged(juce::ValueTree& changedTree, const juce::Identifier& property) override;
 
     juce::ValueTree tree;
