@@ -117,6 +117,10 @@ check "installer tools" tools_tests
 if [ -f "$bin_dir/platform_wine_tests.exe" ]; then
   check "platform layer" platform_tests
 fi
+if [ -f "$bin_dir/device_wine_tests.exe" ]; then
+  check "device layer" run_to_exit "$build_abs/device_wine_tests.log" 300000 \
+    "$(winpath "$bin_dir/device_wine_tests.exe")"
+fi
 check "VARNEL KORVANE smoke test" smoke_test
 
 if [ ${#failures[@]} -ne 0 ]; then

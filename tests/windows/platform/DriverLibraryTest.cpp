@@ -6,7 +6,7 @@
 #include "platform/FileExists.h"
 #include "platform/Registry.h"
 #include "platform/driver/TusbAudioApi.h"
-#include "windows/platform/WineTestSupport.h"
+#include "windows/WineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,8 @@ namespace
 using namespace varnel::platform;
 using varnel::wintest::ScopedClassesRootKey;
 
-std::filesystem::path programFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::filesystem::path(path).parent_path();
-}
-
-std::filesystem::path standinLibrary() { return programFolder() / "tusbaudio_standin.dll"; }
+using varnel::wintest::programFolder;
+const auto standinLibrary = varnel::wintest::standinDriverLibrary;
 
 TEST(WindowsDriverLibrary, FoundThroughTheClassIdAndLoaded)
 {

@@ -1,7 +1,7 @@
 // The registry look-up of a key's default value below HKEY_CLASSES_ROOT, against the real
 // (Wine) registry.
 #include "platform/Registry.h"
-#include "windows/platform/WineTestSupport.h"
+#include "windows/WineTestSupport.h"
 
 #include <gtest/gtest.h>
 

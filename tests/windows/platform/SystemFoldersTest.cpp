@@ -1,6 +1,6 @@
 // The shell's Documents folders and the user-interface language on Windows.
 #include "platform/SystemFolders.h"
-#include "windows/platform/WineTestSupport.h"
+#include "windows/WineTestSupport.h"
 
 #include <gtest/gtest.h>
 

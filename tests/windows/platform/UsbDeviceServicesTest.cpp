@@ -2,12 +2,11 @@
 // Windows. Devices are created in the (Wine) system's device tree for one test; their
 // interfaces count as present once enabled.
 #include "platform/UsbDeviceServices.h"
-#include "windows/platform/WineTestSupport.h"
+#include "windows/WineTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <dbt.h>
-#include <setupapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,77 +21,14 @@ namespace
 {
 using namespace varnel::platform;
 
-const GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
-const GUID kUsbSetupClass = {0x36FC9E60, 0xC465, 0x11CF, {0x80, 0x56, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+using varnel::wintest::kUsbDeviceInterface;
+using varnel::wintest::ScopedUsbDevice;
 
 std::wstring upper(std::wstring text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towupper(c); });
     return text;
 }
-
-// A USB device with a device interface of the USB-device class, for one test.
-class ScopedUsbDevice
-{
-public:
-    ScopedUsbDevice(const std::wstring& instanceId, bool enabled)
-    {
-        set = ::SetupDiCreateDeviceInfoList(&kUsbSetupClass, nullptr);
-        device.cbSize = sizeof device;
-        SP_DEVICE_INTERFACE_DATA interfaceData{};
-        interfaceData.cbSize = sizeof interfaceData;
-        if (set == INVALID_HANDLE_VALUE
-            || !::SetupDiCreateDeviceInfoW(set, instanceId.c_str(), &kUsbSetupClass, nullptr, nullptr, 0, &device)
-            || !::SetupDiRegisterDeviceInfo(set, &device, 0, nullptr, nullptr, nullptr)
-            || !::SetupDiCreateDeviceInterfaceW(set, &device, &kUsbDeviceInterface, nullptr, 0, &interfaceData))
-            throw std::runtime_error("cannot create a test device");
-
-        // The interface's path, as the system names it.
-        DWORD size = 0;
-        ::SetupDiGetDeviceInterfaceDetailW(set, &interfaceData, nullptr, 0, &size, nullptr);
-        std::vector<BYTE> buffer(size);
-        auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer.data());
-        detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
-        if (!::SetupDiGetDeviceInterfaceDetailW(set, &interfaceData, detail, size, nullptr, nullptr))
-            throw std::runtime_error("cannot read the test device's interface path");
-        path = detail->DevicePath;
-
-        if (enabled)
-            enable();
-    }
-
-    ~ScopedUsbDevice()
-    {
-        ::SetupDiRemoveDevice(set, &device);
-        ::SetupDiDestroyDeviceInfoList(set);
-    }
-
-    ScopedUsbDevice(const ScopedUsbDevice&) = delete;
-    ScopedUsbDevice& operator=(const ScopedUsbDevice&) = delete;
-
-    std::wstring path;
-
-private:
-    // What a driver does when it enables the interface: mark it as linked in the interface's
-    // registry entry ("##?#" + the path after "\\?\", then "#\Control").
-    void enable()
-    {
-        const std::wstring key = L"System\\CurrentControlSet\\Control\\DeviceClasses\\"
-                                 L"{a5dcbf10-6530-11d2-901f-00c04fb951ed}\\##?#"
-                                 + path.substr(4) + L"\\#\\Control";
-        HKEY control = nullptr;
-        if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &control,
-                              nullptr)
-            != ERROR_SUCCESS)
-            throw std::runtime_error("cannot enable the test device's interface");
-        const DWORD linked = 1;
-        ::RegSetValueExW(control, L"Linked", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&linked), sizeof linked);
-        ::RegCloseKey(control);
-    }
-
-    HDEVINFO set = INVALID_HANDLE_VALUE;
-    SP_DEVINFO_DATA device{};
-};
 
 std::vector<std::wstring> withoutPaths(std::vector<std::wstring> paths, const std::vector<std::wstring>& removed)
 {
