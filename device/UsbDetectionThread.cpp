@@ -3,8 +3,6 @@
 #include "device/UsbDevicePath.h"
 #include "device/UsbIds.h"
 
-#include "platform/UsbDeviceServices.h"
-
 #include <spdlog/spdlog.h>
 
 #include <condition_variable>
@@ -126,20 +124,23 @@ std::unique_ptr<UsbDetectionThread> UsbDetectionThread::create(DeviceChangeCallb
     return std::make_unique<UsbDetectionThread>(std::move(callback), AnyVarnelDeviceIds, std::move(postToOwner));
 }
 
-UsbDetectionThread::UsbDetectionThread(DeviceChangeCallback callback, UsbIdList ids, OwnerThreadPoster postToOwner)
+UsbDetectionThread::UsbDetectionThread(DeviceChangeCallback callback, UsbIdList ids, OwnerThreadPoster postToOwner,
+                                       NotificationLoopFactory makeLoop)
     : watch(std::make_shared<Watch>(std::move(callback), std::move(ids), std::move(postToOwner)))
 {
     watch->selfReference = watch;
-    thread = std::thread(&UsbDetectionThread::run, watch);
+    if (!makeLoop)
+        makeLoop = &varnel::platform::DeviceNotificationLoop::create;
+    thread = std::thread(&UsbDetectionThread::run, watch, std::move(makeLoop));
     watch->ready.wait(false);
 }
 
-void UsbDetectionThread::run(const std::shared_ptr<Watch>& watch)
+void UsbDetectionThread::run(const std::shared_ptr<Watch>& watch, const NotificationLoopFactory& makeLoop)
 {
     std::unique_ptr<varnel::platform::DeviceNotificationLoop> loop;
     try
     {
-        loop = varnel::platform::DeviceNotificationLoop::create(
+        loop = makeLoop(
             [w = watch.get()](varnel::platform::DeviceInterfaceEvent event, const std::wstring& path) {
                 w->onNotification(event, path);
             });

@@ -33,6 +33,8 @@
 
 #include "device/DeviceId.h"
 
+#include "platform/UsbDeviceServices.h"
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -47,6 +49,10 @@ using DeviceChangeCallback = std::function<void(const VarnelDeviceID& id, bool a
 // Queues a task to run later on the owner's thread; must not block.
 using OwnerThreadPoster = std::function<void(std::function<void()> task)>;
 
+// Makes the notification loop on the detection thread; the platform's by default.
+using NotificationLoopFactory = std::function<std::unique_ptr<varnel::platform::DeviceNotificationLoop>(
+    varnel::platform::DeviceInterfaceHandler handler)>;
+
 class UsbDetectionThread
 {
 public:
@@ -56,8 +62,9 @@ public:
 
     // Starts the thread and returns once it watches (or has found that it cannot). Throws
     // std::system_error when no thread can be started. An empty poster calls the callback on
-    // the detection thread.
-    UsbDetectionThread(DeviceChangeCallback callback, UsbIdList ids, OwnerThreadPoster postToOwner = {});
+    // the detection thread; an empty loop factory uses the platform's notifications.
+    UsbDetectionThread(DeviceChangeCallback callback, UsbIdList ids, OwnerThreadPoster postToOwner = {},
+                       NotificationLoopFactory makeLoop = {});
     ~UsbDetectionThread();
 
     UsbDetectionThread(const UsbDetectionThread&) = delete;
@@ -68,7 +75,7 @@ public:
 
 private:
     struct Watch;
-    static void run(const std::shared_ptr<Watch>& watch);
+    static void run(const std::shared_ptr<Watch>& watch, const NotificationLoopFactory& makeLoop);
 
     std::thread thread;
     std::shared_ptr<Watch> watch;
