@@ -287,6 +287,7 @@ TEST_P(FirmwareUpdateFailure, ReportsTheFailureAndLeavesTheDeviceReadyForARetry)
     ASSERT_NE(device, nullptr);
     LogCapture log;
     c.arm(bus(), id);
+    progress = 77; // the download starts from 0
 
     try
     {
