@@ -2,6 +2,7 @@
 
 #include "device/DeviceTexts.h"
 #include "device/Exceptions.h"
+#include "device/FirmwareDownload.h"
 #include "device/UsbDevicePath.h"
 #include "device/UsbIds.h"
 #include "device/backend/ConfigDescriptor.h"
@@ -316,6 +317,7 @@ int VarnelDeviceThesyconWinBackend::downloadFirmware(const VarnelDeviceID& id, c
     }
 
     bool succeeded = false;
+    DfuProgressMonitor monitor;
     for (;;)
     {
         std::uint32_t state = 0;
@@ -328,9 +330,7 @@ int VarnelDeviceThesyconWinBackend::downloadFirmware(const VarnelDeviceID& id, c
             spdlog::info("GetDfuStatus failed {:#x}", status);
             break;
         }
-        // A total of 0 tells nothing: keep the last percentage.
-        if (total != 0)
-            progress = static_cast<int>(static_cast<double>(done) * 100.0 / static_cast<double>(total));
+        progress = monitor.update(state, done, total);
         if (state == tusb::kDfuStateFinished)
         {
             succeeded = true;
@@ -341,7 +341,12 @@ int VarnelDeviceThesyconWinBackend::downloadFirmware(const VarnelDeviceID& id, c
             spdlog::info("Firmware download failed with {:#x}", completion);
             break;
         }
-        sleepFor(200ms);
+        if (monitor.stalled())
+        {
+            spdlog::info("Firmware download made no progress for {} s", DfuProgressMonitor::kStallLimit.count());
+            break;
+        }
+        sleepFor(DfuProgressMonitor::kPollInterval);
     }
 
     unloadImage();
