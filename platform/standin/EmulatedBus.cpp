@@ -1,0 +1,949 @@
+#include "platform/standin/EmulatedBus.h"
+
+#include "platform/standin/ControlCommands.h"
+#include "platform/standin/ControlServer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace varnel::standin
+{
+
+// Holds the bus lock for one operation and, once it is released, delivers the arrival and
+// removal notifications the operation caused (sinks run without the lock, so they may call
+// back into the bus).
+class EmulatedBus::Scope
+{
+public:
+    explicit Scope(EmulatedBus& b) : bus(b), lock(b.mutex) {}
+    ~Scope()
+    {
+        if (bus.pendingNotifications.empty())
+            return;
+        auto notes = std::move(bus.pendingNotifications);
+        bus.pendingNotifications.clear();
+        std::vector<std::shared_ptr<NotificationSink>> targets;
+        for (const auto& [id, sink] : bus.sinks)
+            targets.push_back(sink);
+        lock.unlock();
+        for (const auto& [arrived, path] : notes)
+            for (const auto& sink : targets)
+                (*sink)(arrived, path);
+    }
+
+private:
+    EmulatedBus& bus;
+    std::unique_lock<std::mutex> lock;
+};
+
+namespace
+{
+
+constexpr std::uint8_t kEntity = 0x33;
+constexpr std::uint32_t kSampleRates[] = {44100, 48000, 88200, 96000};
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (prefix.size() > text.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+void copyText(char16_t (&target)[tusb::kDeviceTextChars], std::string_view text)
+{
+    std::fill(std::begin(target), std::end(target), u'\0');
+    for (std::size_t i = 0; i < text.size() && i < tusb::kDeviceTextChars; ++i)
+        target[i] = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
+}
+
+} // namespace
+
+EmulatedBus& EmulatedBus::instance()
+{
+    static EmulatedBus* const bus = [] {
+        auto* created = new EmulatedBus();
+        const char* devices = std::getenv("VARNEL_STANDIN_DEVICES");
+        plugStartupDevices(*created, devices != nullptr ? devices : "marsk; pello");
+        const char* control = std::getenv("VARNEL_STANDIN_CONTROL");
+        if (control == nullptr || std::string_view(control) != "off")
+            startControlServer(*created);
+        return created;
+    }();
+    return *bus;
+}
+
+EmulatedBus::EmulatedBus() = default;
+
+// ---------------------------------------------------------------- devices on the bus
+
+std::string EmulatedBus::newSerial(Model model)
+{
+    char text[16];
+    ++serialCounter;
+    if (model == Model::pello)
+        std::snprintf(text, sizeof text, "PL%06X", serialCounter);
+    else
+        std::snprintf(text, sizeof text, "MK%06X%04X", serialCounter, 0xC0DE);
+    return text;
+}
+
+int EmulatedBus::plug(const DeviceSpec& spec)
+{
+    Scope scope(*this);
+    const int id = nextDeviceId++;
+    auto device = std::make_unique<EmulatedDevice>(id, spec, spec.serial.empty() ? newSerial(spec.model) : spec.serial);
+    device->enumerations = 0;
+    arrive(*device);
+    plugged.emplace(id, std::move(device));
+    return id;
+}
+
+bool EmulatedBus::unplug(int deviceId)
+{
+    Scope scope(*this);
+    auto* device = findDevice(deviceId);
+    if (device == nullptr)
+        return false;
+    depart(*device);
+    plugged.erase(deviceId);
+    return true;
+}
+
+void EmulatedBus::reset()
+{
+    Scope scope(*this);
+    for (auto& [id, device] : plugged)
+        depart(*device);
+    plugged.clear();
+    restoreDefaults();
+}
+
+void EmulatedBus::restoreDefaults()
+{
+    driverList.clear();
+    handles.clear();
+    faults.clear();
+    downloadBehaviour = {};
+    download = {};
+    asioFrames = 512;
+    log.clear();
+    logLimit = 20000;
+}
+
+void EmulatedBus::arrive(EmulatedDevice& device)
+{
+    ++device.enumerations;
+    pendingNotifications.emplace_back(true, device.interfacePath());
+}
+
+void EmulatedBus::depart(EmulatedDevice& device)
+{
+    ++device.generation;
+    pendingNotifications.emplace_back(false, device.interfacePath());
+}
+
+EmulatedDevice* EmulatedBus::findDevice(int deviceId)
+{
+    const auto it = plugged.find(deviceId);
+    return it == plugged.end() ? nullptr : it->second.get();
+}
+
+DeviceState EmulatedBus::stateOf(const EmulatedDevice& d) const
+{
+    DeviceState s;
+    s.id = d.id;
+    s.model = d.model;
+    s.productId = d.productId;
+    s.serial = d.serial;
+    s.firmware = d.firmware;
+    s.bcdRevision = d.bcdRevision();
+    s.dfuMode = d.dfuMode;
+    s.listedByDriver = d.listedByDriver;
+    s.interfacePath = d.interfacePath();
+    s.sampleRate = d.sampleRate;
+    s.enumerations = d.enumerations;
+    return s;
+}
+
+std::vector<DeviceState> EmulatedBus::devices()
+{
+    Scope scope(*this);
+    std::vector<DeviceState> result;
+    for (const auto& [id, device] : plugged)
+        result.push_back(stateOf(*device));
+    return result;
+}
+
+std::optional<DeviceState> EmulatedBus::device(int deviceId)
+{
+    Scope scope(*this);
+    if (auto* d = findDevice(deviceId))
+        return stateOf(*d);
+    return std::nullopt;
+}
+
+std::optional<int> EmulatedBus::findBySerial(std::string_view serial)
+{
+    Scope scope(*this);
+    for (const auto& [id, device] : plugged)
+        if (startsWithNoCase(device->serial, serial))
+            return id;
+    return std::nullopt;
+}
+
+std::vector<std::wstring> EmulatedBus::presentInterfacePaths()
+{
+    Scope scope(*this);
+    std::vector<std::wstring> paths;
+    for (const auto& [id, device] : plugged)
+        paths.push_back(device->interfacePath());
+    return paths;
+}
+
+int EmulatedBus::addNotificationSink(NotificationSink sink)
+{
+    Scope scope(*this);
+    const int id = nextSinkId++;
+    sinks.emplace(id, std::make_shared<NotificationSink>(std::move(sink)));
+    return id;
+}
+
+void EmulatedBus::removeNotificationSink(int sinkId)
+{
+    Scope scope(*this);
+    sinks.erase(sinkId);
+}
+
+// ---------------------------------------------------------------- hardware side
+
+std::vector<std::uint8_t> EmulatedBus::memory(int deviceId, std::uint16_t address)
+{
+    Scope scope(*this);
+    auto* device = findDevice(deviceId);
+    auto* bytes = device != nullptr ? device->store(address) : nullptr;
+    return bytes != nullptr ? *bytes : std::vector<std::uint8_t>{};
+}
+
+bool EmulatedBus::changeOnHardware(int deviceId, std::uint16_t address, std::size_t offset,
+                                   std::span<const std::uint8_t> bytes)
+{
+    Scope scope(*this);
+    auto* device = findDevice(deviceId);
+    auto* target = device != nullptr ? device->store(address) : nullptr;
+    if (target == nullptr || offset > target->size() || bytes.size() > target->size() - offset)
+        return false;
+    std::copy(bytes.begin(), bytes.end(), target->begin() + static_cast<std::ptrdiff_t>(offset));
+    return true;
+}
+
+#define VARNEL_STANDIN_DEVICE_SETTER(body)          \
+    Scope scope(*this);                             \
+    auto* device = findDevice(deviceId);            \
+    if (device == nullptr)                          \
+        return false;                               \
+    body;                                           \
+    return true
+
+bool EmulatedBus::setMetersMoving(int deviceId, bool moving)
+{
+    VARNEL_STANDIN_DEVICE_SETTER(device->metersMoving = moving);
+}
+
+bool EmulatedBus::startHardwareMeasurement(int deviceId)
+{
+    Scope scope(*this);
+    auto* device = findDevice(deviceId);
+    if (device == nullptr || device->model != Model::pello || device->dfuMode)
+        return false;
+    device->startMeasurement(3, true);
+    return true;
+}
+
+bool EmulatedBus::pressCustomButton(int deviceId)
+{
+    Scope scope(*this);
+    auto* device = findDevice(deviceId);
+    if (device == nullptr || device->model != Model::pello)
+        return false;
+    device->pressCustomButton();
+    return true;
+}
+
+bool EmulatedBus::setMeasurementReads(int deviceId, int statusReads)
+{
+    VARNEL_STANDIN_DEVICE_SETTER(device->measurementReads = std::max(1, statusReads));
+}
+
+bool EmulatedBus::setMeasurementResultFlags(int deviceId, std::uint8_t flags)
+{
+    VARNEL_STANDIN_DEVICE_SETTER(device->measurementResultFlags = flags);
+}
+
+bool EmulatedBus::setCalibrationResult(int deviceId, std::uint8_t status)
+{
+    VARNEL_STANDIN_DEVICE_SETTER(device->calibrationResult = status);
+}
+
+bool EmulatedBus::setListedByDriver(int deviceId, bool listed)
+{
+    VARNEL_STANDIN_DEVICE_SETTER(device->listedByDriver = listed);
+}
+
+bool EmulatedBus::setDescriptorVariant(int deviceId, DescriptorVariant variant)
+{
+    VARNEL_STANDIN_DEVICE_SETTER(device->descriptor = variant);
+}
+
+bool EmulatedBus::setNextFirmware(int deviceId, FirmwareVersion version)
+{
+    VARNEL_STANDIN_DEVICE_SETTER(device->nextFirmware = version);
+}
+
+#undef VARNEL_STANDIN_DEVICE_SETTER
+
+// ---------------------------------------------------------------- driver settings, faults, log
+
+void EmulatedBus::injectFault(Function function, Fault fault, std::optional<std::uint16_t> address)
+{
+    Scope scope(*this);
+    faults[{function, address ? int{*address} : -1}] = fault;
+}
+
+void EmulatedBus::clearFaults()
+{
+    Scope scope(*this);
+    faults.clear();
+}
+
+void EmulatedBus::setDownloadBehaviour(DownloadBehaviour behaviour)
+{
+    Scope scope(*this);
+    downloadBehaviour = behaviour;
+}
+
+std::uint32_t EmulatedBus::asioBufferSize()
+{
+    Scope scope(*this);
+    return asioFrames;
+}
+
+void EmulatedBus::setAsioBufferSize(std::uint32_t frames)
+{
+    Scope scope(*this);
+    asioFrames = frames;
+}
+
+std::vector<CallRecord> EmulatedBus::callLog()
+{
+    Scope scope(*this);
+    return {log.begin(), log.end()};
+}
+
+void EmulatedBus::clearCallLog()
+{
+    Scope scope(*this);
+    log.clear();
+}
+
+void EmulatedBus::setCallLogLimit(std::size_t limit)
+{
+    Scope scope(*this);
+    logLimit = limit;
+    while (log.size() > logLimit)
+        log.pop_front();
+}
+
+std::optional<Fault> EmulatedBus::takeFault(Function function, std::optional<std::uint16_t> address)
+{
+    auto it = address ? faults.find({function, int{*address}}) : faults.end();
+    if (it == faults.end())
+        it = faults.find({function, -1});
+    if (it == faults.end())
+        return std::nullopt;
+    const Fault fault = it->second;
+    if (it->second.times > 0 && --it->second.times == 0)
+        faults.erase(it);
+    return fault;
+}
+
+void EmulatedBus::record(CallRecord entry)
+{
+    if (logLimit == 0)
+        return;
+    log.push_back(std::move(entry));
+    while (log.size() > logLimit)
+        log.pop_front();
+}
+
+EmulatedDevice* EmulatedBus::deviceFor(tusb::Handle handle, tusb::Status& status)
+{
+    const auto it = handles.find(handle);
+    if (it == handles.end())
+    {
+        status = tusb::kStatusInvalidHandle;
+        return nullptr;
+    }
+    auto* device = findDevice(it->second.deviceId);
+    if (device == nullptr || device->generation != it->second.generation)
+    {
+        status = tusb::kStatusDeviceRemoved;
+        return nullptr;
+    }
+    status = tusb::kStatusOk;
+    return device;
+}
+
+void EmulatedBus::refreshDriverList()
+{
+    driverList.clear();
+    for (const auto& [id, device] : plugged)
+        if (device->listedByDriver)
+            driverList.push_back({id, device->generation});
+}
+
+// ---------------------------------------------------------------- driver functions
+
+tusb::Status EmulatedBus::checkApiVersion(std::uint32_t major, std::uint32_t minor)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::CheckApiVersion, {major, minor}, {}, tusb::kStatusOk};
+    if (auto fault = takeFault(Function::CheckApiVersion))
+        rec.result = fault->status;
+    else if (major != tusb::kApiVersionMajor || minor > tusb::kApiVersionMinor)
+        rec.result = tusb::kStatusVersionMismatch;
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::enumerateDevices()
+{
+    Scope scope(*this);
+    CallRecord rec{Function::EnumerateDevices, {}, {}, tusb::kStatusOk};
+    if (auto fault = takeFault(Function::EnumerateDevices))
+        rec.result = fault->status;
+    else
+        refreshDriverList();
+    record(rec);
+    return rec.result;
+}
+
+std::uint32_t EmulatedBus::getDeviceCount()
+{
+    Scope scope(*this);
+    CallRecord rec{Function::GetDeviceCount, {}, {}, tusb::kStatusOk};
+    std::uint32_t count = static_cast<std::uint32_t>(driverList.size());
+    if (auto fault = takeFault(Function::GetDeviceCount))
+        count = 0;
+    rec.args.push_back(count); // the answer, for the log
+    record(rec);
+    return count;
+}
+
+tusb::Status EmulatedBus::openDeviceByIndex(std::uint32_t index, tusb::Handle* handle)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::OpenDeviceByIndex, {index, handle != nullptr}, {}, tusb::kStatusOk};
+    if (auto fault = takeFault(Function::OpenDeviceByIndex))
+        rec.result = fault->status;
+    else if (handle == nullptr)
+        rec.result = tusb::kStatusInvalidParameter;
+    else if (index >= driverList.size())
+        rec.result = tusb::kStatusNoSuchDevice;
+    else
+    {
+        const auto target = driverList[index];
+        auto* device = findDevice(target.deviceId);
+        if (device == nullptr || device->generation != target.generation)
+            rec.result = tusb::kStatusDeviceRemoved;
+        else
+        {
+            *handle = nextHandle++;
+            handles[*handle] = target;
+        }
+    }
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::closeDevice(tusb::Handle handle)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::CloseDevice, {handle}, {}, tusb::kStatusOk};
+    if (auto fault = takeFault(Function::CloseDevice))
+        rec.result = fault->status;
+    else if (handles.erase(handle) == 0)
+        rec.result = tusb::kStatusInvalidHandle;
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::getDeviceProperties(tusb::Handle handle, tusb::DeviceProperties* properties)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::GetDeviceProperties, {handle, properties != nullptr}, {}, tusb::kStatusOk};
+    auto* device = deviceFor(handle, rec.result);
+    if (auto fault = takeFault(Function::GetDeviceProperties))
+        rec.result = fault->status;
+    else if (device != nullptr && properties == nullptr)
+        rec.result = tusb::kStatusInvalidParameter;
+    else if (device != nullptr)
+    {
+        *properties = {};
+        properties->vendorId = kVendorId;
+        properties->productId = device->productId;
+        properties->bcdRevision = device->bcdRevision();
+        copyText(properties->serialNumber, device->serial);
+        copyText(properties->productName, device->model == Model::pello ? "PELLO"
+                                          : device->model == Model::marsk ? "MARSK" : "MARSK Mobile");
+        copyText(properties->manufacturer, "VARNEL");
+    }
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::getUsbConfigDescriptor(tusb::Handle handle, std::uint8_t* buffer,
+                                                 std::uint32_t bufferSize, std::uint32_t* length)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::GetUsbConfigDescriptor,
+                   {handle, buffer != nullptr, bufferSize, length != nullptr}, {}, tusb::kStatusOk};
+    auto* device = deviceFor(handle, rec.result);
+    const auto fault = takeFault(Function::GetUsbConfigDescriptor);
+    if (fault && !fault->zeroBytes)
+        rec.result = fault->status;
+    else if (device != nullptr && (buffer == nullptr || length == nullptr))
+        rec.result = tusb::kStatusInvalidParameter;
+    else if (device != nullptr)
+    {
+        if (fault) // zero bytes
+        {
+            rec.result = fault->status;
+            *length = 0;
+        }
+        else
+        {
+            auto bytes = device->configDescriptor();
+            // The configuration's own total length field, which a variant may overstate.
+            *length = bytes.size() >= 4 ? static_cast<std::uint32_t>(bytes[2] | (bytes[3] << 8))
+                                        : static_cast<std::uint32_t>(bytes.size());
+            const std::size_t copied = std::min<std::size_t>(bytes.size(), bufferSize);
+            std::copy_n(bytes.begin(), copied, buffer);
+            rec.data.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(copied));
+        }
+    }
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::getDeviceUsbMode(tusb::Handle handle, std::uint32_t* mode)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::GetDeviceUsbMode, {handle, mode != nullptr}, {}, tusb::kStatusOk};
+    auto* device = deviceFor(handle, rec.result);
+    if (auto fault = takeFault(Function::GetDeviceUsbMode))
+        rec.result = fault->status;
+    else if (device != nullptr && mode == nullptr)
+        rec.result = tusb::kStatusInvalidParameter;
+    else if (device != nullptr)
+        *mode = device->dfuMode ? tusb::kUsbModeDfu : tusb::kUsbModeApplication;
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::audioControlRequestGet(tusb::Handle handle, std::uint8_t entity, std::uint8_t request,
+                                                 std::uint8_t selector, std::uint8_t channel, void* data,
+                                                 std::uint32_t length, std::uint32_t* transferred,
+                                                 std::uint32_t timeoutMs)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::AudioControlRequestGet,
+                   {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr,
+                    timeoutMs},
+                   {}, tusb::kStatusOk};
+    if (transferred != nullptr)
+        *transferred = 0;
+    const auto address = static_cast<std::uint16_t>((selector << 8) | channel);
+    auto* device = deviceFor(handle, rec.result);
+    const auto fault = takeFault(Function::AudioControlRequestGet, address);
+    if (device == nullptr)
+    {
+    }
+    else if (fault)
+        rec.result = fault->status; // zero bytes or not, nothing is transferred
+    else if (data == nullptr || transferred == nullptr)
+        rec.result = tusb::kStatusInvalidParameter;
+    else
+    {
+        const auto* message = device->findMessage(address);
+        const std::uint8_t expected = device->usesUac1RequestCodes() ? tusb::kRequestGetMemUac1 : tusb::kRequestMem;
+        // The firmware stalls what it does not know: DFU image, wrong entity, request code,
+        // message, direction or payload size.
+        if (device->dfuMode || entity != kEntity || request != expected || message == nullptr || !message->readable
+            || length != message->size)
+            rec.result = tusb::kStatusRequestStalled;
+        else
+        {
+            rec.data = device->read(address);
+            std::copy(rec.data.begin(), rec.data.end(), static_cast<std::uint8_t*>(data));
+            *transferred = static_cast<std::uint32_t>(rec.data.size());
+        }
+    }
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::audioControlRequestSet(tusb::Handle handle, std::uint8_t entity, std::uint8_t request,
+                                                 std::uint8_t selector, std::uint8_t channel, const void* data,
+                                                 std::uint32_t length, std::uint32_t* transferred,
+                                                 std::uint32_t timeoutMs)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::AudioControlRequestSet,
+                   {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr,
+                    timeoutMs},
+                   {}, tusb::kStatusOk};
+    if (transferred != nullptr)
+        *transferred = 0;
+    if (data != nullptr)
+        rec.data.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
+    const auto address = static_cast<std::uint16_t>((selector << 8) | channel);
+    auto* device = deviceFor(handle, rec.result);
+    const auto fault = takeFault(Function::AudioControlRequestSet, address);
+    if (device == nullptr)
+    {
+    }
+    else if (fault)
+        rec.result = fault->status;
+    else if (data == nullptr || transferred == nullptr)
+        rec.result = tusb::kStatusInvalidParameter;
+    else
+    {
+        const auto* message = device->findMessage(address);
+        const std::uint8_t expected = device->usesUac1RequestCodes() ? tusb::kRequestSetMemUac1 : tusb::kRequestMem;
+        if (device->dfuMode || entity != kEntity || request != expected || message == nullptr || !message->writable
+            || length != message->size)
+            rec.result = tusb::kStatusRequestStalled;
+        else
+        {
+            *transferred = length;
+            const auto pathBefore = device->interfacePath();
+            if (device->write(address, rec.data) == AfterWrite::reenumerate)
+            {
+                // The firmware restarts under its new product id once the request is answered.
+                ++device->generation;
+                pendingNotifications.emplace_back(false, pathBefore);
+                arrive(*device);
+            }
+        }
+    }
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::classVendorRequest(bool out, tusb::Handle handle, std::uint32_t recipient,
+                                             std::uint32_t type, std::uint8_t request, std::uint16_t value,
+                                             std::uint16_t index, std::uint32_t length, void* data,
+                                             std::uint32_t* transferred, std::uint32_t timeoutMs)
+{
+    Scope scope(*this);
+    const Function function = out ? Function::ClassVendorRequestOut : Function::ClassVendorRequestIn;
+    CallRecord rec{function,
+                   {handle, recipient, type, request, value, index, length, data != nullptr, transferred != nullptr,
+                    timeoutMs},
+                   {}, tusb::kStatusOk};
+    if (transferred != nullptr)
+        *transferred = 0;
+    if (out && data != nullptr)
+        rec.data.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
+    auto* device = deviceFor(handle, rec.result);
+    if (device == nullptr)
+    {
+    }
+    else if (auto fault = takeFault(function))
+        rec.result = fault->status;
+    else if (length != 0 && data == nullptr)
+        rec.result = tusb::kStatusInvalidParameter;
+    else
+    {
+        // The only vendor requests the firmware knows: restart into the DFU image (0xF2, from
+        // the application) and back (0xF3, from the DFU image), addressed to the DFU interface.
+        const bool enter = out && request == tusb::kVendorRequestEnterDfu && !device->dfuMode;
+        const bool leave = out && request == tusb::kVendorRequestLeaveDfu && device->dfuMode;
+        const bool hasDfu = device->descriptor != DescriptorVariant::noDfuInterface;
+        if ((enter || leave) && hasDfu && recipient == 1 && type == 1 && value == device->dfuInterfaceNumber())
+        {
+            depart(*device);
+            if (enter)
+                device->enterDfuMode();
+            else
+                device->leaveDfuMode();
+            arrive(*device);
+        }
+        else
+            rec.result = tusb::kStatusRequestStalled;
+    }
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::setSampleRate(tusb::Handle handle, std::uint32_t rate)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::SetSampleRate, {handle, rate}, {}, tusb::kStatusOk};
+    auto* device = deviceFor(handle, rec.result);
+    if (device == nullptr)
+    {
+    }
+    else if (auto fault = takeFault(Function::SetSampleRate))
+        rec.result = fault->status;
+    else if (device->dfuMode)
+        rec.result = tusb::kStatusWrongState;
+    else if (std::find(std::begin(kSampleRates), std::end(kSampleRates), rate) == std::end(kSampleRates))
+        rec.result = tusb::kStatusInvalidParameter;
+    else
+        device->sampleRate = rate;
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::getCurrentSampleRate(tusb::Handle handle, std::uint32_t* rate)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::GetCurrentSampleRate, {handle, rate != nullptr}, {}, tusb::kStatusOk};
+    auto* device = deviceFor(handle, rec.result);
+    if (device == nullptr)
+    {
+    }
+    else if (auto fault = takeFault(Function::GetCurrentSampleRate))
+        rec.result = fault->status;
+    else if (rate == nullptr)
+        rec.result = tusb::kStatusInvalidParameter;
+    else if (device->dfuMode)
+        rec.result = tusb::kStatusWrongState;
+    else
+        *rate = device->sampleRate;
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::getAsioInstanceInfo(std::uint32_t instanceIndex, tusb::AsioInstanceInfo* info)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::GetASIOInstanceInfo, {instanceIndex, info != nullptr}, {}, tusb::kStatusOk};
+    const EmulatedDevice* streaming = nullptr;
+    for (const auto& [id, device] : plugged)
+        if (device->listedByDriver && !device->dfuMode && streaming == nullptr)
+            streaming = device.get();
+    if (auto fault = takeFault(Function::GetASIOInstanceInfo))
+        rec.result = fault->status;
+    else if (info == nullptr)
+        rec.result = tusb::kStatusInvalidParameter;
+    else if (instanceIndex != 0 || streaming == nullptr) // the one instance exists while a device streams
+        rec.result = tusb::kStatusNoSuchDevice;
+    else
+    {
+        *info = {};
+        info->structSize = sizeof(tusb::AsioInstanceInfo);
+        info->instanceId = kAsioInstanceId;
+        info->sampleRate = streaming->sampleRate;
+        info->inputChannels = streaming->model == Model::pello ? 2 : 6;
+        info->outputChannels = streaming->model == Model::pello ? 2 : 8;
+        info->minBufferSize = 16;
+        info->maxBufferSize = 4096;
+        info->currentBufferSize = asioFrames;
+    }
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::setAsioBufferPreferredSize(std::uint32_t instanceIndex, std::uint32_t instanceId,
+                                                     std::uint32_t size, std::uint32_t flags)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::SetASIOBufferPreferredSize, {instanceIndex, instanceId, size, flags}, {},
+                   tusb::kStatusOk};
+    if (auto fault = takeFault(Function::SetASIOBufferPreferredSize))
+        rec.result = fault->status;
+    else if (instanceIndex != 0 || instanceId != kAsioInstanceId || size < 16 || size > 4096)
+        rec.result = tusb::kStatusInvalidParameter;
+    else
+        asioFrames = size;
+    record(rec);
+    return rec.result;
+}
+
+const char* EmulatedBus::statusCodeString(tusb::Status status)
+{
+    {
+        Scope scope(*this);
+        record({Function::StatusCodeStringA, {status}, {}, tusb::kStatusOk});
+    }
+    switch (status)
+    {
+    case tusb::kStatusOk: return "The operation completed successfully.";
+    case tusb::kStatusFailed: return "The operation failed.";
+    case tusb::kStatusInvalidHandle: return "The handle is not valid.";
+    case tusb::kStatusInvalidParameter: return "A parameter is not valid.";
+    case tusb::kStatusNoSuchDevice: return "There is no such device.";
+    case tusb::kStatusDeviceRemoved: return "The device has been removed.";
+    case tusb::kStatusTimeout: return "The device did not answer in time.";
+    case tusb::kStatusRequestStalled: return "The device rejected the request.";
+    case tusb::kStatusWrongState: return "The call is not allowed in the current state.";
+    case tusb::kStatusPending: return "The operation is still in progress.";
+    case tusb::kStatusFunctionMissing: return "The function is not available.";
+    case tusb::kStatusVersionMismatch: return "The API version is not supported.";
+    default: return "Unknown status code.";
+    }
+}
+
+tusb::Status EmulatedBus::loadFirmwareImage(const std::uint8_t* image, std::uint32_t size, std::uint32_t flags)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::LoadFirmwareImageFromBuffer, {image != nullptr, size, flags}, {}, tusb::kStatusOk};
+    if (image != nullptr)
+        rec.data.assign(image, image + size);
+    if (auto fault = takeFault(Function::LoadFirmwareImageFromBuffer))
+        rec.result = fault->status;
+    else if (image == nullptr || size == 0)
+        rec.result = tusb::kStatusInvalidParameter;
+    else if (download.imageLoaded)
+        rec.result = tusb::kStatusWrongState;
+    else
+    {
+        download.image = rec.data;
+        download.imageLoaded = true;
+    }
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::startDfuDownload(std::uint32_t deviceIndex, std::uint32_t target, std::uint32_t flags)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::StartDfuDownload, {deviceIndex, target, flags}, {}, tusb::kStatusOk};
+    if (auto fault = takeFault(Function::StartDfuDownload))
+        rec.result = fault->status;
+    else if (!download.imageLoaded || download.started)
+        rec.result = tusb::kStatusWrongState;
+    else if (deviceIndex >= driverList.size())
+        rec.result = tusb::kStatusNoSuchDevice;
+    else
+    {
+        auto* device = findDevice(driverList[deviceIndex].deviceId);
+        if (device == nullptr || device->generation != driverList[deviceIndex].generation)
+            rec.result = tusb::kStatusDeviceRemoved;
+        else
+        {
+            if (!device->dfuMode) // the driver restarts the device into its DFU image itself
+            {
+                depart(*device);
+                device->enterDfuMode();
+                arrive(*device);
+            }
+            download.started = true;
+            download.deviceId = device->id;
+            download.state = tusb::kDfuStateDownloading;
+            download.done = 0;
+            download.total = static_cast<std::uint32_t>(download.image.size());
+            download.polls = 0;
+            download.completion = tusb::kStatusPending;
+        }
+    }
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::getDfuStatus(std::uint32_t* state, std::uint32_t* done, std::uint32_t* total,
+                                       tusb::Status* completion)
+{
+    Scope scope(*this);
+    CallRecord rec{Function::GetDfuStatus,
+                   {state != nullptr, done != nullptr, total != nullptr, completion != nullptr}, {}, tusb::kStatusOk};
+    if (auto fault = takeFault(Function::GetDfuStatus))
+        rec.result = fault->status;
+    else if (state == nullptr || done == nullptr || total == nullptr || completion == nullptr)
+        rec.result = tusb::kStatusInvalidParameter;
+    else
+    {
+        if (download.started && download.state == tusb::kDfuStateDownloading)
+        {
+            const auto& b = downloadBehaviour;
+            ++download.polls;
+            const int steps = std::max(1, b.pollsToComplete);
+            int percent = std::min(100, download.polls * 100 / steps);
+            const bool stopsEarly = b.outcome != DownloadBehaviour::Outcome::complete;
+            if (stopsEarly)
+                percent = std::min(percent, std::clamp(b.failAtPercent, 0, 100));
+            download.done = static_cast<std::uint32_t>(std::uint64_t{download.total} * percent / 100);
+            auto* device = findDevice(download.deviceId);
+            if (device == nullptr)
+            {
+                download.state = tusb::kDfuStateFailed;
+                download.completion = tusb::kStatusDeviceRemoved;
+            }
+            else if (b.outcome == DownloadBehaviour::Outcome::fail && percent >= std::clamp(b.failAtPercent, 0, 100))
+            {
+                download.state = tusb::kDfuStateFailed;
+                download.completion = b.failStatus; // the device stays in its DFU image
+            }
+            else if (!stopsEarly && percent >= 100)
+            {
+                download.state = tusb::kDfuStateFinished;
+                download.completion = tusb::kStatusOk;
+                depart(*device);
+                device->finishDownload(download.image);
+                arrive(*device);
+            }
+        }
+        *state = download.state;
+        *done = download.done;
+        *total = download.total;
+        *completion = download.started ? download.completion : tusb::kStatusOk;
+        rec.args.insert(rec.args.end(), {*state, *done, *total, *completion}); // the answer, for the log
+    }
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::unloadFirmwareImage()
+{
+    Scope scope(*this);
+    CallRecord rec{Function::UnloadFirmwareImage, {}, {}, tusb::kStatusOk};
+    if (auto fault = takeFault(Function::UnloadFirmwareImage))
+        rec.result = fault->status;
+    else if (!download.imageLoaded)
+        rec.result = tusb::kStatusWrongState;
+    else
+    {
+        download.imageLoaded = false;
+        download.image.clear();
+    }
+    record(rec);
+    return rec.result;
+}
+
+tusb::Status EmulatedBus::endDfuProc()
+{
+    Scope scope(*this);
+    CallRecord rec{Function::EndDfuProc, {}, {}, tusb::kStatusOk};
+    if (auto fault = takeFault(Function::EndDfuProc))
+        rec.result = fault->status;
+    else
+    {
+        const bool keepImage = download.imageLoaded;
+        auto image = std::move(download.image);
+        download = {};
+        download.imageLoaded = keepImage;
+        download.image = std::move(image);
+    }
+    record(rec);
+    return rec.result;
+}
+
+} // namespace varnel::standin

@@ -1,0 +1,142 @@
+#pragma once
+// The emulated USB bus of one process: the plugged devices, the driver's view of them
+// (device list, handles, faults, call log, ASIO instance, firmware download) and the
+// notifications of devices arriving and leaving. All members are thread-safe.
+
+#include "platform/standin/EmulatedDevice.h"
+#include "platform/standin/StandinBus.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace varnel::standin
+{
+
+class EmulatedBus final : public IStandinBus
+{
+public:
+    // The process's bus, created on first use with the start-up devices
+    // (VARNEL_STANDIN_DEVICES, default one MARSK and one PELLO). Never destroyed.
+    static EmulatedBus& instance();
+
+    // ---- IStandinBus ----
+    int plug(const DeviceSpec& spec) override;
+    bool unplug(int deviceId) override;
+    void reset() override;
+    std::vector<DeviceState> devices() override;
+    std::optional<DeviceState> device(int deviceId) override;
+    std::optional<int> findBySerial(std::string_view serial) override;
+    std::vector<std::wstring> presentInterfacePaths() override;
+    int addNotificationSink(NotificationSink sink) override;
+    void removeNotificationSink(int sinkId) override;
+    std::vector<std::uint8_t> memory(int deviceId, std::uint16_t address) override;
+    bool changeOnHardware(int deviceId, std::uint16_t address, std::size_t offset,
+                          std::span<const std::uint8_t> bytes) override;
+    bool setMetersMoving(int deviceId, bool moving) override;
+    bool startHardwareMeasurement(int deviceId) override;
+    bool pressCustomButton(int deviceId) override;
+    bool setMeasurementReads(int deviceId, int statusReads) override;
+    bool setMeasurementResultFlags(int deviceId, std::uint8_t flags) override;
+    bool setCalibrationResult(int deviceId, std::uint8_t status) override;
+    bool setListedByDriver(int deviceId, bool listed) override;
+    bool setDescriptorVariant(int deviceId, DescriptorVariant variant) override;
+    bool setNextFirmware(int deviceId, FirmwareVersion version) override;
+    void injectFault(Function function, Fault fault, std::optional<std::uint16_t> address) override;
+    void clearFaults() override;
+    void setDownloadBehaviour(DownloadBehaviour behaviour) override;
+    std::uint32_t asioBufferSize() override;
+    void setAsioBufferSize(std::uint32_t frames) override;
+    std::vector<CallRecord> callLog() override;
+    void clearCallLog() override;
+    void setCallLogLimit(std::size_t limit) override;
+
+    // ---- driver functions (see platform/driver/TusbAudioApi.h) ----
+    tusb::Status checkApiVersion(std::uint32_t major, std::uint32_t minor);
+    tusb::Status enumerateDevices();
+    std::uint32_t getDeviceCount();
+    tusb::Status openDeviceByIndex(std::uint32_t index, tusb::Handle* handle);
+    tusb::Status closeDevice(tusb::Handle handle);
+    tusb::Status getDeviceProperties(tusb::Handle handle, tusb::DeviceProperties* properties);
+    tusb::Status getUsbConfigDescriptor(tusb::Handle handle, std::uint8_t* buffer, std::uint32_t bufferSize,
+                                        std::uint32_t* length);
+    tusb::Status getDeviceUsbMode(tusb::Handle handle, std::uint32_t* mode);
+    tusb::Status audioControlRequestGet(tusb::Handle handle, std::uint8_t entity, std::uint8_t request,
+                                        std::uint8_t selector, std::uint8_t channel, void* data,
+                                        std::uint32_t length, std::uint32_t* transferred, std::uint32_t timeoutMs);
+    tusb::Status audioControlRequestSet(tusb::Handle handle, std::uint8_t entity, std::uint8_t request,
+                                        std::uint8_t selector, std::uint8_t channel, const void* data,
+                                        std::uint32_t length, std::uint32_t* transferred, std::uint32_t timeoutMs);
+    tusb::Status classVendorRequest(bool out, tusb::Handle handle, std::uint32_t recipient, std::uint32_t type,
+                                    std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                                    std::uint32_t length, void* data, std::uint32_t* transferred,
+                                    std::uint32_t timeoutMs);
+    tusb::Status setSampleRate(tusb::Handle handle, std::uint32_t rate);
+    tusb::Status getCurrentSampleRate(tusb::Handle handle, std::uint32_t* rate);
+    tusb::Status getAsioInstanceInfo(std::uint32_t instanceIndex, tusb::AsioInstanceInfo* info);
+    tusb::Status setAsioBufferPreferredSize(std::uint32_t instanceIndex, std::uint32_t instanceId,
+                                            std::uint32_t size, std::uint32_t flags);
+    const char* statusCodeString(tusb::Status status);
+    tusb::Status loadFirmwareImage(const std::uint8_t* image, std::uint32_t size, std::uint32_t flags);
+    tusb::Status startDfuDownload(std::uint32_t deviceIndex, std::uint32_t target, std::uint32_t flags);
+    tusb::Status getDfuStatus(std::uint32_t* state, std::uint32_t* done, std::uint32_t* total,
+                              tusb::Status* completion);
+    tusb::Status unloadFirmwareImage();
+    tusb::Status endDfuProc();
+
+    static constexpr std::uint32_t kAsioInstanceId = 0x5A17;
+
+private:
+    EmulatedBus();
+    class Scope;
+
+    struct HandleTarget
+    {
+        int deviceId;
+        int generation;
+    };
+    struct Download
+    {
+        std::vector<std::uint8_t> image;
+        bool imageLoaded = false;
+        bool started = false;
+        int deviceId = 0;
+        std::uint32_t state = tusb::kDfuStateIdle;
+        std::uint32_t done = 0;
+        std::uint32_t total = 0;
+        int polls = 0;
+        tusb::Status completion = tusb::kStatusOk;
+    };
+
+    EmulatedDevice* findDevice(int deviceId);
+    // The device behind an open handle, or the status of a dead handle.
+    EmulatedDevice* deviceFor(tusb::Handle handle, tusb::Status& status);
+    std::optional<Fault> takeFault(Function function, std::optional<std::uint16_t> address = std::nullopt);
+    void record(CallRecord record);
+    void arrive(EmulatedDevice& device);
+    void depart(EmulatedDevice& device);
+    DeviceState stateOf(const EmulatedDevice& device) const;
+    std::string newSerial(Model model);
+    void refreshDriverList();
+    void restoreDefaults();
+
+    std::mutex mutex;
+    std::map<int, std::unique_ptr<EmulatedDevice>> plugged; // by id = plug order
+    int nextDeviceId = 1;
+    int serialCounter = 0;
+    std::vector<HandleTarget> driverList;
+    std::map<tusb::Handle, HandleTarget> handles;
+    tusb::Handle nextHandle = 1;
+    std::map<std::pair<Function, int>, Fault> faults; // address -1 = any
+    DownloadBehaviour downloadBehaviour;
+    Download download;
+    std::uint32_t asioFrames = 512;
+    std::deque<CallRecord> log;
+    std::size_t logLimit = 20000;
+    std::map<int, std::shared_ptr<NotificationSink>> sinks;
+    int nextSinkId = 1;
+    std::vector<std::pair<bool, std::wstring>> pendingNotifications;
+};
+
+} // namespace varnel::standin

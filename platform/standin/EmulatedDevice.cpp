@@ -1,0 +1,515 @@
+#include "platform/standin/EmulatedDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace varnel::standin
+{
+namespace
+{
+
+constexpr std::uint16_t kApiMessage = 0x000A; // varnel_api_t, API version 0
+
+// Message tables of the firmware: address, size, readable, writable.
+constexpr MessageSpec kPelloMessages[] = {
+    {kApiMessage, 64, true, false},
+    {0x0100, 128, true, true},  // settings
+    {0x0102, 64, true, false},  // status
+    {0x0103, 64, true, false},  // version
+    {0x0104, 64, false, true},  // triggers
+};
+constexpr MessageSpec kMarskMessages[] = {
+    {kApiMessage, 64, true, false},
+    {0x0100, 128, true, true},  // settings
+    {0x0101, 64, true, false},  // status
+    {0x0102, 128, true, true},  // mixer
+    {0x010A, 128, true, false}, // version
+    {0x010C, 64, false, true},  // DSP event
+    {0x010D, 256, true, true},  // DSP
+    {0x0111, 192, true, false}, // levels
+};
+constexpr MessageSpec kMobileMessages[] = {
+    {kApiMessage, 64, true, false},
+};
+
+std::span<const MessageSpec> messageTable(Model model)
+{
+    switch (model)
+    {
+    case Model::pello: return kPelloMessages;
+    case Model::marsk: return kMarskMessages;
+    case Model::marskMobile: return kMobileMessages;
+    }
+    return {};
+}
+
+namespace pello
+{
+constexpr std::uint16_t settings = 0x0100, status = 0x0102, version = 0x0103, triggers = 0x0104;
+// settings offsets
+constexpr std::size_t micGain = 0, instGain = 10, speakerVolume = 20, headphoneVolume = 27,
+                      ledBrightness = 37, ledColours = 38;
+// status offsets
+constexpr std::size_t micLevel = 0, micReportedGain = 2, instLevel = 9, instReportedGain = 11,
+                      stereoLevels = 18, resultFlags = 35, progress = 36, active = 37, touchEvent = 38,
+                      micClips = 46, instClips = 48;
+// Defaults of the five LED colours: icons, mute, values, metering, gain reduction.
+constexpr std::uint32_t kLedDefaults[5] = {0xFFFFFF, 0xFF0000, 0x00A0FF, 0x00FF40, 0xFFA000};
+} // namespace pello
+
+namespace marsk
+{
+constexpr std::uint16_t settings = 0x0100, status = 0x0101, mixer = 0x0102, version = 0x010A,
+                        dspEvent = 0x010C, dsp = 0x010D, levels = 0x0111;
+constexpr std::size_t outVolumes = 0, inVolumes = 15, ledBrightness = 60;
+constexpr std::size_t calibrationStatus = 13; // + input
+constexpr std::size_t versionBytes = 49;
+constexpr std::size_t clipCounts = 132; // uint32 per input
+} // namespace marsk
+
+void put16(std::vector<std::uint8_t>& bytes, std::size_t offset, int value)
+{
+    const auto v = static_cast<std::uint16_t>(value);
+    bytes[offset] = static_cast<std::uint8_t>(v & 0xFF);
+    bytes[offset + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+int get16(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    return static_cast<std::int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+void put32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
+    return v;
+}
+
+constexpr int dB(double value) { return static_cast<int>(value * 256); }
+
+// A meter reading that wanders between about -50 and -6 dB.
+int meterCount(std::uint32_t tick, int channel)
+{
+    const double phase = tick * 0.13 + channel * 0.9;
+    return dB(-28.0 + 22.0 * std::sin(phase));
+}
+
+std::uint8_t bcd(int value) { return static_cast<std::uint8_t>(((value / 10) << 4) | (value % 10)); }
+
+} // namespace
+
+std::uint16_t dfuProductId(Model model)
+{
+    switch (model)
+    {
+    case Model::pello: return 0x000A;
+    case Model::marsk: return 0x000B;
+    case Model::marskMobile: return 0x000B;
+    }
+    return 0;
+}
+
+std::uint16_t defaultProductId(Model model)
+{
+    switch (model)
+    {
+    case Model::pello: return 0x0004;
+    case Model::marsk: return 0x0005;
+    case Model::marskMobile: return 0x0006;
+    }
+    return 0;
+}
+
+FirmwareVersion defaultFirmware(Model model)
+{
+    switch (model)
+    {
+    case Model::pello: return {1, 0, 6};
+    case Model::marsk: return {2, 2, 4};
+    case Model::marskMobile: return {1, 0, 0};
+    }
+    return {};
+}
+
+std::string_view modelName(Model model)
+{
+    switch (model)
+    {
+    case Model::pello: return "pello";
+    case Model::marsk: return "marsk";
+    case Model::marskMobile: return "mobile";
+    }
+    return "?";
+}
+
+EmulatedDevice::EmulatedDevice(int deviceId, const DeviceSpec& spec, std::string serialNumber)
+    : id(deviceId),
+      model(spec.model),
+      productId(spec.productId != 0 ? spec.productId
+                                    : (spec.dfuMode ? dfuProductId(spec.model) : defaultProductId(spec.model))),
+      applicationProductId(spec.productId != 0 && !spec.dfuMode ? spec.productId : defaultProductId(spec.model)),
+      serial(std::move(serialNumber)),
+      firmware(spec.firmware.value_or(defaultFirmware(spec.model))),
+      dfuMode(spec.dfuMode),
+      listedByDriver(spec.listedByDriver),
+      descriptor(spec.descriptor)
+{
+    resetStore();
+}
+
+void EmulatedDevice::resetStore()
+{
+    messages.clear();
+    for (const auto& m : messageTable(model))
+        messages[m.address].assign(m.size, 0);
+    auto& api = messages[kApiMessage];
+    api[0] = 1; // message API version
+    api[1] = 0; // revision
+
+    if (model == Model::pello)
+    {
+        resetPelloSettings();
+        auto& version = messages[pello::version];
+        version[0] = firmware.major;
+        version[1] = firmware.minor;
+        version[2] = firmware.patch;
+    }
+    else if (model == Model::marsk)
+    {
+        auto& s = messages[marsk::settings];
+        for (std::size_t out : {0, 1, 3, 4})
+            put16(s, marsk::outVolumes + 2 * out, dB(-20));
+        put16(s, marsk::inVolumes, dB(20));
+        put16(s, marsk::inVolumes + 2, dB(20));
+        put16(s, marsk::inVolumes + 8, dB(0));
+        s[marsk::ledBrightness] = 2;
+        auto& mixer = messages[marsk::mixer];
+        for (std::size_t i = 0; i < 14; ++i)
+            put16(mixer, 2 * i, dB(-6));
+        auto& dsp = messages[marsk::dsp];
+        const int bandHz[4] = {80, 400, 2500, 8000};
+        for (std::size_t input = 0; input < 2; ++input)
+            for (std::size_t band = 0; band < 4; ++band)
+            {
+                const std::size_t at = input * 34 + band * 8;
+                dsp[at + 1] = static_cast<std::uint8_t>(band == 0 ? 1 : 0);
+                put16(dsp, at + 2, bandHz[band]);
+                put16(dsp, at + 6, 181); // Q 0.707
+            }
+        for (std::size_t input = 0; input < 2; ++input)
+        {
+            put16(dsp, 128 + 14 * input, dB(4));   // compressor ratio 4:1
+            put16(dsp, 130 + 14 * input, dB(-20)); // threshold
+        }
+        put16(dsp, 157, dB(-13)); // mix A maximizer threshold
+        put16(dsp, 159, dB(-3));  // mix A target
+        put16(dsp, 170, dB(-13));
+        put16(dsp, 172, dB(-3));
+        setMarskVersionBytes();
+    }
+}
+
+void EmulatedDevice::setMarskVersionBytes()
+{
+    auto& version = messages[marsk::version];
+    version[marsk::versionBytes] = firmware.major;
+    version[marsk::versionBytes + 1] = firmware.minor;
+    version[marsk::versionBytes + 2] = firmware.patch;
+}
+
+void EmulatedDevice::resetPelloSettings()
+{
+    auto& s = messages[pello::settings];
+    std::fill(s.begin(), s.end(), std::uint8_t{0});
+    put16(s, pello::micGain, dB(30));
+    put16(s, pello::instGain, dB(20));
+    put16(s, pello::speakerVolume, dB(-20));
+    put16(s, pello::headphoneVolume, dB(-20));
+    s[pello::ledBrightness] = 80;
+    resetPelloLedColours();
+}
+
+void EmulatedDevice::resetPelloLedColours()
+{
+    auto& s = messages[pello::settings];
+    for (std::size_t i = 0; i < 5; ++i)
+        for (std::size_t c = 0; c < 3; ++c)
+            s[pello::ledColours + 3 * i + c] = static_cast<std::uint8_t>(pello::kLedDefaults[i] >> (16 - 8 * c));
+}
+
+std::uint16_t EmulatedDevice::bcdRevision() const
+{
+    if (dfuMode && model == Model::marsk)
+    {
+        // The MARSK's DFU image reports its version shifted by one digit: 2.2.4 reads 22.4.0.
+        return static_cast<std::uint16_t>((bcd(firmware.major * 10 + firmware.minor) << 8) | ((firmware.patch & 0xF) << 4));
+    }
+    return static_cast<std::uint16_t>((bcd(firmware.major) << 8) | ((firmware.minor & 0xF) << 4) | (firmware.patch & 0xF));
+}
+
+std::wstring EmulatedDevice::interfacePath() const
+{
+    wchar_t ids[32];
+    std::swprintf(ids, 32, L"VID_%04X&PID_%04X", kVendorId, productId);
+    return L"\\\\?\\USB#" + std::wstring(ids) + L"#" + std::wstring(serial.begin(), serial.end()) + L"#"
+           + L"{A5DCBF10-6530-11D2-901F-00C04FB951ED}";
+}
+
+std::uint8_t EmulatedDevice::dfuInterfaceNumber() const
+{
+    if (dfuMode)
+        return 0;
+    return model == Model::pello ? 3 : 4;
+}
+
+bool EmulatedDevice::usesUac1RequestCodes() const
+{
+    return model == Model::pello && firmware.minor > 10;
+}
+
+std::vector<std::uint8_t> EmulatedDevice::configDescriptor() const
+{
+    std::vector<std::uint8_t> d = {9, 2, 0, 0, 0, 1, 0, 0x80, 250};
+    std::uint8_t interfaces = 0;
+    auto addInterface = [&](std::uint8_t cls, std::uint8_t sub, std::uint8_t protocol) {
+        d.insert(d.end(), {9, 4, interfaces++, 0, 0, cls, sub, protocol, 0});
+    };
+    auto addDfu = [&](std::uint8_t protocol) {
+        if (descriptor == DescriptorVariant::noDfuInterface)
+            return;
+        if (descriptor == DescriptorVariant::zeroLength)
+            d.insert(d.end(), {0, 0x24, 0, 0});
+        if (descriptor == DescriptorVariant::lengthOverBuffer)
+            while (d.size() < 1040)
+                d.insert(d.end(), {4, 0x24, 0xFF, 0});
+        const std::uint8_t number = dfuMode ? 0 : dfuInterfaceNumber();
+        d.insert(d.end(), {9, 4, number, 0, 0, 0xFE, 1, protocol, 0});
+        d.insert(d.end(), {9, 0x21, 0x0B, 0xFF, 0x00, 0x00, 0x04, 0x10, 0x01}); // DFU functional
+        interfaces = static_cast<std::uint8_t>(std::max<int>(interfaces, number + 1));
+    };
+    if (dfuMode)
+    {
+        addDfu(2);
+    }
+    else
+    {
+        addInterface(1, 1, 0x20);                              // audio control
+        d.insert(d.end(), {9, 0x24, 1, 0x00, 0x02, 8, 0x40, 0, 0}); // its class-specific header
+        addInterface(1, 2, 0x20);                              // audio streaming out
+        addInterface(1, 2, 0x20);                              // audio streaming in
+        if (model != Model::pello)
+            addInterface(3, 0, 0);                             // HID
+        addDfu(1);
+    }
+    d[2] = static_cast<std::uint8_t>(d.size() & 0xFF);
+    d[3] = static_cast<std::uint8_t>(d.size() >> 8);
+    d[4] = interfaces;
+    if (descriptor == DescriptorVariant::tooShort)
+        d.resize(1);
+    return d;
+}
+
+const MessageSpec* EmulatedDevice::findMessage(std::uint16_t address) const
+{
+    for (const auto& m : messageTable(model))
+        if (m.address == address)
+            return &m;
+    return nullptr;
+}
+
+std::vector<std::uint8_t>* EmulatedDevice::store(std::uint16_t address)
+{
+    const auto it = messages.find(address);
+    return it == messages.end() ? nullptr : &it->second;
+}
+
+std::vector<std::uint8_t> EmulatedDevice::read(std::uint16_t address)
+{
+    if (model == Model::pello && address == pello::status)
+        advancePelloStatus();
+    else if (model == Model::marsk && address == marsk::status)
+        advanceMarskStatus();
+    else if (model == Model::marsk && address == marsk::levels)
+        advanceMarskLevels();
+    return messages.at(address);
+}
+
+void EmulatedDevice::advancePelloStatus()
+{
+    auto& st = messages[pello::status];
+    const auto& settings = messages[pello::settings];
+    st[pello::micReportedGain] = static_cast<std::uint8_t>(std::max(0, get16(settings, pello::micGain) / 256));
+    st[pello::instReportedGain] = static_cast<std::uint8_t>(std::max(0, get16(settings, pello::instGain) / 256));
+    if (metersMoving)
+    {
+        ++meterTick;
+        put16(st, pello::micLevel, meterCount(meterTick, 0));
+        put16(st, pello::instLevel, meterCount(meterTick, 1));
+        for (std::size_t i = 0; i < 6; ++i)
+            put16(st, pello::stereoLevels + 2 * i, meterCount(meterTick, 2 + static_cast<int>(i)));
+        if (meterTick % 100 == 0)
+            put16(st, pello::micClips, get16(st, pello::micClips) + 1);
+        if (meterTick % 150 == 0)
+            put16(st, pello::instClips, get16(st, pello::instClips) + 1);
+    }
+    if (measurementRunning)
+    {
+        ++measurementReadsDone;
+        const int progress = std::min(100, measurementReadsDone * 100 / std::max(1, measurementReads));
+        st[pello::progress] = static_cast<std::uint8_t>(progress);
+        if (progress >= 100)
+        {
+            measurementRunning = false;
+            st[pello::resultFlags] = measurementResultFlags;
+            st[pello::active] = 0;
+            auto& s = messages[pello::settings];
+            if (measurementCommand == 1 || measurementCommand == 3)
+                put16(s, pello::micGain, dB(40));
+            if (measurementCommand == 2 || measurementCommand == 3)
+                put16(s, pello::instGain, dB(30));
+        }
+    }
+}
+
+void EmulatedDevice::advanceMarskStatus()
+{
+    auto& st = messages[marsk::status];
+    for (std::size_t input = 0; input < 2; ++input)
+    {
+        if (calibrationReadsLeft[input] == 0)
+            continue;
+        if (--calibrationReadsLeft[input] > 0)
+            continue;
+        st[marsk::calibrationStatus + input] = calibrationResult;
+        if (calibrationKind[input] == 1 && calibrationResult == 1)
+            put16(messages[marsk::settings], marsk::inVolumes + 2 * input, dB(30)); // the gain it chose
+    }
+}
+
+void EmulatedDevice::advanceMarskLevels()
+{
+    if (!metersMoving)
+        return;
+    auto& lv = messages[marsk::levels];
+    ++meterTick;
+    for (std::size_t at = 12; at < 128; at += 2)
+        if (at < 20 || at >= 24) // bytes 20..23 carry nothing
+            put16(lv, at, meterCount(meterTick, static_cast<int>(at)));
+    for (std::size_t at = 140; at < 148; at += 2)
+        put16(lv, at, meterCount(meterTick, static_cast<int>(at)));
+    if (meterTick % 100 == 0)
+        put32(lv, marsk::clipCounts, get32(lv, marsk::clipCounts) + 1);
+    if (meterTick % 175 == 0)
+        put32(lv, marsk::clipCounts + 4, get32(lv, marsk::clipCounts + 4) + 1);
+}
+
+AfterWrite EmulatedDevice::write(std::uint16_t address, std::span<const std::uint8_t> bytes)
+{
+    if (model == Model::pello && address == pello::triggers)
+        return runPelloCommand(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+    if (model == Model::marsk && address == marsk::dspEvent)
+    {
+        for (std::size_t input = 0; input < 2; ++input)
+            if (bytes[input] == 1 || bytes[input] == 2)
+            {
+                calibrationKind[input] = bytes[input];
+                calibrationReadsLeft[input] = std::max(1, measurementReads);
+                messages[marsk::status][marsk::calibrationStatus + input] = 0;
+            }
+        return AfterWrite::nothing;
+    }
+    auto& target = messages.at(address);
+    std::copy(bytes.begin(), bytes.end(), target.begin());
+    return AfterWrite::nothing;
+}
+
+AfterWrite EmulatedDevice::runPelloCommand(std::uint16_t command)
+{
+    switch (command)
+    {
+    case 1: case 2: case 3: case 6: case 7: case 8:
+        startMeasurement(command, false);
+        return AfterWrite::nothing;
+    case 0x103:
+        resetPelloLedColours();
+        return AfterWrite::nothing;
+    case 0x104:
+    case 0x105:
+    {
+        const std::uint16_t target = command == 0x104 ? 0x0002 : 0x0004;
+        if (productId == target)
+            return AfterWrite::nothing;
+        productId = applicationProductId = target;
+        return AfterWrite::reenumerate;
+    }
+    case 0x106:
+        resetPelloSettings();
+        return AfterWrite::nothing;
+    default: // 4 and 5 (a measurement window opened or closed) and unknown words change nothing
+        return AfterWrite::nothing;
+    }
+}
+
+void EmulatedDevice::startMeasurement(int command, bool startedOnHardware)
+{
+    auto& st = messages[pello::status];
+    measurementCommand = command;
+    measurementReadsDone = 0;
+    measurementRunning = true;
+    st[pello::resultFlags] = 0;
+    st[pello::progress] = 0;
+    st[pello::active] = startedOnHardware ? 1 : 0;
+}
+
+void EmulatedDevice::pressCustomButton()
+{
+    auto& st = messages[pello::status];
+    ++st[pello::touchEvent];
+}
+
+void EmulatedDevice::enterDfuMode()
+{
+    dfuMode = true;
+    productId = dfuProductId(model);
+}
+
+void EmulatedDevice::leaveDfuMode()
+{
+    dfuMode = false;
+    productId = applicationProductId;
+}
+
+void EmulatedDevice::finishDownload(std::span<const std::uint8_t> image)
+{
+    static constexpr std::uint8_t marker[] = {'V', 'R', 'N', 'F', 'W'};
+    const auto found = std::search(image.begin(), image.end(), std::begin(marker), std::end(marker));
+    if (std::distance(found, image.end()) >= 8)
+        firmware = {found[5], found[6], found[7]};
+    else if (nextFirmware)
+        firmware = *nextFirmware;
+    nextFirmware.reset();
+    leaveDfuMode();
+    // Settings survive a firmware update; only the version the firmware reports changes.
+    if (model == Model::pello)
+    {
+        auto& version = messages[pello::version];
+        version[0] = firmware.major;
+        version[1] = firmware.minor;
+        version[2] = firmware.patch;
+    }
+    else if (model == Model::marsk)
+    {
+        setMarskVersionBytes();
+    }
+}
+
+} // namespace varnel::standin

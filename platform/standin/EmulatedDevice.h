@@ -1,0 +1,103 @@
+#pragma once
+// One emulated PELLO or MARSK: its USB identity, configuration descriptor and the firmware's
+// message store with the behaviour of the real device (echoed settings, moving meters,
+// measurements, calibrations, one-shot commands).
+
+#include "platform/standin/StandinBus.h"
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace varnel::standin
+{
+
+struct MessageSpec
+{
+    std::uint16_t address; // (API version << 8) | id
+    std::uint16_t size;
+    bool readable;
+    bool writable;
+};
+
+// What a write made the device do beyond storing the bytes.
+enum class AfterWrite
+{
+    nothing,
+    reenumerate // the device left the bus and comes back (product id or mode changed)
+};
+
+class EmulatedDevice
+{
+public:
+    EmulatedDevice(int id, const DeviceSpec& spec, std::string serial);
+
+    int id;
+    Model model;
+    std::uint16_t productId;
+    std::uint16_t applicationProductId; // the product id to come back with after DFU mode
+    std::string serial;
+    FirmwareVersion firmware;
+    std::optional<FirmwareVersion> nextFirmware;
+    bool dfuMode;
+    bool listedByDriver;
+    DescriptorVariant descriptor;
+    int enumerations = 1;
+    int generation = 0; // grows whenever the device leaves the bus; old handles die with it
+    std::uint32_t sampleRate = 48000;
+    bool metersMoving = true;
+    int measurementReads = 50;
+    std::uint8_t measurementResultFlags = 0x40;
+    std::uint8_t calibrationResult = 1;
+
+    std::uint16_t bcdRevision() const;
+    std::wstring interfacePath() const;
+    std::vector<std::uint8_t> configDescriptor() const;
+    std::uint8_t dfuInterfaceNumber() const; // in the current mode
+    // The Audio Class 1.0 memory request codes instead of 0x03 (PELLO firmware minor > 10).
+    bool usesUac1RequestCodes() const;
+
+    const MessageSpec* findMessage(std::uint16_t address) const;
+    std::vector<std::uint8_t>* store(std::uint16_t address);
+
+    // The answer to a read: runs the firmware's per-read work first (meters, progress).
+    std::vector<std::uint8_t> read(std::uint16_t address);
+    AfterWrite write(std::uint16_t address, std::span<const std::uint8_t> bytes);
+
+    void startMeasurement(int command, bool startedOnHardware);
+    void pressCustomButton();
+    // Moves the device into or out of its DFU image (product id and mode).
+    void enterDfuMode();
+    void leaveDfuMode();
+    // The end of a firmware download: back in application mode with the new firmware.
+    void finishDownload(std::span<const std::uint8_t> image);
+
+private:
+    void resetStore();
+    void resetPelloSettings();
+    void resetPelloLedColours();
+    void advancePelloStatus();
+    void advanceMarskStatus();
+    void advanceMarskLevels();
+    AfterWrite runPelloCommand(std::uint16_t command);
+    void setMarskVersionBytes();
+
+    std::map<std::uint16_t, std::vector<std::uint8_t>> messages;
+    std::uint32_t meterTick = 0;
+    // PELLO measurement
+    int measurementCommand = 0;
+    int measurementReadsDone = 0;
+    bool measurementRunning = false;
+    // MARSK calibrations of inputs 1 and 2: status reads left, 0 = idle
+    int calibrationReadsLeft[2] = {0, 0};
+    int calibrationKind[2] = {0, 0};
+};
+
+std::uint16_t dfuProductId(Model model);
+std::uint16_t defaultProductId(Model model);
+FirmwareVersion defaultFirmware(Model model);
+std::string_view modelName(Model model);
+
+} // namespace varnel::standin

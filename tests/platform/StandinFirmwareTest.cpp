@@ -1,0 +1,412 @@
+#if !defined(_WIN32)
+// The emulated devices answer driver requests as the firmware of the PELLO and the MARSK does.
+
+#include "StandinDriver.h"
+
+using namespace standin_test;
+using varnel::standin::DescriptorVariant;
+using varnel::standin::DeviceSpec;
+using varnel::standin::FirmwareVersion;
+using varnel::standin::Model;
+
+namespace
+{
+
+struct RequestCase
+{
+    const char* name;
+    Model model;
+    FirmwareVersion firmware;
+    bool write;
+    std::uint8_t request;
+    std::uint8_t entity;
+    std::uint16_t address;
+    std::uint32_t size;
+    tusb::Status status;
+};
+
+void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr tusb::Status ok = tusb::kStatusOk;
+constexpr tusb::Status stall = tusb::kStatusRequestStalled;
+
+const RequestCase kRequests[] = {
+    {"pello api message", Model::pello, {1, 0, 6}, false, 0x03, 0x33, 0x000A, 64, ok},
+    {"pello settings read", Model::pello, {1, 0, 6}, false, 0x03, 0x33, 0x0100, 128, ok},
+    {"pello settings write", Model::pello, {1, 0, 6}, true, 0x03, 0x33, 0x0100, 128, ok},
+    {"pello status read", Model::pello, {1, 0, 6}, false, 0x03, 0x33, 0x0102, 64, ok},
+    {"pello status is read-only", Model::pello, {1, 0, 6}, true, 0x03, 0x33, 0x0102, 64, stall},
+    {"pello version read", Model::pello, {1, 0, 6}, false, 0x03, 0x33, 0x0103, 64, ok},
+    {"pello triggers write", Model::pello, {1, 0, 6}, true, 0x03, 0x33, 0x0104, 64, ok},
+    {"pello triggers are write-only", Model::pello, {1, 0, 6}, false, 0x03, 0x33, 0x0104, 64, stall},
+    {"pello has no mixer id 1", Model::pello, {1, 0, 6}, false, 0x03, 0x33, 0x0101, 64, stall},
+    {"pello wrong size", Model::pello, {1, 0, 6}, false, 0x03, 0x33, 0x0100, 64, stall},
+    {"pello wrong entity", Model::pello, {1, 0, 6}, false, 0x03, 0x34, 0x0100, 128, stall},
+    {"pello 1.10.9 refuses UAC1 codes", Model::pello, {1, 10, 9}, false, 0x85, 0x33, 0x0100, 128, stall},
+    {"pello 1.11.0 reads with 0x85", Model::pello, {1, 11, 0}, false, 0x85, 0x33, 0x0100, 128, ok},
+    {"pello 1.11.0 writes with 0x05", Model::pello, {1, 11, 0}, true, 0x05, 0x33, 0x0100, 128, ok},
+    {"pello 1.11.0 refuses 0x03", Model::pello, {1, 11, 0}, false, 0x03, 0x33, 0x000A, 64, stall},
+    {"marsk settings", Model::marsk, {2, 2, 4}, false, 0x03, 0x33, 0x0100, 128, ok},
+    {"marsk status", Model::marsk, {2, 2, 4}, false, 0x03, 0x33, 0x0101, 64, ok},
+    {"marsk mixer write", Model::marsk, {2, 2, 4}, true, 0x03, 0x33, 0x0102, 128, ok},
+    {"marsk version", Model::marsk, {2, 2, 4}, false, 0x03, 0x33, 0x010A, 128, ok},
+    {"marsk dsp event write", Model::marsk, {2, 2, 4}, true, 0x03, 0x33, 0x010C, 64, ok},
+    {"marsk dsp event is write-only", Model::marsk, {2, 2, 4}, false, 0x03, 0x33, 0x010C, 64, stall},
+    {"marsk dsp write", Model::marsk, {2, 2, 4}, true, 0x03, 0x33, 0x010D, 256, ok},
+    {"marsk levels", Model::marsk, {2, 2, 4}, false, 0x03, 0x33, 0x0111, 192, ok},
+    {"marsk levels are read-only", Model::marsk, {2, 2, 4}, true, 0x03, 0x33, 0x0111, 192, stall},
+    {"marsk refuses UAC1 codes", Model::marsk, {2, 2, 4}, false, 0x85, 0x33, 0x0100, 128, stall},
+    {"marsk api message", Model::marsk, {2, 2, 4}, false, 0x03, 0x33, 0x000A, 64, ok},
+    {"mobile has only the api message", Model::marskMobile, {1, 0, 0}, false, 0x03, 0x33, 0x0100, 128, stall},
+};
+
+class RequestTable : public StandinTest, public ::testing::WithParamInterface<RequestCase>
+{
+};
+
+TEST_P(RequestTable, AnswersLikeTheFirmware)
+{
+    const auto& c = GetParam();
+    DeviceSpec spec;
+    spec.model = c.model;
+    spec.firmware = c.firmware;
+    const auto h = plugAndOpen(spec);
+    std::vector<std::uint8_t> bytes(c.size, 0);
+    std::uint32_t transferred = 99;
+    const auto status =
+        c.write ? driver.AudioControlRequestSet(h, c.entity, c.request, static_cast<std::uint8_t>(c.address >> 8),
+                                                static_cast<std::uint8_t>(c.address), bytes.data(), c.size,
+                                                &transferred, 500)
+                : driver.AudioControlRequestGet(h, c.entity, c.request, static_cast<std::uint8_t>(c.address >> 8),
+                                                static_cast<std::uint8_t>(c.address), bytes.data(), c.size,
+                                                &transferred, 500);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(transferred, c.status == ok ? c.size : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Standin, RequestTable, ::testing::ValuesIn(kRequests),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (auto& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+using StandinFirmware = StandinTest;
+
+TEST_F(StandinFirmware, SettingsEchoWholeBlocksAndKeepUntouchedBytes)
+{
+    const auto h = plugAndOpen({.model = Model::marsk});
+    for (const auto& [address, size] : {std::pair<std::uint16_t, std::uint32_t>{0x0100, 128}, {0x0102, 128}, {0x010D, 256}})
+    {
+        std::vector<std::uint8_t> block(size);
+        for (std::size_t i = 0; i < size; ++i)
+            block[i] = static_cast<std::uint8_t>(i * 7 + address);
+        ASSERT_EQ(set(h, address, block).status, tusb::kStatusOk);
+        EXPECT_EQ(get(h, address, size).bytes, block) << std::hex << address;
+    }
+}
+
+TEST_F(StandinFirmware, VersionAndApiMessagesCarryTheFirmware)
+{
+    const auto marsk = plugAndOpen({.model = Model::marsk, .firmware = FirmwareVersion{2, 3, 7}});
+    const auto version = get(marsk, 0x010A, 128).bytes;
+    EXPECT_EQ(version[49], 2);
+    EXPECT_EQ(version[50], 3);
+    EXPECT_EQ(version[51], 7);
+    const auto api = get(marsk, 0x000A, 64).bytes;
+    EXPECT_EQ(api[0], 1); // message API version
+}
+
+struct PropertiesCase
+{
+    Model model;
+    FirmwareVersion firmware;
+    bool dfu;
+    std::uint16_t productId;
+    std::uint16_t bcdRevision;
+};
+
+TEST_F(StandinFirmware, PropertiesReportIdsRevisionAndSerialFirst)
+{
+    const PropertiesCase cases[] = {
+        {Model::pello, {1, 0, 6}, false, 0x0004, 0x0106},
+        {Model::pello, {1, 11, 0}, false, 0x0004, 0x01B0},
+        {Model::pello, {1, 0, 6}, true, 0x000A, 0x0106},
+        {Model::marsk, {2, 2, 4}, false, 0x0005, 0x0224},
+        {Model::marsk, {2, 2, 4}, true, 0x000B, 0x2240}, // the DFU image reads 22.4.0
+        {Model::marsk, {12, 0, 5}, false, 0x0005, 0x1205},
+        {Model::marskMobile, {1, 0, 0}, false, 0x0006, 0x0100},
+    };
+    for (const auto& c : cases)
+    {
+        bus.reset();
+        int id = 0;
+        const auto h = plugAndOpen({.model = c.model, .serial = "ab12CD34ef56", .firmware = c.firmware, .dfuMode = c.dfu}, &id);
+        tusb::DeviceProperties p{};
+        ASSERT_EQ(driver.GetDeviceProperties(h, &p), tusb::kStatusOk);
+        EXPECT_EQ(p.vendorId, 0xE4B9u);
+        EXPECT_EQ(p.productId, c.productId);
+        EXPECT_EQ(p.bcdRevision, c.bcdRevision);
+        EXPECT_EQ(text(p.serialNumber), "ab12CD34ef56");
+        EXPECT_EQ(text(p.manufacturer), "VARNEL");
+        std::uint32_t mode = 9;
+        ASSERT_EQ(driver.GetDeviceUsbMode(h, &mode), tusb::kStatusOk);
+        EXPECT_EQ(mode, c.dfu ? tusb::kUsbModeDfu : tusb::kUsbModeApplication);
+    }
+}
+
+// An independent walk over a configuration descriptor: the DFU interface number or -1.
+int dfuInterface(const std::vector<std::uint8_t>& d)
+{
+    for (std::size_t at = 0; at + 2 <= d.size() && d[at] != 0; at += d[at])
+        if (d[at + 1] == 4 && at + 9 <= d.size() && d[at + 5] == 0xFE && d[at + 6] == 1)
+            return d[at + 2];
+    return -1;
+}
+
+struct DescriptorCase
+{
+    Model model;
+    bool dfu;
+    DescriptorVariant variant;
+    int dfuInterfaceNumber; // -1: none reachable
+    bool lengthOverBuffer;
+    std::uint32_t length;   // 0: don't check
+};
+
+TEST_F(StandinFirmware, ConfigurationDescriptorsAndTheirVariants)
+{
+    const DescriptorCase cases[] = {
+        {Model::pello, false, DescriptorVariant::normal, 3, false, 0},
+        {Model::marsk, false, DescriptorVariant::normal, 4, false, 0},
+        {Model::marsk, true, DescriptorVariant::normal, 0, false, 0},
+        {Model::pello, true, DescriptorVariant::normal, 0, false, 0},
+        {Model::pello, false, DescriptorVariant::noDfuInterface, -1, false, 0},
+        {Model::pello, false, DescriptorVariant::zeroLength, -1, false, 0},
+        {Model::marsk, false, DescriptorVariant::lengthOverBuffer, -1, true, 0},
+        {Model::marsk, false, DescriptorVariant::tooShort, -1, false, 1},
+    };
+    for (const auto& c : cases)
+    {
+        bus.reset();
+        const auto h = plugAndOpen({.model = c.model, .dfuMode = c.dfu, .descriptor = c.variant});
+        std::vector<std::uint8_t> buffer(1024, 0xAA);
+        std::uint32_t length = 0;
+        ASSERT_EQ(driver.GetUsbConfigDescriptor(h, buffer.data(), 1024, &length), tusb::kStatusOk);
+        EXPECT_EQ(length > 1024, c.lengthOverBuffer);
+        if (c.length != 0)
+        {
+            EXPECT_EQ(length, c.length);
+        }
+        buffer.resize(std::min<std::uint32_t>(length, 1024));
+        if (buffer.size() >= 2)
+        {
+            EXPECT_EQ(buffer[1], 2); // a configuration descriptor comes first
+        }
+        EXPECT_EQ(dfuInterface(buffer), c.dfuInterfaceNumber) << static_cast<int>(c.variant);
+    }
+}
+
+TEST_F(StandinFirmware, PelloMeasurementRunsProgressThenSetsResultAndGain)
+{
+    int id = 0;
+    const auto h = plugAndOpen({.model = Model::pello}, &id);
+    bus.setMeasurementReads(id, 4);
+    std::vector<std::uint8_t> trigger(64, 0);
+    trigger[0] = 1; // auto-gain of the microphone
+    ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk);
+    std::vector<int> progress;
+    std::vector<int> flags;
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto status = get(h, 0x0102, 64).bytes;
+        progress.push_back(status[36]);
+        flags.push_back(status[35]);
+        EXPECT_EQ(status[37], 0); // not started on the hardware
+    }
+    EXPECT_EQ(progress, (std::vector<int>{25, 50, 75, 100, 100}));
+    EXPECT_EQ(flags, (std::vector<int>{0, 0, 0, 0x40, 0x40}));
+    EXPECT_EQ(le16(get(h, 0x0100, 128).bytes, 0), 40 * 256); // the gain the device chose
+}
+
+TEST_F(StandinFirmware, PelloHardwareMeasurementAndButtonShowInStatus)
+{
+    int id = 0;
+    const auto h = plugAndOpen({.model = Model::pello}, &id);
+    bus.setMeasurementReads(id, 2);
+    bus.setMeasurementResultFlags(id, 0x20);
+    const auto before = get(h, 0x0102, 64).bytes;
+    ASSERT_TRUE(bus.startHardwareMeasurement(id));
+    ASSERT_TRUE(bus.pressCustomButton(id));
+    const auto running = get(h, 0x0102, 64).bytes;
+    EXPECT_EQ(running[37], 1);
+    EXPECT_NE(running[38], before[38]);
+    const auto done = get(h, 0x0102, 64).bytes;
+    EXPECT_EQ(done[36], 100);
+    EXPECT_EQ(done[37], 0);
+    EXPECT_EQ(done[35], 0x20);
+}
+
+TEST_F(StandinFirmware, PelloLedResetAndFactoryReset)
+{
+    const auto h = plugAndOpen({.model = Model::pello});
+    const auto defaults = get(h, 0x0100, 128).bytes;
+    auto changed = defaults;
+    for (std::size_t i = 38; i <= 52; ++i)
+        changed[i] = 0x11;
+    changed[0] = 0x00; // mic gain
+    changed[1] = 0x05;
+    ASSERT_EQ(set(h, 0x0100, changed).status, tusb::kStatusOk);
+
+    std::vector<std::uint8_t> trigger(64, 0);
+    trigger[0] = 0x03; // 259: LED colours only
+    trigger[1] = 0x01;
+    ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk);
+    auto afterLedReset = changed;
+    std::copy(defaults.begin() + 38, defaults.begin() + 53, afterLedReset.begin() + 38);
+    EXPECT_EQ(get(h, 0x0100, 128).bytes, afterLedReset);
+
+    trigger[0] = 0x06; // 262: factory reset
+    ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk);
+    EXPECT_EQ(get(h, 0x0100, 128).bytes, defaults);
+}
+
+TEST_F(StandinFirmware, PelloStreamingModeCommandsReenumerateUnderTheOtherProductId)
+{
+    int id = 0;
+    const auto h = plugAndOpen({.model = Model::pello, .serial = "PL00AA01"}, &id);
+    std::vector<std::wstring> events;
+    const int sink = bus.addNotificationSink([&](bool arrived, const std::wstring& path) {
+        events.push_back((arrived ? L"+" : L"-") + path);
+    });
+    std::vector<std::uint8_t> trigger(64, 0);
+    trigger[0] = 0x04; // 260: mode 1
+    trigger[1] = 0x01;
+    ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk);
+    const std::wstring tail = L"#PL00AA01#{A5DCBF10-6530-11D2-901F-00C04FB951ED}";
+    EXPECT_EQ(events, (std::vector<std::wstring>{L"-\\\\?\\USB#VID_E4B9&PID_0004" + tail,
+                                                 L"+\\\\?\\USB#VID_E4B9&PID_0002" + tail}));
+    EXPECT_EQ(bus.device(id)->productId, 0x0002);
+    EXPECT_EQ(get(h, 0x0102, 64).status, tusb::kStatusDeviceRemoved); // the old handle died
+
+    // Back to mode 0 from a new handle; the same mode again changes nothing.
+    const auto h2 = openById(id);
+    trigger[0] = 0x05; // 261
+    events.clear();
+    ASSERT_EQ(set(h2, 0x0104, trigger).status, tusb::kStatusOk);
+    EXPECT_EQ(bus.device(id)->productId, 0x0004);
+    EXPECT_EQ(events.size(), 2u);
+    const auto h3 = openById(id);
+    events.clear();
+    ASSERT_EQ(set(h3, 0x0104, trigger).status, tusb::kStatusOk);
+    EXPECT_TRUE(events.empty());
+    bus.removeNotificationSink(sink);
+}
+
+TEST_F(StandinFirmware, MarskCalibrationCommandsDriveTheStatusBytes)
+{
+    int id = 0;
+    const auto h = plugAndOpen({.model = Model::marsk}, &id);
+    bus.setMeasurementReads(id, 3);
+    bus.setCalibrationResult(id, 1);
+    const std::uint8_t noStatus[] = {0xEE, 0xEE};
+    bus.changeOnHardware(id, 0x0101, 13, noStatus);
+    std::vector<std::uint8_t> event(64, 0);
+    event[0] = 1; // gain calibration of input 1
+    event[1] = 2; // noise calibration of input 2
+    ASSERT_EQ(set(h, 0x010C, event).status, tusb::kStatusOk);
+    std::vector<std::pair<int, int>> states;
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto status = get(h, 0x0101, 64).bytes;
+        states.emplace_back(status[13], status[14]);
+    }
+    EXPECT_EQ(states, (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {1, 1}, {1, 1}}));
+    EXPECT_EQ(le16(get(h, 0x0100, 128).bytes, 15), 30 * 256); // input 1 gain set by the calibration
+}
+
+TEST_F(StandinFirmware, MetersAndClipCountersMoveUnlessFrozen)
+{
+    int id = 0;
+    const auto h = plugAndOpen({.model = Model::marsk}, &id);
+    const auto frozen1 = get(h, 0x0111, 192).bytes;
+    EXPECT_EQ(get(h, 0x0111, 192).bytes, frozen1);
+    bus.setMetersMoving(id, true);
+    std::uint32_t clips = 0;
+    std::vector<std::uint8_t> previous = frozen1;
+    int changes = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        const auto levels = get(h, 0x0111, 192).bytes;
+        changes += levels != previous;
+        previous = levels;
+        clips = levels[132] | (levels[133] << 8);
+    }
+    EXPECT_EQ(changes, 100);
+    EXPECT_GE(clips, 1u);
+}
+
+TEST_F(StandinFirmware, HardwareChangesAppearInTheNextRead)
+{
+    int id = 0;
+    const auto h = plugAndOpen({.model = Model::marsk}, &id);
+    const std::uint8_t auxPlugged[] = {1};
+    ASSERT_TRUE(bus.changeOnHardware(id, 0x0101, 0, auxPlugged));
+    EXPECT_EQ(get(h, 0x0101, 64).bytes[0], 1);
+    EXPECT_EQ(bus.memory(id, 0x0101)[0], 1);
+    const std::uint8_t tooLong[2] = {};
+    EXPECT_FALSE(bus.changeOnHardware(id, 0x0101, 63, tooLong));
+    EXPECT_FALSE(bus.changeOnHardware(id, 0x0199, 0, auxPlugged));
+}
+
+TEST_F(StandinFirmware, VendorRequestsMoveTheDeviceIntoAndOutOfDfuMode)
+{
+    int id = 0;
+    auto h = plugAndOpen({.model = Model::marsk}, &id);
+    // Addressed to another interface than the DFU interface (4): refused.
+    EXPECT_EQ(driver.ClassVendorRequestOut(h, 1, 1, 0xF2, 3, 0, 0, nullptr, nullptr, 500), tusb::kStatusRequestStalled);
+    EXPECT_EQ(driver.ClassVendorRequestOut(h, 1, 1, 0xF3, 4, 0, 0, nullptr, nullptr, 500), tusb::kStatusRequestStalled);
+    ASSERT_EQ(driver.ClassVendorRequestOut(h, 1, 1, 0xF2, 4, 0, 0, nullptr, nullptr, 500), tusb::kStatusOk);
+    auto state = *bus.device(id);
+    EXPECT_TRUE(state.dfuMode);
+    EXPECT_EQ(state.productId, 0x000B);
+    EXPECT_EQ(get(h, 0x0100, 128).status, tusb::kStatusDeviceRemoved);
+
+    h = openById(id);
+    EXPECT_EQ(get(h, 0x0100, 128).status, tusb::kStatusRequestStalled); // the DFU image has no messages
+    std::uint32_t rate = 0;
+    EXPECT_NE(driver.GetCurrentSampleRate(h, &rate), tusb::kStatusOk);
+    ASSERT_EQ(driver.ClassVendorRequestOut(h, 1, 1, 0xF3, 0, 0, 0, nullptr, nullptr, 500), tusb::kStatusOk);
+    state = *bus.device(id);
+    EXPECT_FALSE(state.dfuMode);
+    EXPECT_EQ(state.productId, 0x0005);
+    EXPECT_EQ(state.enumerations, 3);
+}
+
+TEST_F(StandinFirmware, SampleRatePerDeviceAndDriverWideAsioBuffer)
+{
+    const auto pello = plugAndOpen({.model = Model::pello});
+    const auto marsk = plugAndOpen({.model = Model::marsk});
+    EXPECT_EQ(driver.SetSampleRate(pello, 96000), tusb::kStatusOk);
+    EXPECT_EQ(driver.SetSampleRate(marsk, 12345), tusb::kStatusInvalidParameter);
+    std::uint32_t rate = 0;
+    ASSERT_EQ(driver.GetCurrentSampleRate(pello, &rate), tusb::kStatusOk);
+    EXPECT_EQ(rate, 96000u);
+    ASSERT_EQ(driver.GetCurrentSampleRate(marsk, &rate), tusb::kStatusOk);
+    EXPECT_EQ(rate, 48000u);
+
+    tusb::AsioInstanceInfo info{};
+    ASSERT_EQ(driver.GetASIOInstanceInfo(0, &info), tusb::kStatusOk);
+    const auto* words = reinterpret_cast<const std::uint32_t*>(&info);
+    EXPECT_EQ(words[7], 512u); // eighth word: current buffer size
+    EXPECT_EQ(driver.SetASIOBufferPreferredSize(0, words[1] + 1, 256, 0x10000), tusb::kStatusInvalidParameter);
+    ASSERT_EQ(driver.SetASIOBufferPreferredSize(0, words[1], 256, 0x10000), tusb::kStatusOk);
+    ASSERT_EQ(driver.GetASIOInstanceInfo(0, &info), tusb::kStatusOk);
+    EXPECT_EQ(info.currentBufferSize, 256u);
+    EXPECT_EQ(bus.asioBufferSize(), 256u);
+}
+
+} // namespace
+#endif

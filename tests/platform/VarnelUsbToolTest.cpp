@@ -1,0 +1,78 @@
+#if !defined(_WIN32) && defined(VARNEL_USB_TOOL)
+// The varnel-usb tool changes the emulated bus of a running process through its control socket.
+
+#include "StandinDriver.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+using namespace standin_test;
+
+namespace
+{
+
+struct ToolResult
+{
+    int exitCode;
+    std::string output;
+};
+
+ToolResult runTool(const std::string& arguments)
+{
+    const std::string command =
+        std::string(VARNEL_USB_TOOL) + " --pid " + std::to_string(::getpid()) + " " + arguments + " 2>&1";
+    ToolResult result{-1, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        result.output += buffer;
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+using VarnelUsbTool = StandinTest;
+
+TEST_F(VarnelUsbTool, PlugsChangesAndUnplugsDevicesOfARunningProcess)
+{
+    auto r = runTool("plug pello serial=TOOL0001 fw=1.11.0");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto id = bus.findBySerial("TOOL0001");
+    ASSERT_TRUE(id.has_value());
+    EXPECT_EQ(bus.device(*id)->firmware, (varnel::standin::FirmwareVersion{1, 11, 0}));
+
+    r = runTool("set16 TOOL0001 0x0100 20 -2560");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(le16(bus.memory(*id, 0x0100), 20), -2560);
+
+    r = runTool("list");
+    EXPECT_NE(r.output.find("pello pid=0x0004 serial=TOOL0001 fw=1.11.0 app"), std::string::npos) << r.output;
+
+    r = runTool("fault AudioControlRequestGet 0xEE000006 address=0x0102 times=1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto h = openById(*id);
+    EXPECT_EQ(get(h, 0x0102, 64, 0x85).status, tusb::kStatusTimeout);
+    EXPECT_EQ(get(h, 0x0102, 64, 0x85).status, tusb::kStatusOk);
+
+    r = runTool("unplug TOOL0001");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(bus.findBySerial("TOOL0001"));
+}
+
+TEST_F(VarnelUsbTool, RefusesWhatItDoesNotUnderstand)
+{
+    for (const char* arguments : {"plug toaster", "unplug NOSUCHSERIAL", "poke 1", "fault NoSuchFunction 1",
+                                  "plug pello fw=1.x.0"})
+    {
+        const auto r = runTool(arguments);
+        EXPECT_EQ(r.exitCode, 1) << arguments;
+        EXPECT_EQ(r.output.rfind("error: ", 0), 0u) << r.output;
+    }
+    EXPECT_TRUE(bus.devices().empty());
+}
+
+} // namespace
+#endif
