@@ -239,30 +239,30 @@ void MainComponent::showDevice(DeviceKind kind)
 
     // The count can be stale (a MARSK in mobile mode is counted but never
     // shown): only a device found now replaces what is shown.
+    const auto showLabelAtNormalSize = [this] {
+        scale = 1.0f;
+        showLabel();
+        fitToPage();
+    };
     if (scan(kind) == 0)
     {
         if (page == nullptr)
-        {
-            showLabel();
-            fitToPage();
-        }
+            showLabelAtNormalSize();
         return;
     }
 
     if (page != nullptr)
     {
-        const DeviceKind previous = shownKind;
-        page->stopPolling();
-        placementOf(previous).size = {getWidth(), getHeight()};
+        auto& placement = placementOf(shownKind);
+        placement.size = {getWidth(), getHeight()};
         if (mainWindow != nullptr)
-            placementOf(previous).windowPosition = mainWindow->getPosition();
-        deleteShownPage();
+            placement.windowPosition = mainWindow->getPosition();
+        deleteShownPage(); // stops its polling first
     }
 
     if (!buildPage(kind))
     {
-        showLabel();
-        fitToPage();
+        showLabelAtNormalSize();
         return;
     }
 
