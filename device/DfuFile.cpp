@@ -66,10 +66,16 @@ bool DfuFile::parseSuffix(DfuFile& file, std::span<const std::uint8_t> bytes)
 
 DfuFile DfuFile::load(const std::filesystem::path& path)
 {
+    // A directory opens as a stream on some systems and reports a bogus size.
+    if (std::filesystem::is_directory(path))
+        throw std::ios_base::failure("Not a file: " + path.string());
+
     std::ifstream in;
     in.exceptions(std::ios::failbit | std::ios::badbit);
     in.open(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in.tellg();
+    if (size < 0)
+        throw std::ios_base::failure("Cannot determine the size of " + path.string());
     DfuFile file;
     file.image.resize(static_cast<std::size_t>(size));
     in.seekg(0);

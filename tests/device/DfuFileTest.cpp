@@ -187,7 +187,7 @@ TEST(DfuFile, AcceptsFileMadeByDfuSuffixTool)
 TEST(DfuFile, UnreadablePathThrowsStreamFailure)
 {
     EXPECT_THROW(VRN::DfuFile::load("/nonexistent/dir/firmware.dfu"), std::ios_base::failure);
-    EXPECT_THROW(VRN::DfuFile::load(std::filesystem::temp_directory_path()), std::exception);
+    EXPECT_THROW(VRN::DfuFile::load(std::filesystem::temp_directory_path()), std::ios_base::failure);
 }
 
 TEST(DfuFile, CrcMatchesReference)

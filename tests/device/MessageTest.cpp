@@ -109,10 +109,10 @@ TEST(Message, MergeCopiesOnlyFieldsTheUserChanged)
 
     VRN::mergeFields(c.current, c.previous, c.pending);
 
-    EXPECT_EQ(c.current->gain, 250);
-    EXPECT_EQ(c.current->flag, 0) << "the device's value wins where the user changed nothing";
-    EXPECT_EQ(c.current->gap, 9);
-    EXPECT_EQ(c.current->colour, 0x112233u);
+    EXPECT_EQ(int{c.current->gain}, 250);
+    EXPECT_EQ(int{c.current->flag}, 0) << "the device's value wins where the user changed nothing";
+    EXPECT_EQ(int{c.current->gap}, 9);
+    EXPECT_EQ(std::uint32_t{c.current->colour}, 0x112233u);
 }
 
 TEST(Message, MergeSkipsFieldWhosePendingEqualsPrevious)
@@ -120,7 +120,7 @@ TEST(Message, MergeSkipsFieldWhosePendingEqualsPrevious)
     Copies c = copiesOf({1, 100, 0, 0xABCDEF});
     c.current->colour = 0x000001; // reported by the device
     VRN::mergeFields(c.current, c.previous, c.pending);
-    EXPECT_EQ(c.current->colour, 0x000001u);
+    EXPECT_EQ(std::uint32_t{c.current->colour}, 0x000001u);
 }
 
 TEST(Message, TrailingEmptyRecordsChangeNothing)

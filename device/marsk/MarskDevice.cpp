@@ -1,0 +1,170 @@
+#include "device/marsk/MarskDevice.h"
+
+#include "device/UsbIds.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace VRN::Marsk
+{
+
+namespace
+{
+// A serial too short to lose its suffix is kept whole: shortening it to nothing would match
+// every MARSK on the bus.
+VarnelDeviceID withShortenedSerial(VarnelDeviceID id)
+{
+    if (id.serial.size() > MarskDevice::kSerialSuffixLength)
+        id.serial.resize(id.serial.size() - MarskDevice::kSerialSuffixLength);
+    return id;
+}
+
+constexpr std::chrono::milliseconds kDfuRestartWait{10000};
+} // namespace
+
+MarskDevice::MarskDevice(VarnelDeviceID id, std::unique_ptr<IVarnelDeviceBackend> backend)
+    : VarnelDevice(withShortenedSerial(std::move(id)), MarskDeviceIds, std::move(backend))
+{
+}
+
+int MarskDevice::open(bool allowDfuMode)
+{
+    const int result = VarnelDevice::open(allowDfuMode);
+    DeviceInfo& info = openInfo();
+    if (getBackend()->isInDfuMode())
+    {
+        // The DFU image reports its version in another form: revision 0x2240 reads 22.4.0 and means 2.2.4.
+        const std::uint16_t major = info.firmwareMajor;
+        info.firmwarePatch = info.firmwareMinor;
+        info.firmwareMajor = major / 10;
+        info.firmwareMinor = major % 10;
+        return result;
+    }
+    readMessage(versionMessage);
+    info.firmwareMajor = APIv1::version::fw_major.get(versionMessage.get());
+    info.firmwareMinor = APIv1::version::fw_minor.get(versionMessage.get());
+    info.firmwarePatch = APIv1::version::fw_patch.get(versionMessage.get());
+    refresh();
+    return result;
+}
+
+void MarskDevice::refresh()
+{
+    readAll();
+    dropPendingChanges();
+    const std::uint16_t remembered = APIv1::settings::ex_buffer_size.load(settingsBlock.current().get());
+    setPendingBufferSize(remembered);
+}
+
+void MarskDevice::dropPendingChanges()
+{
+    settingsBlock.dropPendingChanges();
+    mixerBlock.dropPendingChanges();
+    dspBlock.dropPendingChanges();
+    driverSettings.dropPendingChanges();
+}
+
+void MarskDevice::readAll()
+{
+    readMessage(settingsBlock.current());
+    readMessage(mixerBlock.current());
+    readMessage(dspBlock.current());
+    driverSettings.readFromDriver(*this);
+}
+
+void MarskDevice::readStatus()
+{
+    readMessage(statusMessage);
+}
+
+void MarskDevice::readLevels()
+{
+    levelsBlock.advance();
+    readMessage(levelsBlock.current());
+}
+
+void MarskDevice::sync(bool readAllBlocks)
+{
+    requireAppMode();
+    settingsBlock.startCycle();
+    mixerBlock.startCycle();
+    dspBlock.startCycle();
+    driverSettings.startCycle();
+    try
+    {
+        readStatus();
+        if (readAllBlocks)
+            readAll();
+        const auto send = [this](IMessage& outgoing) { writeMessage(outgoing); };
+        settingsBlock.sendUserChanges(send);
+        mixerBlock.sendUserChanges(send);
+        // The makeup follows the pending ratio and threshold only when the block goes out.
+        if (dspBlock.hasUserChanges())
+            for (int input = 0; input < 2; ++input)
+                if (autoMakeup[static_cast<std::size_t>(input)])
+                    APIv1::applyAutoMakeup(dspBlock.pending().get(), dspBlock.pending().get(), input);
+        dspBlock.sendUserChanges(send);
+        driverSettings.applyUserChanges(*this);
+        if (!dspCommandMessage.isEmpty())
+        {
+            writeMessage(dspCommandMessage);
+            dspCommandMessage.clear();
+        }
+    }
+    catch (...)
+    {
+        settingsBlock.keepUnsentChanges();
+        mixerBlock.keepUnsentChanges();
+        dspBlock.keepUnsentChanges();
+        driverSettings.keepUnsentChanges();
+        throw;
+    }
+    settingsBlock.finishCycle();
+    mixerBlock.finishCycle();
+    dspBlock.finishCycle();
+    driverSettings.finishCycle();
+}
+
+bool MarskDevice::setPendingBufferSize(std::int64_t frames)
+{
+    return APIv1::setPendingBufferSize(driverSettings.bufferSize.pending(), settingsBlock.pending().get(), frames);
+}
+
+bool MarskDevice::getAutoMakeup(int input) const
+{
+    return autoMakeup.at(static_cast<std::size_t>(checkedFieldIndex(input, 2)));
+}
+
+void MarskDevice::setAutoMakeup(int input, bool enabled)
+{
+    autoMakeup.at(static_cast<std::size_t>(checkedFieldIndex(input, 2))) = enabled;
+    if (enabled)
+        APIv1::applyAutoMakeup(dspBlock.current().get(), dspBlock.pending().get(), input);
+}
+
+int MarskDevice::downloadThroughDfuMode(const DfuFile& file, std::atomic<int>& progress)
+{
+    IVarnelDeviceBackend& backend = *getBackend();
+    bool clearFlags = true;
+    backend.open(getId());
+    const auto driverInfo = backend.readDeviceInfo();
+    clearFlags = !driverInfo || driverInfo->firmwareMajor < kFirstMajorKeepingSettings;
+    backend.setDfuMode(true);
+    backend.close();
+    sleepFor(kDfuRestartWait);
+    return backend.downloadFirmware(getId(), getIdList(), file.image, progress, clearFlags);
+}
+
+int MarskDevice::updateFirmware(const DfuFile& file, std::atomic<int>& progress)
+{
+    close();
+    return downloadThroughDfuMode(file, progress);
+}
+
+std::future<int> MarskDevice::updateFirmwareAsync(const DfuFile& file, std::atomic<int>& progress)
+{
+    close();
+    return std::async(std::launch::async, [this, &file, &progress] { return downloadThroughDfuMode(file, progress); });
+}
+
+} // namespace VRN::Marsk
