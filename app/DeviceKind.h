@@ -2,6 +2,8 @@
 // The two interface models as the application tells them apart, and the
 // codes of hot-plug reports.
 
+#include "device/UsbIds.h"
+
 #include <cstdint>
 
 namespace varnel
@@ -24,9 +26,9 @@ inline constexpr DeviceKind otherKind(DeviceKind kind)
 // A report is two-channel when its product id is one of the PELLO's
 // (0x0002, 0x0004, 0x000A); every other product of the maker counts as
 // six-channel, the MARSK in mobile mode (0x0006) included.
-inline constexpr int hotPlugEventCode(std::uint16_t productId, bool arrived)
+inline int hotPlugEventCode(std::uint16_t productId, bool arrived)
 {
-    const bool twoChannel = productId == 0x0002 || productId == 0x0004 || productId == 0x000A;
+    const bool twoChannel = VRN::matchesDeviceType(VRN::PelloDeviceIds, VRN::kVarnelVendorId, productId);
     return (arrived ? 1 : 0) + (twoChannel ? 2 : 0);
 }
 

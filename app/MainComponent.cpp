@@ -298,9 +298,10 @@ void MainComponent::stopUsbDetection()
 void MainComponent::startUsbDetection()
 {
     stopUsbDetection();
-    handover = std::make_unique<MessageThreadHandover>();
-    auto* reports = handover.get();
-    watcher = services.devices->startWatcher([this, reports](std::uint16_t productId, bool arrived) {
+    // The callback keeps the handover alive: a watcher may leave its thread to
+    // finish a report after it was destroyed.
+    handover = std::make_shared<MessageThreadHandover>();
+    watcher = services.devices->startWatcher([this, reports = handover](std::uint16_t productId, bool arrived) {
         const int eventCode = hotPlugEventCode(productId, arrived);
         reports->runAndWait([this, eventCode] { handleHotPlugEvent(eventCode); });
     });

@@ -105,7 +105,7 @@ private:
     PixelSize pageSize = labelSize;
     Placement marskPlacement{marskPageSize, {}};
     Placement pelloPlacement{pelloPageSize, {}};
-    std::unique_ptr<MessageThreadHandover> handover;
+    std::shared_ptr<MessageThreadHandover> handover; // shared with the watcher's callback
     std::unique_ptr<HotPlugWatcher> watcher;
     float scale = 1.0f;
     std::optional<PixelSize> previousSize;

@@ -31,9 +31,15 @@ MessageThreadHandover::~MessageThreadHandover()
 
 bool MessageThreadHandover::runAndWait(std::function<void()> job)
 {
+    // Only the shared state is used from here on: a caller released by close()
+    // may still be in here when the handover object itself is gone.
+    const auto shared = state;
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || isClosed())
-        return false;
+    {
+        const std::lock_guard lock(shared->mutex);
+        if (messageManager == nullptr || shared->closed)
+            return false;
+    }
 
     if (messageManager->isThisTheMessageThread())
     {
@@ -42,7 +48,7 @@ bool MessageThreadHandover::runAndWait(std::function<void()> job)
     }
 
     auto call = std::make_shared<Call>();
-    const bool posted = juce::MessageManager::callAsync([shared = state, call, job = std::move(job)] {
+    const bool posted = juce::MessageManager::callAsync([shared, call, job = std::move(job)] {
         {
             const std::lock_guard lock(shared->mutex);
             if (shared->closed)
@@ -67,8 +73,8 @@ bool MessageThreadHandover::runAndWait(std::function<void()> job)
     if (!posted)
         return false;
 
-    std::unique_lock lock(state->mutex);
-    state->changed.wait(lock, [&] { return call->finished || state->closed; });
+    std::unique_lock lock(shared->mutex);
+    shared->changed.wait(lock, [&] { return call->finished || shared->closed; });
     return call->finished;
 }
 

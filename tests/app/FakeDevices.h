@@ -39,6 +39,7 @@ struct FakeBus
     HotPlugCallback callback;
     bool lastPageBuiltOnMessageThread = false;
     bool lastPageApplicationMode = false;
+    VRN::VarnelDevice* lastPageDevice = nullptr;
 
     void clearLog() { log.clear(); }
 };
@@ -124,6 +125,32 @@ private:
     FakeBus& bus;
 };
 
+// Another directory, with its scans logged and checked like the fake's.
+class RecordingDirectory final : public DeviceDirectory
+{
+public:
+    RecordingDirectory(FakeBus& fakeBus, std::unique_ptr<DeviceDirectory> recorded)
+        : bus(fakeBus), inner(std::move(recorded))
+    {
+    }
+
+    int scan(DeviceKind kind) override
+    {
+        EXPECT_EQ(bus.livePages[kind], 0) << "list of " << nameOf(kind) << " rebuilt under its page";
+        bus.log.push_back("scan " + nameOf(kind));
+        return bus.listSize[kind] = inner->scan(kind);
+    }
+    DeviceForPage firstDevice(DeviceKind kind) override { return inner->firstDevice(kind); }
+    std::unique_ptr<HotPlugWatcher> startWatcher(HotPlugCallback callback) override
+    {
+        return inner->startWatcher(std::move(callback));
+    }
+
+private:
+    FakeBus& bus;
+    std::unique_ptr<DeviceDirectory> inner;
+};
+
 class StubPages final : public DevicePageFactory
 {
 public:
@@ -136,6 +163,7 @@ public:
         bus.log.push_back("page " + nameOf(kind));
         bus.lastPageBuiltOnMessageThread = juce::MessageManager::existsAndIsCurrentThread();
         bus.lastPageApplicationMode = device.applicationMode;
+        bus.lastPageDevice = device.device;
         const auto size = kind == DeviceKind::marsk ? MainComponent::marskPageSize : MainComponent::pelloPageSize;
         return std::make_unique<HeldDevicePage<StubPage>>(std::make_unique<StubPage>(bus, kind, size));
     }

@@ -71,6 +71,20 @@ TEST(MessageThreadHandover, ClosingReleasesAWaitingWorkerAndDropsItsJob)
     EXPECT_FALSE(ran.load());
 }
 
+TEST(MessageThreadHandover, DestroyingItReleasesAWaitingWorker)
+{
+    auto handover = std::make_unique<MessageThreadHandover>();
+    std::atomic<bool> ran{false};
+    std::atomic<int> result{-1};
+    std::thread worker([&, raw = handover.get()] { result = raw->runAndWait([&] { ran = true; }) ? 1 : 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    handover.reset(); // the worker is still inside runAndWait
+    worker.join();
+    EXPECT_EQ(result.load(), 0);
+    testing::pumpFor(50);
+    EXPECT_FALSE(ran.load());
+}
+
 TEST(MessageThreadHandover, AfterClosingNothingIsHandedOver)
 {
     MessageThreadHandover handover;

@@ -19,6 +19,8 @@ fi
 
 home="$(mktemp -d)"
 export HOME="$home"
+export VARNEL_STANDIN_DEVICES="marsk; pello"
+export VARNEL_STANDIN_CONTROL=off
 unset XDG_CONFIG_HOME XDG_DATA_HOME
 pids=()
 cleanup() {
@@ -40,11 +42,9 @@ wait_for_window() {
   return 1
 }
 
-# Sends the interrupt that ends the message loop and expects exit status 0.
-quit_and_check() {
-  local pid="$1" what="$2"
-  kill -INT "$pid" || fail "$what is not running"
-  local status
+# Waits for the process to end by itself and expects exit status 0.
+expect_clean_end() {
+  local pid="$1" what="$2" status
   for _ in $(seq 1 100); do
     if ! kill -0 "$pid" 2>/dev/null; then break; fi
     sleep 0.1
@@ -52,6 +52,29 @@ quit_and_check() {
   kill -0 "$pid" 2>/dev/null && fail "$what did not quit"
   wait "$pid"; status=$?
   [ "$status" -eq 0 ] || fail "$what ended with status $status"
+}
+
+# Sends the interrupt that ends the message loop.
+quit_and_check() {
+  kill -INT "$1" || fail "$2 is not running"
+  expect_clean_end "$1" "$2"
+}
+
+# Chooses "Quit" in the tray menu: a right click on the tray icon (on a bare X
+# server a tiny window of its own), then the menu's last item by keyboard.
+quit_through_tray() {
+  local pid="$1" what="$2" tray="" window
+  for window in $(xdotool search --all --pid "$pid" 2>/dev/null); do
+    if [ -z "$(xdotool getwindowname "$window" 2>/dev/null)" ]; then tray="$window"; fi
+  done
+  [ -n "$tray" ] || fail "$what shows no tray icon"
+  eval "$(xdotool getwindowgeometry --shell "$tray")"
+  xdotool mousemove "$X" "$Y" click 3
+  sleep 1
+  xdotool key Up
+  sleep 0.2
+  xdotool key Return
+  expect_clean_end "$pid" "$what"
 }
 
 "$program" & first=$!; pids+=("$first")
@@ -76,8 +99,10 @@ quit_and_check "$relaunched" "the relaunched instance"
 
 quit_and_check "$first" "the first instance"
 
-# With the first instance gone the lock is free again.
+# With the first instance gone the lock is free again; this one ends through
+# the tray menu's "Quit".
 "$program" & third=$!; pids+=("$third")
 wait_for_window "$third" || fail "a start after the end shows no window"
-quit_and_check "$third" "the start after the end"
+sleep 1
+quit_through_tray "$third" "the start after the end"
 echo "PASS"
