@@ -1,6 +1,4 @@
-// The device pages the program builds for each interface model. A kind whose
-// page class is not part of the program yet gets no page: the main component
-// then keeps showing its "No VARNEL device connected!" label.
+// The device pages the program builds for each interface model.
 #include "app/DevicePage.h"
 
 namespace varnel
@@ -12,15 +10,14 @@ class ProgramPages final : public DevicePageFactory
 public:
     std::unique_ptr<DevicePage> build(DeviceKind kind, const DeviceForPage& device) override
     {
-        if (device.device == nullptr)
+        if (device.device == nullptr || kind == DeviceKind::none)
             return nullptr;
-        switch (kind)
-        {
-        case DeviceKind::marsk: // the MARSK page takes the device as VRN::Marsk::MarskDevice
-        case DeviceKind::pello: // the PELLO page takes the device as VRN::Pello::PelloDevice
-        case DeviceKind::none:
-            break;
-        }
+        // Each page takes its model's device class and the application-mode flag and is held
+        // as a HeldDevicePage:
+        //   marsk: component::marsk::MarskComponent (VRN::Marsk::MarskDevice*, bool)
+        //   pello: component::pello::PelloComponent (VRN::Pello::PelloDevice*, bool)
+        // No page class is part of the program yet: without a page the main component keeps
+        // showing its "No VARNEL device connected!" label.
         return nullptr;
     }
 };
