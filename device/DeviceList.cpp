@@ -49,7 +49,16 @@ bool syncDeviceList(const DeviceFilter& filter, DeviceList& devices, std::vector
         return true;
 
     closeAll(devices);
-    devices = createDevices(filter);
+    try
+    {
+        devices = createDevices(filter);
+    }
+    catch (...)
+    {
+        // Closed device objects are of no use to anyone: the list is left empty.
+        devices.clear();
+        throw;
+    }
     try
     {
         for (const auto& device : devices)

@@ -26,7 +26,8 @@ using DeviceList = std::list<std::shared_ptr<VarnelDevice>>;
 //
 // Returns false when a device of the rebuilt list fails to open: the error is logged and the
 // list is left empty. Driver-library load failures and enumeration failures propagate as
-// Exceptions::USBBackendException. Message thread only.
+// Exceptions::USBBackendException; when they happen during a rebuild the list is left empty
+// too. Message thread only.
 bool syncDeviceList(const DeviceFilter& filter, DeviceList& devices, std::vector<VarnelDeviceID>& removed,
                     std::vector<VarnelDeviceID>& added);
 

@@ -391,11 +391,24 @@ TEST_F(DeviceListSync, PresentDeviceTheDriverDoesNotListIsReportedAgainUntilList
     EXPECT_TRUE(added.empty());
 }
 
-TEST_F(DeviceListSync, EnumerationFailureDuringARebuildPropagates)
+TEST_F(DeviceListSync, EnumerationFailureDuringARebuildPropagatesAndEmptiesTheList)
 {
-    bus().plug({.model = Model::pello});
+    bus().plug({.model = Model::pello, .serial = "PL000001"});
+    const VRN::DeviceFilter filter(VRN::PelloDeviceIds);
+    ASSERT_TRUE(sync(filter));
+    const auto old = devices.front();
+
+    bus().plug({.model = Model::pello, .serial = "PL000002"});
     bus().injectFault(Function::EnumerateDevices, {.status = tusb::kStatusFailed});
-    EXPECT_THROW(sync(VRN::DeviceFilter(VRN::PelloDeviceIds)), VRN::Exceptions::USBBackendException);
+    EXPECT_THROW(sync(filter), VRN::Exceptions::USBBackendException);
+    EXPECT_TRUE(devices.empty());
+    EXPECT_FALSE(old->isOpen());
+
+    // The next call starts from the empty list: both devices are new.
+    bus().clearFaults();
+    EXPECT_TRUE(sync(filter));
+    EXPECT_EQ(added.size(), 2u);
+    EXPECT_EQ(devices.size(), 2u);
 }
 
 TEST_F(DeviceListSync, MobileMarskIsInNeitherModelFilterButInTheVendorFilter)

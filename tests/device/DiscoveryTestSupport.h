@@ -47,6 +47,14 @@ public:
         return false;
     }
 
+    bool containsPrefix(const std::string& prefix) const
+    {
+        for (const auto& l : lines())
+            if (l.rfind(prefix, 0) == 0)
+                return true;
+        return false;
+    }
+
 private:
     struct Sink final : spdlog::sinks::base_sink<std::mutex>
     {
