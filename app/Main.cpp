@@ -1,18 +1,4 @@
-#include <juce_gui_basics/juce_gui_basics.h>
-
-namespace varnel
-{
-// Placeholder application object: starts the framework and quits at once.
-class KorvaneApplication final : public juce::JUCEApplication
-{
-public:
-    const juce::String getApplicationName() override { return JUCE_APPLICATION_NAME_STRING; }
-    const juce::String getApplicationVersion() override { return JUCE_APPLICATION_VERSION_STRING; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-    void initialise(const juce::String&) override { systemRequestedQuit(); }
-    void shutdown() override {}
-    void systemRequestedQuit() override { quit(); }
-};
-} // namespace varnel
+// Entry point of VARNEL KORVANE: the framework's application start-up.
+#include "app/KorvaneApplication.h"
 
 START_JUCE_APPLICATION(varnel::KorvaneApplication)

@@ -1,0 +1,70 @@
+#include "app/KorvaneApplication.h"
+
+#include "app/ApplicationSettings.h"
+#include "app/Instance.h"
+
+namespace varnel
+{
+KorvaneApplication::KorvaneApplication() : instanceLock(instanceText) {}
+
+KorvaneApplication::~KorvaneApplication()
+{
+    instanceLock.exit();
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    lookAndFeel.reset();
+    mainWindow.reset();
+}
+
+const juce::String KorvaneApplication::getApplicationName()
+{
+    return juce::translate("VARNEL KORVANE");
+}
+
+const juce::String KorvaneApplication::getApplicationVersion()
+{
+    return "5.2.1";
+}
+
+bool KorvaneApplication::moreThanOneInstanceAllowed()
+{
+    // The instance lock decides, not the framework.
+    return true;
+}
+
+void KorvaneApplication::initialise(const juce::String& commandLine)
+{
+    auto newLookAndFeel = std::make_unique<KVLookAndFeel>();
+    juce::LookAndFeel::setDefaultLookAndFeel(newLookAndFeel.get());
+    lookAndFeel = std::move(newLookAndFeel);
+
+    lockHeld = instanceLock.tryEnter();
+    if (mustQuitAsSecondInstance(lockHeld, commandLine))
+        quit();
+
+    // Built even by a second instance that quits: the framework then skips
+    // the message loop and shuts down at once.
+    mainWindow.reset();
+    mainWindow = std::make_unique<MainWindow>(getApplicationName());
+}
+
+void KorvaneApplication::shutdown()
+{
+    if (lockHeld)
+        instanceLock.exit();
+    lockHeld = false;
+    auto window = std::move(mainWindow);
+    window.reset();
+    ApplicationSettings::deleteInstance();
+}
+
+void KorvaneApplication::systemRequestedQuit()
+{
+    quit();
+}
+
+bool KorvaneApplication::backButtonPressed()
+{
+    return false;
+}
+} // namespace varnel

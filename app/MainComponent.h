@@ -1,0 +1,118 @@
+#pragma once
+// The content of the main window: shows the page of one connected interface
+// (the MARSK before the PELLO) or the label "No VARNEL device connected!",
+// scales it to the window, owns the device lists through its device
+// directory, and follows USB arrival and removal on the message thread.
+
+#include "app/DeviceDirectory.h"
+#include "app/DeviceKind.h"
+#include "app/DevicePage.h"
+#include "app/MessageThreadHandover.h"
+#include "app/WindowGeometry.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace varnel
+{
+class MainWindow;
+
+class MainComponent final : public juce::Component
+{
+public:
+    // Unscaled sizes of what can be shown.
+    static constexpr PixelSize marskPageSize{1304, 730};
+    static constexpr PixelSize pelloPageSize{773, 396};
+    static constexpr PixelSize labelSize{600, 300};
+
+    // What the component works with; the program's own by default, tests
+    // give their own.
+    struct Services
+    {
+        std::unique_ptr<DeviceDirectory> devices;
+        std::unique_ptr<DevicePageFactory> pages;
+        // Runs on the message thread after every arrival report, before the
+        // arrived device is looked at: the device needs time to come up.
+        std::function<void()> waitAfterArrival;
+    };
+    // The program's devices and pages, with a 5 s wait after an arrival.
+    static Services programServices();
+
+    // Scans both kinds, shows the first page and starts the hot-plug watcher.
+    // The window may be null (then nothing is done to a window).
+    MainComponent(MainWindow* window, Services services);
+    ~MainComponent() override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    // Replaces the shown page by a page of the given kind (the kind that is
+    // not shown). The kind's list is scanned first; when it holds no device
+    // the shown page stays, and without a page the label at its normal size.
+    void showDevice(DeviceKind kind);
+    DeviceKind getShownDevice() const { return shownKind; }
+    // Bit 2: a six-channel device is counted; bit 1: a two-channel one.
+    int getConnectedDevices() const;
+    // The unscaled size of what is shown.
+    PixelSize getContentSize() const { return pageSize; }
+    void bringWindowToFront();
+
+    // Stops the hot-plug watcher; a report being handed over is dropped.
+    void stopUsbDetection();
+    // Replaces the watcher by a new one.
+    void startUsbDetection();
+    bool isWatchingUsb() const { return watcher != nullptr; }
+
+    // Handles one hot-plug report (see hotPlugEventCode) on the message thread.
+    void handleHotPlugEvent(int eventCode);
+
+    int countOf(DeviceKind kind) const;
+    float getScale() const { return scale; }
+    // The shown page's component, or null while the label is shown.
+    juce::Component* getShownPage() const;
+    const juce::Label& getLabel() const { return label; }
+
+private:
+    struct Placement
+    {
+        PixelSize size;
+        juce::Point<int> windowPosition;
+    };
+
+    // Empties and refills the kind's list, updates its count and returns it.
+    int scan(DeviceKind kind);
+    // Builds the page of the kind on the first device of its list; false when
+    // the list is empty or there is no page for the kind.
+    bool buildPage(DeviceKind kind);
+    void deleteShownPage();
+    void showLabel();
+    // Applies the scale to the page or lays the label out.
+    void layoutShown();
+    // Tells the window the new unscaled size and takes the scaled size.
+    void fitToPage();
+    void onHotPlugReport(std::uint16_t productId, bool arrived);
+    juce::Rectangle<int> displayUserArea() const;
+    int& countRef(DeviceKind kind);
+    Placement& placementOf(DeviceKind kind);
+
+    MainWindow* mainWindow;
+    Services services;
+    std::unique_ptr<DevicePage> page;
+    DeviceKind shownKind = DeviceKind::none;
+    PixelSize pageSize = labelSize;
+    Placement marskPlacement{marskPageSize, {}};
+    Placement pelloPlacement{pelloPageSize, {}};
+    std::shared_ptr<MessageThreadHandover> handover; // shared with the watcher's callback
+    std::unique_ptr<HotPlugWatcher> watcher;
+    float scale = 1.0f;
+    std::optional<PixelSize> previousSize;
+    juce::Label label;
+    int pelloCount = 0;
+    int marskCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
+};
+} // namespace varnel

@@ -1,0 +1,172 @@
+#include "app/MainWindow.h"
+
+#include "app/ApplicationIcon.h"
+#include "app/Translations.h"
+#include "app/TrayIcon.h"
+#include "app/UserFolders.h"
+
+namespace varnel
+{
+void VarnelCustomConstrainer::checkBounds(juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                                          const juce::Rectangle<int>& limits, bool isStretchingTop,
+                                          bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
+{
+    const auto proposedPosition = bounds.getPosition();
+    bounds.setSize(bounds.getWidth() - frameBorder.getLeftAndRight(), bounds.getHeight() - frameBorder.getTopAndBottom());
+    juce::ComponentBoundsConstrainer::checkBounds(bounds, previousBounds, limits, isStretchingTop, isStretchingLeft,
+                                                  isStretchingBottom, isStretchingRight);
+    bounds.setSize(bounds.getWidth() + frameBorder.getLeftAndRight(), bounds.getHeight() + frameBorder.getTopAndBottom());
+    bounds.setPosition(proposedPosition);
+}
+
+MainWindow::MainWindow(const juce::String& name) : MainWindow(name, MainComponent::programServices()) {}
+
+MainWindow::MainWindow(const juce::String& name, MainComponent::Services services)
+    : juce::DocumentWindow(name,
+                           juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
+                           juce::DocumentWindow::closeButton, true)
+{
+    // Translations first: every text made from here on is translated.
+    installTranslations(translationFile(userDocumentsFolder(), systemLanguage()));
+
+    mainComponent = new MainComponent(this, std::move(services));
+    setUsingNativeTitleBar(true);
+    setContentOwned(mainComponent, true);
+
+    computeWindowLimits();
+    centreWithSize(contentSize.width, contentSize.height);
+    setResizable(true, true);
+
+    juce::BorderSize<int> frame;
+    if (auto* peer = getPeer())
+        if (const auto native = peer->getFrameSizeIfPresent())
+            frame = *native;
+    constrainer = std::make_unique<VarnelCustomConstrainer>(frame);
+    constrainer->setFixedAspectRatio(aspectRatioOf(contentSize));
+    const auto bounded = constrainerLimits(limits);
+    constrainer->setSizeLimits(bounded.minimum.width, bounded.minimum.height, bounded.maximum.width,
+                               bounded.maximum.height);
+    setConstrainer(constrainer.get());
+
+    startTimer(500);
+    setVisible(true);
+
+    trayIcon = std::make_unique<VarnelTray>(*this);
+    trayIcon->setIconImage(applicationIcon(), applicationIcon());
+    trayIcon->setIconTooltip("VARNEL KORVANE");
+}
+
+MainWindow::~MainWindow()
+{
+    trayIcon.reset();
+    setConstrainer(nullptr);
+    constrainer.reset();
+    stopTimer();
+    clearContentComponent(); // deletes the main component: pages, devices, watcher
+    mainComponent = nullptr;
+}
+
+void MainWindow::closeButtonPressed()
+{
+    setMinimised(true);
+    minimisedByClose = true;
+    shownKindAtMinimise = getShownDevice();
+}
+
+PixelSize MainWindow::measureDisplay() const
+{
+    const auto area = getParentMonitorArea();
+    return {area.getWidth(), area.getHeight()};
+}
+
+void MainWindow::computeWindowLimits()
+{
+    displaySize = measureDisplay();
+    if (mainComponent != nullptr)
+        contentSize = {mainComponent->getWidth(), mainComponent->getHeight()};
+
+    if (minimisedByClose)
+    {
+        minimisedByClose = false;
+        if (mainComponent != nullptr)
+            contentSize = mainComponent->getContentSize();
+        setBounds(getX(), getY(), contentSize.width, contentSize.height);
+    }
+
+    limits = windowLimitsFor(displaySize, contentSize);
+    contentSize = contentWithinLimits(contentSize, limits);
+}
+
+void MainWindow::passLimitsToConstrainer()
+{
+    if (constrainer == nullptr)
+        return;
+    const auto bounded = constrainerLimits(limits);
+    constrainer->setSizeLimits(bounded.minimum.width, bounded.minimum.height, bounded.maximum.width,
+                               bounded.maximum.height);
+}
+
+void MainWindow::setContentSize(int width, int height)
+{
+    contentSize = {width, height};
+    if (constrainer != nullptr)
+        constrainer->setFixedAspectRatio(aspectRatioOf(contentSize));
+    displaySize = measureDisplay();
+    limits = windowLimitsFor(displaySize, contentSize);
+    passLimitsToConstrainer();
+}
+
+void MainWindow::timerCallback()
+{
+    if (auto* peer = getPeer(); peer != nullptr && peer->isMinimised())
+    {
+        if (getShownDevice() != shownKindAtMinimise)
+        {
+            pageChangedWhileMinimised = true;
+            shownKindAtMinimise = getShownDevice();
+        }
+        return;
+    }
+
+    if (refitPending)
+    {
+        stopTimer();
+        refitPending = false;
+        computeWindowLimits();
+        passLimitsToConstrainer();
+        setBounds(getX(), getY(), contentSize.width, contentSize.height);
+        startTimer(500);
+    }
+    else if (measureDisplay() != displaySize && !pageChangedWhileMinimised)
+    {
+        // Refit only once the change has stood for a second.
+        refitPending = true;
+        startTimer(1000);
+    }
+
+    if (minimisedByClose && pageChangedWhileMinimised)
+    {
+        pageChangedWhileMinimised = false;
+        refitPending = true;
+        startTimer(10);
+    }
+}
+
+void MainWindow::showDevice(DeviceKind kind)
+{
+    if (mainComponent != nullptr)
+        mainComponent->showDevice(kind);
+}
+
+DeviceKind MainWindow::getShownDevice() const
+{
+    return mainComponent != nullptr ? mainComponent->getShownDevice() : DeviceKind::none;
+}
+
+std::optional<int> MainWindow::getConnectedDevices() const
+{
+    if (mainComponent == nullptr)
+        return std::nullopt;
+    return mainComponent->getConnectedDevices();
+}
+} // namespace varnel

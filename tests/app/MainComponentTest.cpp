@@ -1,0 +1,442 @@
+#include "FakeDevices.h"
+#include "SettingsTestSupport.h"
+#include "app/MainComponent.h"
+#include "app/toolkit/KVLookAndFeel.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+namespace varnel
+{
+namespace
+{
+using testing::FakeBus;
+using testing::FakeDirectory;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr std::uint16_t marskId = 0x0005;
+constexpr std::uint16_t marskMobileId = 0x0006;
+constexpr std::uint16_t pelloId = 0x0004;
+
+class MainComponentTest : public ::testing::Test
+{
+protected:
+    MainComponentTest() { juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel); }
+    ~MainComponentTest() override
+    {
+        component.reset();
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
+
+    MainComponent& start(int marsks, int pellos)
+    {
+        bus.present[DeviceKind::marsk] = marsks;
+        bus.present[DeviceKind::pello] = pellos;
+        component = std::make_unique<MainComponent>(nullptr, testing::fakeServices(bus, &directory));
+        bus.clearLog();
+        return *component;
+    }
+
+    PixelSize size() const { return {component->getWidth(), component->getHeight()}; }
+
+    // The device is plugged in or out and its report handled.
+    void plug(DeviceKind kind, int change, std::uint16_t productId)
+    {
+        bus.present[kind] += change;
+        component->handleHotPlugEvent(hotPlugEventCode(productId, change > 0));
+    }
+
+    void expectLabel(PixelSize expectedSize)
+    {
+        EXPECT_EQ(component->getShownDevice(), DeviceKind::none);
+        EXPECT_EQ(component->getShownPage(), nullptr);
+        EXPECT_TRUE(component->getLabel().isVisible());
+        EXPECT_EQ(component->getLabel().getBounds(), component->getLocalBounds());
+        EXPECT_EQ(component->getContentSize(), MainComponent::labelSize);
+        EXPECT_EQ(size(), expectedSize);
+    }
+
+    void expectPage(DeviceKind kind, PixelSize expectedSize)
+    {
+        EXPECT_EQ(component->getShownDevice(), kind);
+        ASSERT_NE(component->getShownPage(), nullptr);
+        EXPECT_EQ(component->getShownPage()->getParentComponent(), component.get());
+        EXPECT_TRUE(component->getShownPage()->isVisible());
+        EXPECT_FALSE(component->getLabel().isVisible());
+        EXPECT_EQ(component->getContentSize(),
+                  kind == DeviceKind::marsk ? MainComponent::marskPageSize : MainComponent::pelloPageSize);
+        EXPECT_EQ(size(), expectedSize);
+        EXPECT_EQ(bus.livePages[kind], 1);
+        EXPECT_EQ(bus.livePages[otherKind(kind)], 0);
+    }
+
+    KVLookAndFeel lookAndFeel;
+    FakeBus bus;
+    FakeDirectory* directory = nullptr;
+    std::unique_ptr<MainComponent> component;
+};
+
+TEST_F(MainComponentTest, WithoutDevicesTheLabelIsShown)
+{
+    start(0, 0);
+    expectLabel({600, 300});
+    EXPECT_EQ(component->getLabel().getText(), "No VARNEL device connected!");
+    EXPECT_EQ(component->getLabel().getJustificationType(), juce::Justification::centred);
+    EXPECT_EQ(component->getConnectedDevices(), 0);
+    EXPECT_TRUE(component->isWatchingUsb());
+    EXPECT_EQ(bus.liveWatchers, 1);
+}
+
+struct StartCase
+{
+    int marsks;
+    int pellos;
+    DeviceKind shown;
+    int connected;
+};
+
+class StartWithDevices : public MainComponentTest, public ::testing::WithParamInterface<StartCase>
+{
+};
+
+TEST_P(StartWithDevices, TheSixChannelPageWins)
+{
+    const auto& c = GetParam();
+    bus.present[DeviceKind::marsk] = c.marsks;
+    bus.present[DeviceKind::pello] = c.pellos;
+    component = std::make_unique<MainComponent>(nullptr, testing::fakeServices(bus, &directory));
+
+    EXPECT_EQ(component->getShownDevice(), c.shown);
+    EXPECT_EQ(component->countOf(DeviceKind::marsk), c.marsks);
+    EXPECT_EQ(component->countOf(DeviceKind::pello), c.pellos);
+    EXPECT_EQ(component->getConnectedDevices(), c.connected);
+    EXPECT_EQ(bus.log.front(), "scan pello");
+    EXPECT_EQ(bus.log.at(1), "scan marsk");
+    if (c.shown == DeviceKind::none)
+        expectLabel({600, 300});
+    else
+        expectPage(c.shown, c.shown == DeviceKind::marsk ? MainComponent::marskPageSize : MainComponent::pelloPageSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, StartWithDevices,
+                         ::testing::Values(StartCase{1, 0, DeviceKind::marsk, 2}, StartCase{0, 1, DeviceKind::pello, 1},
+                                           StartCase{1, 1, DeviceKind::marsk, 3}, StartCase{2, 3, DeviceKind::marsk, 3},
+                                           StartCase{0, 0, DeviceKind::none, 0}));
+
+TEST_F(MainComponentTest, PageOfADeviceInFirmwareDownloadModeIsBuiltWithoutApplicationMode)
+{
+    bus.dfuMode = true;
+    start(1, 0);
+    EXPECT_EQ(component->getShownDevice(), DeviceKind::marsk);
+    EXPECT_FALSE(bus.lastPageApplicationMode);
+}
+
+TEST_F(MainComponentTest, WithoutAPageClassTheLabelStaysWhileDevicesAreCounted)
+{
+    bus.pageClasses.clear();
+    start(1, 1);
+    expectLabel({600, 300});
+    EXPECT_EQ(component->getConnectedDevices(), 3);
+}
+
+TEST_F(MainComponentTest, WithoutTheMarskPageClassThePelloPageIsShown)
+{
+    bus.pageClasses = {DeviceKind::pello};
+    start(1, 1);
+    expectPage(DeviceKind::pello, MainComponent::pelloPageSize);
+}
+
+TEST_F(MainComponentTest, ArrivalWhileNothingIsShownBuildsThePageAtItsNativeSizeAfterTheWait)
+{
+    start(0, 0);
+    plug(DeviceKind::marsk, +1, marskId);
+    EXPECT_THAT(bus.log, ElementsAre("wait", "scan marsk", "page marsk"));
+    expectPage(DeviceKind::marsk, MainComponent::marskPageSize);
+    EXPECT_FLOAT_EQ(component->getScale(), 1.0f);
+    EXPECT_EQ(component->countOf(DeviceKind::marsk), 1);
+}
+
+TEST_F(MainComponentTest, PelloArrivalWhileNothingIsShownBuildsThePelloPage)
+{
+    start(0, 0);
+    plug(DeviceKind::pello, +1, 0x0002);
+    EXPECT_THAT(bus.log, ElementsAre("wait", "scan pello", "page pello"));
+    expectPage(DeviceKind::pello, MainComponent::pelloPageSize);
+}
+
+TEST_F(MainComponentTest, ArrivalOfAMarskInMobileModeWhileNothingIsShownFindsNothing)
+{
+    start(0, 0);
+    component->handleHotPlugEvent(hotPlugEventCode(marskMobileId, true));
+    EXPECT_THAT(bus.log, ElementsAre("wait", "scan marsk"));
+    expectLabel({600, 300});
+    EXPECT_EQ(component->getConnectedDevices(), 0);
+}
+
+TEST_F(MainComponentTest, ArrivalWhileAPageIsShownOnlyCounts)
+{
+    start(1, 0);
+    auto* page = component->getShownPage();
+    plug(DeviceKind::pello, +1, pelloId);
+    plug(DeviceKind::marsk, +1, marskId);
+    EXPECT_THAT(bus.log, ElementsAre("wait", "wait"));
+    EXPECT_EQ(component->getShownPage(), page);
+    EXPECT_EQ(component->countOf(DeviceKind::pello), 1);
+    EXPECT_EQ(component->countOf(DeviceKind::marsk), 2);
+    EXPECT_EQ(component->getConnectedDevices(), 3);
+}
+
+TEST_F(MainComponentTest, MobileArrivalWhileThePelloPageIsShownCountsAsSixChannel)
+{
+    start(0, 1);
+    component->handleHotPlugEvent(hotPlugEventCode(marskMobileId, true));
+    EXPECT_EQ(component->countOf(DeviceKind::marsk), 1);
+    EXPECT_EQ(component->getShownDevice(), DeviceKind::pello);
+}
+
+TEST_F(MainComponentTest, RemovalOfTheShownMarskFallsBackToThePello)
+{
+    start(1, 1);
+    plug(DeviceKind::marsk, -1, marskId);
+    EXPECT_THAT(bus.log, ElementsAre("stop marsk", "scan marsk", "scan pello", "page pello"));
+    expectPage(DeviceKind::pello, MainComponent::pelloPageSize);
+    EXPECT_EQ(component->countOf(DeviceKind::marsk), 0);
+    EXPECT_EQ(component->getConnectedDevices(), 1);
+}
+
+TEST_F(MainComponentTest, RemovalOfTheShownPelloFallsBackToTheMarsk)
+{
+    start(0, 1);
+    plug(DeviceKind::marsk, +1, marskId); // counted only
+    plug(DeviceKind::pello, -1, pelloId);
+    EXPECT_THAT(bus.log, ElementsAre("wait", "stop pello", "scan pello", "scan marsk", "page marsk"));
+    expectPage(DeviceKind::marsk, MainComponent::marskPageSize);
+}
+
+TEST_F(MainComponentTest, RemovalOfTheLastDeviceShowsTheLabelAtTheCurrentScale)
+{
+    start(0, 1);
+    component->setSize(773 * 2, 396 * 2);
+    ASSERT_FLOAT_EQ(component->getScale(), 2.0f);
+    plug(DeviceKind::pello, -1, pelloId);
+    EXPECT_THAT(bus.log, ElementsAre("stop pello", "scan pello", "scan marsk"));
+    expectLabel({1200, 600});
+}
+
+TEST_F(MainComponentTest, UnpluggingTheMarskThatIsNotShownKeepsTheOtherMarskShown)
+{
+    start(2, 0);
+    plug(DeviceKind::marsk, -1, marskId);
+    // Rebuilt on new device objects: the removed kind is looked for first.
+    EXPECT_THAT(bus.log, ElementsAre("stop marsk", "scan marsk", "page marsk"));
+    expectPage(DeviceKind::marsk, MainComponent::marskPageSize);
+    EXPECT_EQ(component->countOf(DeviceKind::marsk), 1);
+}
+
+TEST_F(MainComponentTest, UnpluggingOneOfTwoPellosWithAMarskAroundKeepsAPelloShown)
+{
+    start(0, 2);
+    plug(DeviceKind::marsk, +1, marskId);
+    plug(DeviceKind::pello, -1, pelloId);
+    EXPECT_EQ(component->getShownDevice(), DeviceKind::pello);
+    EXPECT_EQ(component->countOf(DeviceKind::pello), 1);
+    EXPECT_EQ(component->countOf(DeviceKind::marsk), 1);
+}
+
+TEST_F(MainComponentTest, RemovalOfTheOtherKindOnlyLowersItsCountNeverBelowZero)
+{
+    start(1, 0);
+    plug(DeviceKind::pello, -1, pelloId);
+    EXPECT_EQ(component->countOf(DeviceKind::pello), 0);
+    bus.present[DeviceKind::pello] = 2;
+    plug(DeviceKind::pello, +1, pelloId);
+    plug(DeviceKind::pello, +1, pelloId);
+    plug(DeviceKind::pello, -1, pelloId);
+    EXPECT_EQ(component->countOf(DeviceKind::pello), 1);
+    EXPECT_EQ(component->getShownDevice(), DeviceKind::marsk);
+    EXPECT_THAT(bus.log, ElementsAre("wait", "wait"));
+}
+
+TEST_F(MainComponentTest, RemovalWhileNothingIsShownChangesNothing)
+{
+    bus.pageClasses.clear();
+    start(1, 0);
+    plug(DeviceKind::marsk, -1, marskId);
+    EXPECT_THAT(bus.log, IsEmpty());
+    expectLabel({600, 300});
+}
+
+TEST_F(MainComponentTest, ShowDeviceSwitchesPagesAndRestoresTheirSizes)
+{
+    start(0, 1);
+    plug(DeviceKind::marsk, +1, marskId);
+    component->setSize(1546, 792); // the PELLO page at twice its size
+    bus.clearLog();
+
+    component->showDevice(DeviceKind::marsk);
+    EXPECT_THAT(bus.log, ElementsAre("scan marsk", "stop pello", "page marsk"));
+    expectPage(DeviceKind::marsk, MainComponent::marskPageSize);
+    EXPECT_FLOAT_EQ(component->getScale(), 1.0f);
+
+    bus.clearLog();
+    component->showDevice(DeviceKind::pello);
+    EXPECT_THAT(bus.log, ElementsAre("scan pello", "stop marsk", "page pello"));
+    expectPage(DeviceKind::pello, (PixelSize{1546, 792}));
+    EXPECT_FLOAT_EQ(component->getScale(), 2.0f);
+}
+
+TEST_F(MainComponentTest, ShowDeviceOfACountedMobileMarskKeepsThePelloPage)
+{
+    start(0, 1);
+    component->handleHotPlugEvent(hotPlugEventCode(marskMobileId, true));
+    ASSERT_EQ(component->getConnectedDevices(), 3);
+    auto* page = component->getShownPage();
+    bus.clearLog();
+
+    component->showDevice(DeviceKind::marsk);
+    EXPECT_THAT(bus.log, ElementsAre("scan marsk"));
+    EXPECT_EQ(component->getShownPage(), page);
+    expectPage(DeviceKind::pello, MainComponent::pelloPageSize);
+    EXPECT_EQ(component->getConnectedDevices(), 1); // the stale count is gone
+}
+
+TEST_F(MainComponentTest, ShowDeviceWithNothingFoundShowsTheLabelAtItsNormalSize)
+{
+    bus.pageClasses = {DeviceKind::pello};
+    start(1, 0);
+    component->setSize(900, 450);
+    bus.present[DeviceKind::marsk] = 0;
+    component->showDevice(DeviceKind::marsk);
+    expectLabel({600, 300});
+    EXPECT_EQ(component->getConnectedDevices(), 0);
+}
+
+TEST_F(MainComponentTest, ScaleFollowsTheDimensionTheUserChanged)
+{
+    start(1, 0);
+    component->setSize(1304, 1095);
+    EXPECT_FLOAT_EQ(component->getScale(), 1.5f);
+    EXPECT_EQ(component->getShownPage()->getTransform(), juce::AffineTransform::scale(1.5f));
+    component->setSize(652, 1095);
+    EXPECT_FLOAT_EQ(component->getScale(), 0.5f);
+    EXPECT_EQ(component->getShownPage()->getTransform(), juce::AffineTransform::scale(0.5f));
+}
+
+TEST_F(MainComponentTest, LabelFillsTheComponentWhenNothingIsShown)
+{
+    start(0, 0);
+    component->setSize(1000, 500);
+    expectLabel({1000, 500});
+}
+
+TEST_F(MainComponentTest, AHotPlugReportClosesModalWindows)
+{
+    start(1, 0);
+    juce::Component dialog;
+    dialog.enterModalState(false);
+    ASSERT_TRUE(dialog.isCurrentlyModal());
+    plug(DeviceKind::pello, +1, pelloId);
+    EXPECT_FALSE(dialog.isCurrentlyModal());
+}
+
+TEST_F(MainComponentTest, ReportsFromTheWatcherThreadAreHandledOnTheMessageThread)
+{
+    start(0, 0);
+    ASSERT_NE(directory->lastWatcher, nullptr);
+    std::atomic<bool> returned{false};
+    bus.present[DeviceKind::pello] = 1;
+    directory->lastWatcher->report(pelloId, true, &returned);
+
+    ASSERT_TRUE(testing::pumpUntil([&] { return returned.load(); }, 5000));
+    EXPECT_TRUE(bus.lastPageBuiltOnMessageThread);
+    expectPage(DeviceKind::pello, MainComponent::pelloPageSize);
+}
+
+// Runs `action` on this (the message) thread and fails the whole run when it
+// does not return in time, instead of hanging.
+template <typename Action>
+void mustReturnSoon(Action action)
+{
+    std::promise<void> done;
+    auto finished = done.get_future();
+    std::thread watchdog([&finished] {
+        if (finished.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        {
+            std::fprintf(stderr, "hung while a hot-plug report was being handed over\n");
+            std::abort();
+        }
+    });
+    action();
+    done.set_value();
+    watchdog.join();
+}
+
+// The watcher's thread sends a report that the message thread does not take.
+void reportInFlight(FakeDirectory& directory, std::atomic<bool>& returned)
+{
+    directory.lastWatcher->report(marskId, true, &returned);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_FALSE(returned.load());
+}
+
+TEST_F(MainComponentTest, StoppingTheWatcherWhileAReportIsHandedOverDoesNotHang)
+{
+    start(0, 0);
+    std::atomic<bool> returned{false};
+    reportInFlight(*directory, returned);
+
+    mustReturnSoon([&] { component->stopUsbDetection(); });
+    EXPECT_TRUE(returned.load());
+    EXPECT_FALSE(component->isWatchingUsb());
+    EXPECT_EQ(bus.liveWatchers, 0);
+
+    // The dropped report is not handled later either.
+    bus.present[DeviceKind::marsk] = 1;
+    testing::pumpFor(100);
+    EXPECT_THAT(bus.log, IsEmpty());
+    expectLabel({600, 300});
+}
+
+TEST_F(MainComponentTest, DeletingTheComponentWhileAReportIsHandedOverDoesNotHang)
+{
+    start(0, 0);
+    std::atomic<bool> returned{false};
+    reportInFlight(*directory, returned);
+    mustReturnSoon([&] { component.reset(); });
+    EXPECT_TRUE(returned.load());
+    EXPECT_EQ(bus.liveWatchers, 0);
+    testing::pumpFor(100); // the queued job finds the handover closed
+    EXPECT_THAT(bus.log, IsEmpty());
+}
+
+TEST_F(MainComponentTest, WatcherCanBeStoppedAndStartedAgain)
+{
+    start(0, 0);
+    component->stopUsbDetection();
+    EXPECT_FALSE(component->isWatchingUsb());
+    component->stopUsbDetection();
+    component->startUsbDetection();
+    EXPECT_TRUE(component->isWatchingUsb());
+    EXPECT_EQ(bus.liveWatchers, 1);
+
+    std::atomic<bool> returned{false};
+    bus.present[DeviceKind::marsk] = 1;
+    directory->lastWatcher->report(marskId, true, &returned);
+    ASSERT_TRUE(testing::pumpUntil([&] { return returned.load(); }, 5000));
+    EXPECT_EQ(component->getShownDevice(), DeviceKind::marsk);
+}
+
+TEST_F(MainComponentTest, DestructionReleasesPagesAndStopsTheWatcher)
+{
+    start(1, 1);
+    component.reset();
+    EXPECT_EQ(bus.livePages[DeviceKind::marsk], 0);
+    EXPECT_EQ(bus.livePages[DeviceKind::pello], 0);
+    EXPECT_EQ(bus.liveWatchers, 0);
+}
+} // namespace
+} // namespace varnel

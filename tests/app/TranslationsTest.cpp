@@ -1,0 +1,55 @@
+#include "app/Translations.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel
+{
+namespace
+{
+class TranslationsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { juce::LocalisedStrings::setCurrentMappings(nullptr); }
+    void TearDown() override
+    {
+        juce::LocalisedStrings::setCurrentMappings(nullptr);
+        documents.deleteRecursively();
+    }
+
+    juce::File documents = juce::File::createTempFile("documents");
+};
+
+TEST_F(TranslationsTest, FileIsNamedByTheLanguageBelowTheProgramFolder)
+{
+    EXPECT_EQ(translationFile(documents, "de"),
+              documents.getChildFile("VARNEL").getChildFile("KORVANE").getChildFile("translations").getChildFile("de.txt"));
+    EXPECT_EQ(translationFile(juce::File(), "de"), juce::File());
+}
+
+TEST_F(TranslationsTest, InstalledFileTranslatesCaseSensitively)
+{
+    const auto file = translationFile(documents, "de");
+    ASSERT_TRUE(file.create().wasOk());
+    ASSERT_TRUE(file.replaceWithText(juce::CharPointer_UTF8(
+        "language: German\n"
+        "\"No VARNEL device connected!\" = \"Kein VARNEL-Ger\xc3\xa4t angeschlossen!\"\n"
+        "\"Quit\" = \"Beenden\"\n")));
+    EXPECT_TRUE(installTranslations(file));
+    EXPECT_EQ(juce::translate("Quit"), "Beenden");
+    EXPECT_EQ(juce::translate("No VARNEL device connected!"), juce::CharPointer_UTF8("Kein VARNEL-Ger\xc3\xa4t angeschlossen!"));
+    EXPECT_EQ(juce::translate("quit"), "quit");
+    EXPECT_EQ(juce::translate("Not in the file"), "Not in the file");
+}
+
+TEST_F(TranslationsTest, MissingFileOrFolderInstallsNothing)
+{
+    const auto file = translationFile(documents, "fr");
+    EXPECT_FALSE(installTranslations(file));
+    ASSERT_TRUE(file.createDirectory().wasOk());
+    EXPECT_FALSE(installTranslations(file));
+    EXPECT_FALSE(installTranslations(juce::File()));
+    EXPECT_EQ(juce::LocalisedStrings::getCurrentMappings(), nullptr);
+    EXPECT_EQ(juce::translate("Quit"), "Quit");
+}
+} // namespace
+} // namespace varnel

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Starts VARNEL KORVANE under a virtual display and checks that its window
+# appears (saving a screenshot), that a second start without arguments ends at
+# once while a start with the instance text runs beside the first, and that
+# every instance quits with exit status 0. No instance outlives the test.
+#
+#   smoke.sh PROGRAM INSTANCE_HEADER OUTPUT_FOLDER
+set -uo pipefail
+program="$1"
+instance_text="$(grep -o '[0-9A-F]\{8\}-[0-9A-F]\{4\}-[0-9A-F]\{4\}-[0-9A-F]\{4\}-[0-9A-F]\{12\}' "$2" | head -n 1)"
+out="$3"
+mkdir -p "$out"
+[ -n "$instance_text" ] || { echo "no instance text in $2"; exit 1; }
+
+if [ "${VARNEL_SMOKE_INNER:-}" != 1 ]; then
+  export VARNEL_SMOKE_INNER=1
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
+
+home="$(mktemp -d)"
+export HOME="$home"
+export VARNEL_STANDIN_DEVICES="marsk; pello"
+export VARNEL_STANDIN_CONTROL=off
+unset XDG_CONFIG_HOME XDG_DATA_HOME
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Waits until the process shows a window named VARNEL KORVANE.
+wait_for_window() {
+  local pid="$1"
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    if xdotool search --all --pid "$pid" --name '^VARNEL KORVANE$' >/dev/null 2>&1; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits for the process to end by itself and expects exit status 0.
+expect_clean_end() {
+  local pid="$1" what="$2" status
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$what did not quit"
+  wait "$pid"; status=$?
+  [ "$status" -eq 0 ] || fail "$what ended with status $status"
+}
+
+# Sends the interrupt that ends the message loop.
+quit_and_check() {
+  kill -INT "$1" || fail "$2 is not running"
+  expect_clean_end "$1" "$2"
+}
+
+# Chooses "Quit" in the tray menu: a right click on the tray icon (on a bare X
+# server a tiny window of its own), then the menu's last item by keyboard.
+quit_through_tray() {
+  local pid="$1" what="$2" tray="" window
+  for window in $(xdotool search --all --pid "$pid" 2>/dev/null); do
+    if [ -z "$(xdotool getwindowname "$window" 2>/dev/null)" ]; then tray="$window"; fi
+  done
+  [ -n "$tray" ] || fail "$what shows no tray icon"
+  eval "$(xdotool getwindowgeometry --shell "$tray")"
+  xdotool mousemove "$X" "$Y" click 3
+  sleep 1
+  xdotool key Up
+  sleep 0.2
+  xdotool key Return
+  expect_clean_end "$pid" "$what"
+}
+
+"$program" & first=$!; pids+=("$first")
+wait_for_window "$first" || fail "the first instance shows no window"
+sleep 1
+import -window root "$out/first-start.png" || fail "no screenshot"
+colours="$(convert "$out/first-start.png" -format '%k' info:)"
+[ "${colours:-0}" -gt 2 ] || fail "the screenshot is blank"
+echo "screenshot: $out/first-start.png"
+
+# A second ordinary start ends at once, without harm to the first.
+timeout 30 "$program"; status=$?
+[ "$status" -eq 0 ] || fail "the second start ended with status $status"
+kill -0 "$first" 2>/dev/null || fail "the first instance ended with the second"
+
+# A relaunch (the instance text as the whole command line) runs beside it.
+"$program" "$instance_text" & relaunched=$!; pids+=("$relaunched")
+wait_for_window "$relaunched" || fail "the relaunched instance shows no window"
+sleep 1
+kill -0 "$relaunched" 2>/dev/null || fail "the relaunched instance ended"
+quit_and_check "$relaunched" "the relaunched instance"
+
+quit_and_check "$first" "the first instance"
+
+# With the first instance gone the lock is free again; this one ends through
+# the tray menu's "Quit".
+"$program" & third=$!; pids+=("$third")
+wait_for_window "$third" || fail "a start after the end shows no window"
+sleep 1
+quit_through_tray "$third" "the start after the end"
+echo "PASS"
