@@ -79,13 +79,13 @@ EOF
   return $failed
 }
 
-# The main program under Wine. With VARNEL_SMOKE_MAIN_WINDOW=1: its main window appears
+# The main program under Wine. By default (VARNEL_SMOKE_MAIN_WINDOW=1): its main window appears
 # (screenshot saved beside the log), and it ends with exit code 0 when the system asks it
-# to. Otherwise: it starts and ends by itself with exit code 0.
+# to. With VARNEL_SMOKE_MAIN_WINDOW=0: it starts and ends by itself with exit code 0.
 smoke_test() {
   local program log="$build_abs/smoke_wine.log"
   program="$(winpath "$bin_dir/VARNEL KORVANE.exe")"
-  if [ "${VARNEL_SMOKE_MAIN_WINDOW:-0}" != 1 ]; then
+  if [ "${VARNEL_SMOKE_MAIN_WINDOW:-1}" != 1 ]; then
     run_to_exit "$log" 60000 "$program"
     return
   fi
