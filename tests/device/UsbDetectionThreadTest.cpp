@@ -44,7 +44,7 @@ struct Report
 {
     VarnelDeviceID id;
     bool arrived = false;
-    std::thread::id thread;
+    std::thread::id thread{};
     friend bool operator==(const Report& a, const Report& b) { return a.id == b.id && a.arrived == b.arrived; }
 };
 
