@@ -66,6 +66,11 @@ bool DfuFile::parseSuffix(DfuFile& file, std::span<const std::uint8_t> bytes)
 
 DfuFile DfuFile::load(const std::filesystem::path& path)
 {
+    return fromBytes(readBytes(path));
+}
+
+std::vector<std::uint8_t> DfuFile::readBytes(const std::filesystem::path& path)
+{
     // A directory opens as a stream on some systems and reports a bogus size.
     if (std::filesystem::is_directory(path))
         throw std::ios_base::failure("Not a file: " + path.string());
@@ -76,12 +81,17 @@ DfuFile DfuFile::load(const std::filesystem::path& path)
     const std::streamoff size = in.tellg();
     if (size < 0)
         throw std::ios_base::failure("Cannot determine the size of " + path.string());
-    DfuFile file;
-    file.image.resize(static_cast<std::size_t>(size));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.seekg(0);
     if (size > 0)
-        in.read(reinterpret_cast<char*>(file.image.data()), size);
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+    return bytes;
+}
 
+DfuFile DfuFile::fromBytes(std::vector<std::uint8_t> bytes)
+{
+    DfuFile file;
+    file.image = std::move(bytes);
     parseSuffix(file, file.image);
     file.image.resize(file.image.size() - suffixSize);
     return file;

@@ -22,6 +22,10 @@ public:
     // Reads and checks a DFU file. Format errors throw std::invalid_argument with the
     // suffix check's text; I/O errors throw the stream's failure exception.
     static DfuFile load(const std::filesystem::path& path);
+    // The whole content of a file; throws the stream's failure exception.
+    static std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
+    // Checks a whole file's content, as load does, and keeps the image without the suffix.
+    static DfuFile fromBytes(std::vector<std::uint8_t> bytes);
 
     // Checks the suffix of a whole file's content and fills vendor, product and version.
     // Throws std::invalid_argument; returns true on success.

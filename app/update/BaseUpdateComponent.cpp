@@ -1,0 +1,42 @@
+#include "app/update/BaseUpdateComponent.h"
+
+#include "app/ApplicationIcon.h"
+#include "app/toolkit/Palette.h"
+
+namespace varnel::component
+{
+BaseUpdateComponent::BaseUpdateComponent()
+    : titleLabel(std::make_shared<juce::Label>()), actionButton(makeUpdateButton(1, {}))
+{
+    styleUpdateTitle(*titleLabel);
+    addAndMakeVisible(*titleLabel);
+    actionButton->onClick = [this] { onButtonClicked(); };
+    addAndMakeVisible(*actionButton);
+    logo.setImage(applicationIcon(), juce::RectanglePlacement::centred);
+    addAndMakeVisible(logo);
+}
+
+void BaseUpdateComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(palette::windowBackground));
+}
+
+void BaseUpdateComponent::resized()
+{
+    actionButton->setBounds(258, 134, 152, 32);
+    titleLabel->setBounds(94, 22, 220, 25);
+    logo.setBounds(24, 22, 48, 48);
+}
+
+void BaseUpdateComponent::onButtonClicked()
+{
+    deleteTopLevelWindow();
+}
+
+void BaseUpdateComponent::deleteTopLevelWindow()
+{
+    auto* window = getTopLevelComponent();
+    if (window != this)
+        delete window;
+}
+} // namespace varnel::component

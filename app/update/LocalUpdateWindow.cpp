@@ -1,0 +1,56 @@
+#include "app/update/LocalUpdateWindow.h"
+
+#include "app/update/ProgramActions.h"
+#include "app/update/UpdateWindowPlacement.h"
+
+namespace varnel::update
+{
+LocalUpdateWindow::LocalUpdateWindow(VRN::VarnelDevice* device, const juce::String& firmwarePath)
+    : juce::DocumentWindow(TRANS("Software update"),
+                           juce::LookAndFeel::getDefaultLookAndFeel().findColour(
+                               juce::ResizableWindow::backgroundColourId),
+                           0, true),
+      page(std::make_unique<component::UpdateComponent>())
+{
+    page->setSize(420, 190);
+    setContentNonOwned(page.get(), false);
+    placeUpdateWindow(*this);
+    enterModalState(true, nullptr, true);
+    startTimer(timerIntervalMs);
+    flashingThread = std::make_unique<component::UpdateThread>(device, firmwarePath, &progress, &status);
+    flashingThread->startThread();
+}
+
+LocalUpdateWindow::~LocalUpdateWindow()
+{
+    stopTimer();
+    flashingThread.reset();
+    clearContentComponent();
+}
+
+void LocalUpdateWindow::timerCallback()
+{
+    if (flashingThread != nullptr && flashingThread->isThreadRunning())
+    {
+        page->setProgressPercent(progress.load());
+        return;
+    }
+    if (flashingThread != nullptr)
+    {
+        flashingThread.reset();
+        if (status != component::UpdateThread::ok)
+        {
+            page->setStatusText(status);
+            page->getButton().setButtonText(TRANS("Close"));
+        }
+        page->getButton().setVisible(true);
+        return;
+    }
+    if (page->isRelaunchRequested())
+    {
+        stopTimer();
+        delete this;
+        relaunchAndQuit();
+    }
+}
+} // namespace varnel::update

@@ -1,0 +1,64 @@
+#include "app/update/ProgramActions.h"
+
+#include "app/Instance.h"
+#include "platform/ProcessStart.h"
+#include "platform/ProgramPath.h"
+
+#include <juce_events/juce_events.h>
+
+namespace varnel::update
+{
+namespace
+{
+std::filesystem::path toPath(const juce::File& file)
+{
+#if JUCE_WINDOWS
+    return std::filesystem::path(file.getFullPathName().toWideCharPointer());
+#else
+    return std::filesystem::path(file.getFullPathName().toStdString());
+#endif
+}
+
+juce::File toFile(const std::filesystem::path& path)
+{
+    if (path.empty())
+        return {};
+#if JUCE_WINDOWS
+    return juce::File(juce::String(path.wstring().c_str()));
+#else
+    return juce::File(juce::String::fromUTF8(path.string().c_str()));
+#endif
+}
+} // namespace
+
+ProgramActions defaultProgramActions()
+{
+    return {[](const juce::File& program, const juce::String& argument) {
+                return platform::startDetachedProcess(toPath(program), {argument.toStdString()});
+            },
+            [] {
+                if (auto* application = juce::JUCEApplicationBase::getInstance())
+                    application->systemRequestedQuit();
+            },
+            [] { return toFile(platform::runningProgramFile()); }};
+}
+
+ProgramActions& programActions()
+{
+    static ProgramActions actions = defaultProgramActions();
+    return actions;
+}
+
+void startAndQuit(const juce::File& program)
+{
+    auto& actions = programActions();
+    if (program.existsAsFile())
+        actions.startProgram(program, instanceText);
+    actions.quit();
+}
+
+void relaunchAndQuit()
+{
+    startAndQuit(programActions().ownExecutable());
+}
+} // namespace varnel::update

@@ -1,0 +1,38 @@
+#include "app/update/UpdateComponentNoUpdates.h"
+
+#include "app/update/UpdatablePage.h"
+
+namespace varnel::component
+{
+UpdateComponentNoUpdates::UpdateComponentNoUpdates(update::UpdatablePage* pageToUse, int kind)
+    : page(pageToUse), deviceKind(kind)
+{
+    actionButton->setButtonText(TRANS("OK"));
+    titleLabel->setText(TRANS("No update available:"), juce::dontSendNotification);
+    const char* lines[] = {"You are already using the latest version of Kor", "vane. Missing a new feature?",
+                           "Try quitting the application and check again. If you",
+                           "experience any other issues, please contact online", "support."};
+    juce::StringArray text;
+    for (const auto* line : lines)
+        text.add(juce::translate(line));
+    textLabel.setText(text.joinIntoString("\n"), juce::dontSendNotification);
+    styleUpdateLabel(textLabel, 14.0f);
+    textLabel.setJustificationType(juce::Justification::topLeft);
+    addAndMakeVisible(textLabel);
+}
+
+void UpdateComponentNoUpdates::resized()
+{
+    BaseUpdateComponent::resized();
+    textLabel.setBounds(94, 40, 485, 100);
+}
+
+void UpdateComponentNoUpdates::onButtonClicked()
+{
+    if (page != nullptr)
+        page->getUpdateFlag().exchange(false);
+    if (auto* window = getTopLevelComponent(); window != this)
+        window->exitModalState(0);
+    deleteTopLevelWindow();
+}
+} // namespace varnel::component

@@ -1,0 +1,106 @@
+#pragma once
+// The remote update page when something on the server is newer: offers it,
+// downloads the firmware and/or the installer into the download folder,
+// checks each file against the server's MD5 digest, flashes the firmware on
+// the flashing thread, starts the installer or restarts the program.
+//
+// States: 0 offer; 1 downloading the firmware; 2 downloading the installer;
+// 3 downloading the firmware of a combined update; 4 combined update with the
+// firmware downloaded; 6 ended without installing; 7 ready to install;
+// 8 flashing the firmware; 9 flashing, then installing the application.
+
+#include "app/update/BaseUpdateComponent.h"
+#include "app/update/UpdateInfo.h"
+#include "app/update/UpdateServer.h"
+#include "app/update/UpdateThread.h"
+
+#include <atomic>
+#include <memory>
+
+namespace VRN
+{
+class VarnelDevice;
+}
+
+namespace varnel::update
+{
+class UpdatablePage;
+}
+
+namespace varnel::component
+{
+class UpdateComponentUpdateAvailable final : public BaseUpdateComponent, private juce::Timer
+{
+public:
+    UpdateComponentUpdateAvailable(int mask, update::UpdateInfo firmwareAnswer, update::UpdateInfo applicationAnswer,
+                                   VRN::VarnelDevice* device, juce::String userAgent, update::UpdatablePage* page,
+                                   int deviceKind, juce::String siteRoot = update::baseUrl);
+    ~UpdateComponentUpdateAvailable() override;
+
+    void resized() override;
+    void onButtonClicked() override;
+    void setState(int newState);
+    // Asks the server for the file link of the download answer and downloads
+    // that file into the download folder under the given (fixed) name.
+    void startDownload(const juce::URL& link, const juce::String& fileName);
+    // Starts the downloaded installer (when it matches its digest) and quits.
+    void installApplication();
+    // The cancel button of the offer: clears the page's update flag, deletes the window.
+    void closeWindow();
+    void timerCallback() override;
+
+    int getState() const { return state; }
+    double getProgress() const { return progress; }
+    bool isDownloadRunning() const { return downloadRunning; }
+    bool isRelaunchRequested() const { return relaunchRequested; }
+    bool hasFlashingThread() const { return flashingThread != nullptr; }
+    juce::String getPercentText() const { return percentLabel != nullptr ? percentLabel->getText() : juce::String(); }
+    juce::String getMessageText() const { return textLabel != nullptr ? textLabel->getText() : juce::String(); }
+    UpdateButton* getCancelButton() const { return cancelButton.get(); }
+    juce::Label* getFirmwareNameLabel() const { return firmwareNameLabel.get(); }
+    juce::Label* getFirmwareVersionLabel() const { return firmwareVersionLabel.get(); }
+    juce::Label* getApplicationVersionLabel() const { return applicationVersionLabel.get(); }
+
+    static constexpr const char* damagedDownloadText =
+        "The downloaded file is damaged (its checksum does not match). Please try again later...";
+
+private:
+    void downloadTick();
+    void flashingTick();
+    void downloadFinished();
+    void showMessage(const juce::String& text);
+    void showFailure(const juce::String& title, const juce::String& message);
+    void clearPageFlag();
+    juce::File firmwareFile() const;
+    juce::File applicationFile() const;
+    // The files the mask installs all match the server's digests.
+    bool downloadsAreIntact() const;
+
+    std::unique_ptr<juce::URL::DownloadTask> downloadTask;
+    update::UpdatablePage* page;
+    std::unique_ptr<juce::Label> textLabel;
+    std::shared_ptr<juce::Label> firmwareNameLabel;
+    std::shared_ptr<juce::Label> firmwareVersionLabel;
+    std::shared_ptr<juce::Label> applicationVersionLabel;
+    std::unique_ptr<juce::ProgressBar> progressBar;
+    std::unique_ptr<juce::Label> percentLabel;
+    std::unique_ptr<UpdateButton> cancelButton;
+    update::UpdateInfo firmwareAnswer;
+    update::UpdateInfo applicationAnswer;
+    int mask;
+    int state = 0;
+    double progress = 0.0;
+    std::atomic<int> flashingProgress{0};
+    juce::String statusText{UpdateThread::ok};
+    VRN::VarnelDevice* device;
+    bool relaunchRequested = false;
+    bool downloadRunning = false;
+    juce::String userAgent;
+    int deviceKind;
+    juce::String siteRoot;
+    juce::String downloadingFileName;
+    // Declared last: destroyed first, so the thread has ended before the
+    // progress and status it writes go.
+    std::unique_ptr<UpdateThread> flashingThread;
+};
+} // namespace varnel::component

@@ -1,0 +1,37 @@
+#include "app/update/UpdateWidgets.h"
+
+#include "app/toolkit/Fonts.h"
+#include "app/toolkit/Palette.h"
+
+namespace varnel::component
+{
+std::unique_ptr<UpdateButton> makeUpdateButton(int style, const juce::String& text)
+{
+    auto button = std::make_unique<UpdateButton>();
+    button->setButtonText(text);
+    const auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
+    if (style == 1)
+        button->setColour(juce::TextButton::buttonColourId, lookAndFeel.findColour(palette::green));
+    return button;
+}
+
+void styleUpdateLabel(juce::Label& label, float height)
+{
+    label.setFont(regularFont(height));
+    label.setColour(juce::Label::textColourId, label.getLookAndFeel().findColour(palette::text));
+    label.setJustificationType(juce::Justification::centredLeft);
+}
+
+void styleUpdateTitle(juce::Label& label)
+{
+    label.setFont(juce::Font(uiTypefaceName(), 14.0f, juce::Font::bold));
+    label.setColour(juce::Label::textColourId, label.getLookAndFeel().findColour(palette::text));
+}
+
+void styleUpdateProgressBar(juce::ProgressBar& bar)
+{
+    bar.setColour(juce::ProgressBar::backgroundColourId, juce::Colours::white);
+    bar.setColour(juce::ProgressBar::foregroundColourId, bar.getLookAndFeel().findColour(palette::green));
+    bar.setPercentageDisplay(false);
+}
+} // namespace varnel::component

@@ -1,0 +1,433 @@
+// The remote and local update windows end to end: the local stand-in of the
+// update server, downloads into the download folder, flashing of the
+// stand-in driver's emulated devices, and the program actions recorded.
+#if !defined(_WIN32)
+
+#include "UpdateTestServer.h"
+#include "UpdateTestSupport.h"
+#include "app/Instance.h"
+#include "app/toolkit/KVLookAndFeel.h"
+#include "app/update/LocalUpdateWindow.h"
+#include "app/update/Md5.h"
+#include "app/update/RemoteUpdateWindow.h"
+#include "app/update/UpdatablePage.h"
+#include "app/update/UpdateChecker.h"
+#include "app/update/UpdateComponentNoUpdates.h"
+#include "app/update/UpdateComponentUpdateAvailable.h"
+#include "app/update/FirmwareFileChooser.h"
+#include "device/UsbIds.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel::update
+{
+namespace
+{
+using component::UpdateComponentUpdateAvailable;
+using standin::Model;
+
+struct FakePage final : UpdatablePage
+{
+    std::atomic<bool>& getUpdateFlag() override { return flag; }
+    void suspendForFirmwareUpdate() override { ++suspends; }
+    std::atomic<bool> flag{true}; // set by whoever opened the window
+    int suspends = 0;
+};
+
+juce::MemoryBlock installerContent()
+{
+    const juce::String text = "installer bytes";
+    return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::String md5Of(const juce::MemoryBlock& block)
+{
+    return Md5::toHex(Md5::of({static_cast<const std::uint8_t*>(block.getData()), block.getSize()}));
+}
+
+class UpdateWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+        ASSERT_TRUE(server.isRunning());
+        ASSERT_NE(standin::findBus(), nullptr);
+        standin::bus().reset();
+        downloadFolder().deleteRecursively();
+    }
+    void TearDown() override
+    {
+        delete window.getComponent();
+        devices.clear();
+        standin::bus().reset();
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
+
+    // Serves a file under /files/ with its download answer, and returns the answer record.
+    UpdateInfo offer(const juce::String& uid, const juce::String& fileName, const juce::MemoryBlock& content,
+                     const juce::String& version)
+    {
+        server.setFile(fileName, content);
+        server.setDownload(uid, "<a href='" + server.fileUrl(fileName) + "'>download</a> '" + server.fileUrl("other") + "'");
+        return {md5Of(content), version, uid};
+    }
+
+    UpdateComponentUpdateAvailable* open(int mask, UpdateInfo firmware, UpdateInfo application, int kind)
+    {
+        auto* opened = new RemoteUpdateWindow(device.get(), std::move(firmware), std::move(application), mask,
+                                              "User-Agent: test/1.0", &page, kind, server.siteRoot());
+        window = opened;
+        return dynamic_cast<UpdateComponentUpdateAvailable*>(opened->getContentComponent());
+    }
+
+    bool pumpToState(UpdateComponentUpdateAvailable* content, int state)
+    {
+        return testing::pumpUntilTrue([&] { return window == nullptr || content->getState() == state; });
+    }
+
+    void plugMarsk()
+    {
+        standin::bus().plug({.model = Model::marsk, .serial = "MK0000AA0001"});
+        device = testing::openOnBus(devices, VRN::MarskDeviceIds);
+        ASSERT_NE(device, nullptr);
+    }
+
+    KVLookAndFeel lookAndFeel;
+    testing::UpdateTestServer server;
+    testing::RecordedProgramActions actions{juce::File("/usr/bin/true")};
+    VRN::DeviceList devices;
+    std::shared_ptr<VRN::VarnelDevice> device;
+    FakePage page;
+    juce::Component::SafePointer<juce::Component> window;
+};
+
+TEST_F(UpdateWindows, NothingNewerSaysSoAndOkClearsThePageFlag)
+{
+    auto* opened = new RemoteUpdateWindow(nullptr, {}, {}, 0, "User-Agent: x", &page, 0, server.siteRoot());
+    window = opened;
+    auto* content = dynamic_cast<component::UpdateComponentNoUpdates*>(opened->getContentComponent());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(window->getName(), "Software update");
+    EXPECT_EQ(window->getWidth() > 0, true);
+    EXPECT_TRUE(window->isCurrentlyModal());
+    EXPECT_EQ(content->getTitleLabel().getText(), "No update available:");
+    EXPECT_TRUE(content->getTextLabel().getText().startsWith("You are already using the latest version of Kor\nvane."));
+    EXPECT_EQ(content->getActionButton().getButtonText(), "OK");
+
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    EXPECT_FALSE(page.flag.load());
+    EXPECT_EQ(actions.quits, 0);
+}
+
+TEST_F(UpdateWindows, OfferListsWhatIsNewer)
+{
+    struct Case
+    {
+        int mask;
+        int kind;
+        const char* title;
+        bool firmwareLines;
+        bool applicationLine;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, 0, "The following update is available :", true, false, "- MARSK"},
+        {1, 1, "The following update is available :", true, false, "- PELLO"},
+        {2, 0, "The following update is available :", false, true, ""},
+        {3, 0, "The following updates are available :", true, true, "- MARSK"},
+    };
+    for (const auto& c : cases)
+    {
+        auto* content = open(c.mask, {"", "2.3.0", "1"}, {"", "5.3.0", "2"}, c.kind);
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->getState(), 0);
+        EXPECT_EQ(content->getTitleLabel().getText(), c.title);
+        EXPECT_EQ(content->getActionButton().getButtonText(), "Download");
+        ASSERT_NE(content->getCancelButton(), nullptr);
+        EXPECT_TRUE(content->getCancelButton()->isVisible());
+        EXPECT_EQ(content->getFirmwareNameLabel() != nullptr, c.firmwareLines);
+        EXPECT_EQ(content->getApplicationVersionLabel() != nullptr, c.applicationLine);
+        if (c.firmwareLines)
+        {
+            EXPECT_EQ(content->getFirmwareNameLabel()->getText(), c.name);
+            EXPECT_EQ(content->getFirmwareVersionLabel()->getText(), "firmware version 2.3.0");
+        }
+        if (c.applicationLine)
+            EXPECT_EQ(content->getApplicationVersionLabel()->getText(), "- KORVANE version 5.3.0");
+        delete window.getComponent();
+    }
+}
+
+TEST_F(UpdateWindows, CancelOfTheOfferClearsTheFlagAndInstallsNothing)
+{
+    auto* content = open(3, {}, {}, 0);
+    content->getCancelButton()->triggerClick();
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    EXPECT_FALSE(page.flag.load());
+    EXPECT_EQ(page.suspends, 0);
+}
+
+TEST_F(UpdateWindows, CombinedUpdateDownloadsBothFlashesThenStartsTheInstaller)
+{
+    plugMarsk();
+    const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
+    const auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
+    auto* content = open(3, firmware, application, 0);
+    ASSERT_NE(content, nullptr);
+
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, 7));
+    EXPECT_EQ(content->getTitleLabel().getText(), "Update has been downloaded");
+    EXPECT_EQ(content->getActionButton().getButtonText(), "Install update");
+    EXPECT_EQ(content->getPercentText(), "100%");
+    // Fixed names in the fixed folder, whatever the links were called.
+    EXPECT_EQ(md5OfFile(downloadFolder().getChildFile("kvmqFirmwareUpdate.dfu")), firmware.md5);
+    EXPECT_EQ(md5OfFile(downloadFolder().getChildFile("kvmqApplicationUpdate.exe")), application.md5);
+    EXPECT_FALSE(downloadFolder().getChildFile("fw.dfu").exists());
+    juce::StringArray asked;
+    for (const auto& request : server.requests())
+        asked.add(request.path + "?" + request.query);
+    EXPECT_EQ(asked.joinIntoString(" "),
+              "/driver/download/?uid=11 /files/fw.dfu? /driver/download/?uid=22 /files/setup.exe?");
+    EXPECT_EQ(server.requests()[0].userAgent, "test/1.0");
+    EXPECT_EQ(page.suspends, 0);
+
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    EXPECT_EQ(page.suspends, 1);
+    ASSERT_EQ(actions.starts.size(), 1u);
+    EXPECT_EQ(actions.starts[0].program, downloadFolder().getChildFile("kvmqApplicationUpdate.exe"));
+    EXPECT_EQ(actions.starts[0].argument, instanceText);
+    EXPECT_EQ(actions.quits, 1);
+    const auto state = standin::bus().devices();
+    ASSERT_EQ(state.size(), 1u);
+    EXPECT_EQ(state[0].firmware, (standin::FirmwareVersion{2, 3, 0}));
+}
+
+TEST_F(UpdateWindows, FirmwareUpdateOffersRelaunchAfterFlashing)
+{
+    plugMarsk();
+    const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
+    auto* content = open(1, firmware, {}, 0);
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, 7));
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, 8));
+    EXPECT_EQ(content->getTitleLabel().getText(), "Updating");
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return content->getActionButton().isVisible(); }));
+    EXPECT_EQ(content->getState(), 8);
+    EXPECT_EQ(content->getActionButton().getButtonText(), "Relaunch app");
+    EXPECT_EQ(actions.starts.size(), 0u);
+
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_EQ(actions.starts.size(), 1u);
+    EXPECT_EQ(actions.starts[0].program, juce::File("/usr/bin/true"));
+    EXPECT_EQ(actions.starts[0].argument, instanceText);
+    EXPECT_EQ(actions.quits, 1);
+}
+
+TEST_F(UpdateWindows, AFailedFlashingShowsWhyAndCloseRestarts)
+{
+    plugMarsk();
+    // A PELLO file offered for a MARSK.
+    const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0004, {1, 0, 7}), "2.3.0");
+    auto* content = open(1, firmware, {}, 0);
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, 7));
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, 8));
+    EXPECT_EQ(content->getTitleLabel().getText(), "Updating");
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return content->getActionButton().isVisible(); }));
+    EXPECT_EQ(content->getTitleLabel().getText(), "Firmware is not meant for this device.");
+    EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    EXPECT_EQ(actions.starts.size(), 1u);
+    EXPECT_EQ(actions.quits, 1);
+}
+
+TEST_F(UpdateWindows, ADownloadThatDoesNotMatchItsDigestIsRefused)
+{
+    auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
+    application.md5 = "0123456789abcdef0123456789abcdef";
+    auto* content = open(2, {}, application, 0);
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, 6));
+    EXPECT_EQ(content->getTitleLabel().getText(), "Error occurred!");
+    EXPECT_EQ(content->getMessageText(), UpdateComponentUpdateAvailable::damagedDownloadText);
+    EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
+    EXPECT_FALSE(downloadFolder().getChildFile("kvmqApplicationUpdate.exe").exists());
+
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    EXPECT_FALSE(page.flag.load());
+    EXPECT_EQ(page.suspends, 0);
+    EXPECT_EQ(actions.starts.size(), 0u);
+    EXPECT_EQ(actions.quits, 0);
+}
+
+TEST_F(UpdateWindows, AnInstallerReplacedAfterTheDownloadIsNotStarted)
+{
+    const auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
+    auto* content = open(2, {}, application, 0);
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, 7));
+    downloadFolder().getChildFile("kvmqApplicationUpdate.exe").replaceWithText("something else");
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, 6));
+    EXPECT_EQ(content->getMessageText(), UpdateComponentUpdateAvailable::damagedDownloadText);
+    EXPECT_EQ(page.suspends, 0);
+    EXPECT_EQ(actions.starts.size(), 0u);
+}
+
+TEST_F(UpdateWindows, ApplicationOnlyInstallStartsTheInstallerAndQuits)
+{
+    const auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
+    auto* content = open(2, {}, application, 1);
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, 7));
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    EXPECT_EQ(page.suspends, 1);
+    ASSERT_EQ(actions.starts.size(), 1u);
+    EXPECT_EQ(actions.starts[0].program.getFileName(), "kvmqApplicationUpdate.exe");
+    EXPECT_EQ(actions.quits, 1);
+}
+
+TEST_F(UpdateWindows, DownloadErrorsEndWithClose)
+{
+    // The link's file answers 404.
+    server.setDownload("22", "'" + server.fileUrl("missing.exe") + "'");
+    auto* content = open(2, {}, {"", "5.3.0", "22"}, 0);
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, 6));
+    EXPECT_EQ(content->getTitleLabel().getText(), "Error occurred : 404");
+    EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
+}
+
+TEST_F(UpdateWindows, WithoutALinkToTheSiteTheWindowWaitsForCancel)
+{
+    for (const juce::String answer : {juce::String("'http://elsewhere.example/file.exe'"), juce::String()})
+    {
+        server.setDownload("22", answer);
+        auto* content = open(2, {}, {"", "5.3.0", "22"}, 0);
+        content->getActionButton().triggerClick();
+        ASSERT_TRUE(testing::pumpUntilTrue([&] { return content->getState() == 2; }));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+        EXPECT_EQ(content->getState(), 2);
+        EXPECT_EQ(content->getActionButton().getButtonText(), "Cancel");
+        content->getActionButton().triggerClick();
+        ASSERT_TRUE(pumpToState(content, 6));
+        EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
+        delete window.getComponent();
+    }
+}
+
+TEST_F(UpdateWindows, CancelDuringTheFirstDownloadOfACombinedUpdate)
+{
+    juce::MemoryBlock big(400000, true);
+    const auto firmware = offer("11", "fw.dfu", big, "2.3.0");
+    server.setSlow("file-fw.dfu", 10.0);
+    auto* content = open(3, firmware, {}, 0);
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return content->getState() == 3 && content->isDownloadRunning(); }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, 6));
+    EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    EXPECT_FALSE(page.flag.load());
+}
+
+// ---- local update ----
+
+class LocalUpdate : public UpdateWindows
+{
+};
+
+TEST_F(LocalUpdate, FlashesTheChosenFileThenOffersRelaunch)
+{
+    standin::bus().plug({.model = Model::pello, .serial = "PL000001"});
+    device = testing::openOnBus(devices, VRN::PelloDeviceIds);
+    ASSERT_NE(device, nullptr);
+    const auto file = juce::File::createTempFile(".dfu");
+    const auto content = testing::dfuFileContent(0x0004, {1, 0, 7});
+    file.replaceWithData(content.getData(), content.getSize());
+
+    auto* local = new LocalUpdateWindow(device.get(), file.getFullPathName());
+    window = local;
+    EXPECT_EQ(local->getName(), "Software update");
+    EXPECT_FALSE(local->getPage().getButton().isVisible());
+    EXPECT_EQ(local->getPage().getTitleLabel().getText(), "Updating");
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return local->getPage().getButton().isVisible(); }));
+    EXPECT_EQ(local->getPage().getButton().getButtonText(), "Relaunch app");
+    EXPECT_FALSE(local->hasFlashingThread());
+    EXPECT_EQ(local->getPage().getPercentLabel().getText().getIntValue() >= 0, true);
+
+    local->getPage().getButton().triggerClick();
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_EQ(actions.starts.size(), 1u);
+    EXPECT_EQ(actions.starts[0].argument, instanceText);
+    EXPECT_EQ(actions.quits, 1);
+    file.deleteFile();
+}
+
+TEST_F(LocalUpdate, AFailureShowsItsTextAndCloseRestarts)
+{
+    standin::bus().plug({.model = Model::pello, .serial = "PL000001"});
+    device = testing::openOnBus(devices, VRN::PelloDeviceIds);
+    ASSERT_NE(device, nullptr);
+    const auto file = juce::File::createTempFile(".dfu");
+    const auto content = testing::dfuFileContent(0x0004, {1, 0, 7}, true);
+    file.replaceWithData(content.getData(), content.getSize());
+
+    auto* local = new LocalUpdateWindow(device.get(), file.getFullPathName());
+    window = local;
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return local->getPage().getButton().isVisible(); }));
+    EXPECT_EQ(local->getPage().getWarningLabel().getText(), "Firmware file is invalid");
+    EXPECT_EQ(local->getPage().getButton().getButtonText(), "Close");
+    local->getPage().getButton().triggerClick();
+    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    EXPECT_EQ(actions.starts.size(), 1u);
+    EXPECT_EQ(actions.quits, 1);
+    file.deleteFile();
+}
+
+TEST_F(LocalUpdate, ChosenFileStartsOnlyWithADeviceAFreeFlagAndContent)
+{
+    const auto empty = juce::File::createTempFile(".dfu");
+    empty.create();
+    const auto full = juce::File::createTempFile(".dfu");
+    full.replaceWithText("x");
+    struct Case
+    {
+        juce::File file;
+        bool hasDevice;
+        bool flagSet;
+        bool starts;
+    };
+    const Case cases[] = {
+        {full, true, false, true}, {empty, true, false, false}, {juce::File(), true, false, false},
+        {full, false, false, false}, {full, true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        FakePage target;
+        target.flag = c.flagSet;
+        juce::String opened;
+        EXPECT_EQ(startLocalUpdate(c.file, c.hasDevice, target, [&](const juce::String& path) { opened = path; }),
+                  c.starts);
+        EXPECT_EQ(opened, c.starts ? c.file.getFullPathName() : juce::String());
+        EXPECT_EQ(target.suspends, c.starts ? 1 : 0);
+        EXPECT_EQ(target.flag.load(), c.starts || c.flagSet);
+    }
+    empty.deleteFile();
+    full.deleteFile();
+}
+} // namespace
+} // namespace varnel::update
+#endif
