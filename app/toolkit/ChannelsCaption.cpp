@@ -1,0 +1,25 @@
+#include "app/toolkit/ChannelsCaption.h"
+
+#include "app/toolkit/Fonts.h"
+
+namespace varnel::component
+{
+ChannelsCaption::ChannelsCaption(const juce::String& text, MultiRes background)
+    : Panel(std::move(background), true), label(juce::String(), text)
+{
+    setOpaque(true);
+    addAndMakeVisible(label);
+    label.setFont(juce::Font(uiTypefaceName(), "Bold", 13.0f));
+    label.setJustificationType(juce::Justification::centred);
+    label.setEditable(false, false, false);
+    label.setColour(juce::TextEditor::textColourId, findColour(0xCCAD2));
+    label.setColour(juce::TextEditor::backgroundColourId, findColour(0xCCACE));
+    label.setMinimumHorizontalScale(1.0f);
+    setSize(100, 31);
+}
+
+void ChannelsCaption::resized()
+{
+    label.setBounds(getLocalBounds());
+}
+} // namespace varnel::component

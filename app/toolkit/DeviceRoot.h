@@ -1,0 +1,74 @@
+#pragma once
+// What the panels and windows of a device page know of the page: its
+// parameter tree and its list of tick listeners.
+
+#include "model/ParameterTree.h"
+
+#include <vector>
+
+namespace varnel::component
+{
+// The empty base of both device pages.
+class Distributor
+{
+public:
+    // Told once per poll tick, after the parameter tree was pulled.
+    class Listener
+    {
+    public:
+        virtual void onTick() = 0;
+        virtual ~Listener() = default;
+    };
+};
+
+// The base of both device pages. Pages are deleted as what they are, never
+// through this base, hence the protected destructor.
+class DeviceRoot
+{
+public:
+    DeviceRoot() = default;
+    DeviceRoot(const DeviceRoot&) = delete;
+    DeviceRoot& operator=(const DeviceRoot&) = delete;
+
+    virtual tree::ParameterTree& getParameterTree() = 0;
+
+    // A listener appends itself when it is built and removes itself (its
+    // first entry) before it is destroyed.
+    void addTickListener(Distributor::Listener* listener);
+    void removeTickListener(Distributor::Listener* listener);
+
+    // Calls onTick of every listener in registration order. A listener that
+    // removes itself or another one during the round is not called after its
+    // removal; one added during the round waits for the next tick.
+    void notifyTickListeners();
+
+    const std::vector<Distributor::Listener*>& getTickListeners() const noexcept { return tickListeners; }
+
+protected:
+    ~DeviceRoot() = default;
+
+private:
+    std::vector<Distributor::Listener*> tickListeners;
+    std::size_t roundPosition = 0; // the next listener of a running round
+    std::size_t roundEnd = 0;      // the listeners that were there when it began
+};
+
+// Keeps the page for the panels and windows a page creates.
+class DeviceRootReferrer
+{
+public:
+    explicit DeviceRootReferrer(DeviceRoot* rootToUse) noexcept : root(rootToUse) {}
+
+    DeviceRoot* getDeviceRoot() const noexcept { return root; }
+
+    // The page as its concrete class; null when it is another one or none.
+    template <typename Page>
+    Page* getDeviceRootAs() const noexcept
+    {
+        return dynamic_cast<Page*>(root);
+    }
+
+protected:
+    DeviceRoot* root;
+};
+} // namespace varnel::component

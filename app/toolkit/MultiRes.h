@@ -1,0 +1,60 @@
+#pragma once
+// The image type of the whole program: one picture in a plain and a double
+// resolution. The double one is drawn when the display scales by 1.1 or
+// more, so high-density displays get sharp images.
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace varnel::component
+{
+class MultiRes
+{
+public:
+    // Index 0 is the plain, index 1 the double resolution.
+    static constexpr int plainIndex = 0;
+    static constexpr int doubleIndex = 1;
+
+    // Placements that draw() understands (juce::RectanglePlacement flags).
+    static constexpr int stretchToFit = juce::RectanglePlacement::stretchToFit;   // 64
+    static constexpr int logicalSizeCentred = juce::RectanglePlacement::doNotResize; // 768
+
+    // Holds no images.
+    MultiRes() = default;
+
+    // set(image i, i) for the first two images; any further ones are ignored.
+    MultiRes(std::initializer_list<juce::Image> images);
+
+    // Stores the image at the index (0 or 1); other indices and null images
+    // are ignored. The logical size follows the plain image, or half the
+    // double image while no size is known. Images whose four corners are
+    // fully opaque are kept as RGB, so drawing them needs no blending.
+    void set(const juce::Image& image, int index);
+
+    // Draws the resolution that suits the physical pixel scale into the area:
+    // stretched to fill it (stretchToFit), at the logical size centred in it
+    // (logicalSizeCentred), or unscaled at the origin for any other value.
+    void draw(juce::Graphics& g, float scale, juce::Rectangle<float> area, int placement) const;
+
+    // True when no image was ever stored (then nothing is drawn).
+    bool isEmpty() const noexcept { return images.empty(); }
+
+    // The stored entries: empty, or exactly two (either may be null).
+    const std::vector<juce::Image>& getImages() const noexcept { return images; }
+
+    // The logical size in component pixels.
+    int getWidth() const noexcept { return width; }
+    int getHeight() const noexcept { return height; }
+
+private:
+    std::vector<juce::Image> images;
+    int width = 0;
+    int height = 0;
+};
+
+// The physical pixel scale of a graphics context (display scale times any
+// transform applied to it).
+float physicalPixelScale(juce::Graphics& g);
+} // namespace varnel::component

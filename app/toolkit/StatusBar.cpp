@@ -1,0 +1,37 @@
+#include "app/toolkit/StatusBar.h"
+
+#include "app/toolkit/Fonts.h"
+
+namespace varnel::component
+{
+StatusBar::StatusBar(MultiRes background)
+    : Panel(std::move(background), true), label(std::make_unique<juce::Label>("Status Text", juce::String()))
+{
+    addAndMakeVisible(*label);
+    label->setFont(regularFont(15.0f));
+    label->setJustificationType(juce::Justification::centredLeft);
+    label->setEditable(false, false, false);
+    label->setColour(juce::TextEditor::textColourId, findColour(0xCCAD2));
+    label->setColour(juce::TextEditor::backgroundColourId, findColour(0xCCACE));
+    label->setMinimumHorizontalScale(1.0f);
+    setSize(1304, 24);
+}
+
+void StatusBar::setText(const juce::String& text)
+{
+    label->setText(text, juce::sendNotification);
+}
+
+void StatusBar::paint(juce::Graphics& g)
+{
+    if (!getImage().isEmpty())
+        Picture::paint(g);
+    else
+        g.fillAll(findColour(0xCCACF));
+}
+
+void StatusBar::resized()
+{
+    label->setBounds(8, 0, juce::jmax(getWidth() - 16, 0), getHeight());
+}
+} // namespace varnel::component
