@@ -82,3 +82,56 @@ inline void pumpMessages(int milliseconds = 20)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
 }
 } // namespace varnel::kittest
+
+#include "model/PropertyInterface.h"
+
+namespace varnel::kittest
+{
+// A tree leaf as binders see it: one juce::Value.
+struct FakeLeaf : ref::PropertyInterface
+{
+    explicit FakeLeaf(juce::var initial = {}) : value(initial) {}
+    juce::Value& getValue() override { return value; }
+    juce::Value value;
+};
+
+// What the page's binding pass does for one binder and its leaves: bind each
+// at its index, then refresh once per bound leaf.
+template <typename Binder>
+void bindLeaves(Binder& binder, std::initializer_list<FakeLeaf*> leaves)
+{
+    std::size_t index = 0;
+    for (auto* leaf : leaves)
+    {
+        if (leaf != nullptr)
+            binder.bind(leaf, index);
+        ++index;
+    }
+    binder.bindingsComplete();
+    for (auto* leaf : leaves)
+        if (leaf != nullptr)
+            binder.refresh(leaf->getValue());
+}
+
+// A mouse event on the component at a position.
+inline juce::MouseEvent mouseEventAt(juce::Component& component, juce::Point<float> position,
+                                     juce::ModifierKeys modifiers = {}, bool dragged = false)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return {juce::Desktop::getInstance().getMainMouseSource(),
+            position,
+            modifiers,
+            0.0f,
+            0.0f,
+            0.0f,
+            0.0f,
+            0.0f,
+            &component,
+            &component,
+            now,
+            position,
+            now,
+            1,
+            dragged};
+}
+} // namespace varnel::kittest
