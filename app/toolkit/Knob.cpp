@@ -1,0 +1,203 @@
+#include "app/toolkit/Knob.h"
+
+#include "app/toolkit/Fonts.h"
+#include "app/toolkit/LayoutHelpers.h"
+
+#include <cmath>
+
+namespace varnel::component
+{
+namespace
+{
+constexpr float radiansPerDegree = 0.017453292f;
+
+int labelHeight(const juce::Label& label)
+{
+    const auto border = label.getBorderSize();
+    return border.getTop() + border.getBottom() + static_cast<int>(std::ceil(label.getFont().getHeight()));
+}
+} // namespace
+
+Knob::Knob(tooltips::TooltipKey key, ref::PropertyPathList paths, MultiRes faceImage, double minimum, double maximum,
+           float radius, float width, float start, float end, bool withLabels, const juce::Font& valueFont,
+           Formatter formatterToUse, const juce::String& caption, Transform transform)
+    : Slider(std::move(paths)), tooltipKey(key), face(std::move(faceImage)), pointerRadius(radius),
+      pointerWidth(width), pointerColour(findColour(0xCCAE2)), startAngle(start), endAngle(end),
+      formatter(std::move(formatterToUse)), displayTransform(std::move(transform))
+{
+    setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
+    setSliderStyle(juce::Slider::RotaryVerticalDrag);
+    setRange(minimum, maximum, 0.0);
+    setValue(minimum, juce::sendNotificationAsync);
+
+    if (withLabels)
+        createLabels(valueFont, caption);
+}
+
+void Knob::createLabels(const juce::Font& valueFont, const juce::String& caption)
+{
+    auto setUp = [this](juce::Label& label, const juce::Font& font, int textColourId) {
+        addAndMakeVisible(label);
+        label.setFont(font);
+        label.setJustificationType(juce::Justification::centred);
+        label.setInterceptsMouseClicks(false, false);
+        label.setColour(juce::Label::textColourId, findColour(textColourId));
+        label.setColour(juce::Label::backgroundColourId, findColour(0xCCACE));
+        label.setMinimumHorizontalScale(1.0f);
+        label.setEditable(false, false, false);
+    };
+
+    valueLabel = std::make_unique<juce::Label>();
+    setUp(*valueLabel, valueFont, 0xCCAD2);
+
+    captionLabel = std::make_unique<juce::Label>();
+    setUp(*captionLabel, regularFont(13.0f), 0xCCAE3);
+    captionLabel->setText(caption, juce::dontSendNotification);
+}
+
+void Knob::refresh(juce::Value&)
+{
+    const auto& bound = getBoundProperties();
+    if (bound.empty() || bound.front() == nullptr)
+        return;
+    updateText(valueAsDouble(0));
+}
+
+void Knob::updateText(double x)
+{
+    if (valueLabel == nullptr)
+        return;
+
+    const double shown = displayTransform ? displayTransform(x) : x;
+    if (formatter)
+    {
+        const auto text = formatter(shown);
+        valueLabel->setText(text.value, juce::dontSendNotification);
+        if (captionLabel != nullptr && text.unit.isNotEmpty())
+            captionLabel->setText(text.unit, juce::dontSendNotification);
+    }
+    else
+    {
+        valueLabel->setText(juce::String(juce::roundToInt(shown)), juce::dontSendNotification);
+    }
+}
+
+void Knob::mouseEnter(const juce::MouseEvent& event)
+{
+    tooltips::showTooltip(this, tooltipKey);
+    juce::Slider::mouseMove(event);
+}
+
+void Knob::mouseExit(const juce::MouseEvent& event)
+{
+    tooltips::clearTooltip(this, tooltipKey);
+    juce::Slider::mouseExit(event);
+}
+
+float Knob::pointerAngle() const
+{
+    double v = getValue();
+    if (displayTransform)
+        v = displayTransform(v);
+    const auto range = getRange();
+    const double proportion = (v - range.getStart()) / (range.getEnd() - range.getStart());
+    return startAngle + (endAngle - startAngle) * static_cast<float>(proportion);
+}
+
+void Knob::paint(juce::Graphics& g)
+{
+    face.draw(g, physicalPixelScale(g), getLocalBounds().toFloat(), MultiRes::logicalSizeCentred);
+
+    const float centreX = static_cast<float>(getWidth()) / 2.0f;
+    const float centreY = static_cast<float>(getHeight()) / 2.0f;
+
+    juce::Path pointer;
+    pointer.addRoundedRectangle(centreX - pointerWidth / 2.0f, centreY - pointerRadius, pointerWidth, pointerLength,
+                                pointerWidth / 2.0f);
+    pointer.applyTransform(juce::AffineTransform::rotation(pointerAngle() * radiansPerDegree, centreX, centreY));
+    g.setColour(pointerColour);
+    g.fillPath(pointer);
+}
+
+void Knob::resized()
+{
+    juce::Slider::resized();
+    if (valueLabel == nullptr)
+        return;
+
+    const int h = labelHeight(*valueLabel);
+    valueLabel->setBounds(0, (getHeight() - h) / 2, getWidth(), h);
+    if (captionLabel != nullptr)
+        fitLabelHeight(*captionLabel, {0, getHeight() / 2 + 12, getWidth(), 0});
+}
+
+HackyKnob::HackyKnob(tooltips::TooltipKey key, ref::PropertyPathList paths, MultiRes faceImage, double minimum,
+                     double maximum, float radius, float width, float start, float end, bool,
+                     const juce::Font& valueFont, Formatter formatterToUse, const juce::String& caption,
+                     Transform transform)
+    : Knob(key, std::move(paths), std::move(faceImage), minimum, maximum, radius, width, start, end, true, valueFont,
+           std::move(formatterToUse), caption, std::move(transform))
+{
+}
+
+HackyKnob::~HackyKnob()
+{
+    if (listening)
+        removeListener(this);
+}
+
+void HackyKnob::bind(ref::PropertyInterface* property, std::size_t index)
+{
+    if (!decoupled)
+    {
+        Slider::bind(property, index);
+        return;
+    }
+
+    ListeningPropertyBinder::bind(property, index);
+    if (index == 0 && !listening)
+    {
+        addListener(this);
+        listening = true;
+    }
+}
+
+void HackyKnob::refresh(juce::Value& value)
+{
+    if (decoupled && indexOf(value) == 0)
+    {
+        if (userBusy)
+            return;
+        const double x = value.getValue();
+        setValue(x, juce::sendNotificationAsync);
+        updateText(x);
+        return;
+    }
+    Knob::refresh(value);
+}
+
+void HackyKnob::sliderValueChanged(juce::Slider*)
+{
+    const double x = getValue();
+    const auto& bound = getBoundProperties();
+    if (!bound.empty() && bound.front() != nullptr)
+        bound.front()->getValue().setValue(x);
+    updateText(x);
+}
+
+void HackyKnob::sliderDragStarted(juce::Slider*)
+{
+    userBusy = true;
+}
+
+void HackyKnob::sliderDragEnded(juce::Slider*)
+{
+    startTimer(settleMilliseconds);
+}
+
+void HackyKnob::timerCallback()
+{
+    stopTimer();
+    userBusy = false;
+}
+} // namespace varnel::component
