@@ -1,0 +1,64 @@
+#pragma once
+// The kit's image button: four images (default, pressed, hover, active), an
+// optional text and a tooltip; bound to a boolean leaf, optionally inverted.
+
+#include "app/Tooltips.h"
+#include "app/toolkit/MultiRes.h"
+#include "model/ListeningPropertyBinder.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+namespace varnel::component
+{
+struct ButtonImageSet
+{
+    MultiRes defaultImage;
+    MultiRes pressed; // may be empty, like the two below
+    MultiRes hover;
+    MultiRes active;
+};
+
+class Button : public juce::Button, public ref::ListeningPropertyBinder
+{
+public:
+    // Text colour ids: normal, down, hover, on; for the last three 0xCCACE
+    // means "none given". A text inset of 0 centres the text, a larger one
+    // places it left-aligned at that x.
+    Button(tooltips::TooltipKey key, ref::PropertyPathList paths, ButtonImageSet images, bool toggleable,
+           bool inverted, const juce::String& text, std::array<int, 4> textColourIds, const juce::Font& font,
+           int textInset);
+
+    void refresh(juce::Value& value) override;
+
+    void mouseEnter(const juce::MouseEvent&) override;
+    void mouseExit(const juce::MouseEvent&) override;
+
+    // Bounds at the default image's logical size, centred in the area.
+    void placeCentred(juce::Rectangle<int> area);
+
+    // The image and the text colour id the button shows in a state.
+    const MultiRes& imageFor(bool highlighted, bool down) const;
+    int textColourIdFor(bool highlighted, bool down) const;
+
+    const ButtonImageSet& getImages() const noexcept { return images; }
+    const tooltips::TooltipKey& getTooltipKey() const noexcept { return tooltipKey; }
+
+    using juce::Button::clicked;
+
+protected:
+    void clicked() override;
+    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+    void valueChanged(juce::Value& value) override { refresh(value); }
+
+private:
+    tooltips::TooltipKey tooltipKey;
+    ButtonImageSet images;
+    juce::String text;
+    std::array<int, 4> textColourIds;
+    juce::Font font;
+    int textInset;
+    bool inverted;
+};
+} // namespace varnel::component
