@@ -1,0 +1,82 @@
+#include "app/toolkit/ComboBox.h"
+
+#include "app/toolkit/MultiRes.h"
+
+namespace varnel::component
+{
+ComboBox::ComboBox(ref::PropertyPathList paths, const OptionList& optionTable, bool dark)
+    : juce::ComboBox(juce::String()), ref::PropertyBinder(std::move(paths)), options(optionTable)
+{
+    for (const auto& option : options)
+    {
+        if (option.label.isNotEmpty() && option.id != -1)
+            addItem(option.label, option.id + 1);
+        if (option.icon != nullptr)
+        {
+            anyIcon = true;
+            widestIcon = juce::jmax(widestIcon, option.icon->getWidth());
+        }
+    }
+
+    const auto background = findColour(dark ? 0xCCAE4 : 0xCCAD8);
+    for (const int id : {juce::ComboBox::backgroundColourId, juce::ComboBox::outlineColourId,
+                         juce::ComboBox::focusedOutlineColourId, juce::ComboBox::buttonColourId})
+        setColour(id, background);
+    setColour(juce::ComboBox::textColourId, findColour(0xCCAD2));
+    setColour(juce::ComboBox::arrowColourId, findColour(0xCCAE5));
+
+    onChange = [this] { applySelection(); };
+}
+
+ComboBox::~ComboBox()
+{
+    if (boundProperty != nullptr)
+        boundProperty->getValue().removeListener(&listener);
+}
+
+void ComboBox::bind(ref::PropertyInterface* property, std::size_t index)
+{
+    if (index != 0)
+        return;
+    if (boundProperty != nullptr)
+        boundProperty->getValue().removeListener(&listener);
+    boundProperty = property;
+    if (boundProperty == nullptr)
+        return;
+    boundProperty->getValue().addListener(&listener);
+    showValue(boundProperty->getValue().getValue());
+}
+
+void ComboBox::Listener::valueChanged(juce::Value& value)
+{
+    owner.showValue(value.getValue());
+}
+
+void ComboBox::showValue(const juce::var& value)
+{
+    if (updating)
+        return;
+    updating = true;
+    setSelectedId(static_cast<int>(value) + 1, juce::dontSendNotification);
+    updating = false;
+}
+
+void ComboBox::applySelection()
+{
+    if (boundProperty == nullptr || updating)
+        return;
+    updating = true;
+    boundProperty->getValue().setValue(juce::var(getSelectedId() - 1));
+    updating = false;
+}
+
+juce::Point<int> ComboBox::iconSize(const MultiRes& icon) const
+{
+    return {icon.getWidth(), icon.getHeight()};
+}
+
+void ComboBox::drawIcon(juce::Graphics& g, const MultiRes& icon, juce::Rectangle<int> area) const
+{
+    icon.draw(g, physicalPixelScale(g), area.toFloat(), MultiRes::logicalSizeCentred);
+}
+} // namespace varnel::component

@@ -1,0 +1,59 @@
+#pragma once
+// The clickable header of one section of a juce::ConcertinaPanel: a rounded
+// bar with the section's name and an arrow that points down while the
+// section is open and left while it is closed. A click (without a drag)
+// sends a change message to the owner, which opens or closes the section.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+
+namespace varnel::component
+{
+class ConcertinaHeader : public juce::Component, public juce::ChangeBroadcaster
+{
+public:
+    // The insets shrink the bar: left at the left, top at the top,
+    // left + right at the right, top + bottom at the bottom.
+    ConcertinaHeader(const juce::String& name, const juce::Font& font, juce::Colour textColour,
+                     juce::Colour arrowColour, int insetLeft, int insetTop, int insetRight, int insetBottom,
+                     int labelIndent);
+
+    // Set by the owner once the header is part of its panel; before that a
+    // click does nothing.
+    std::atomic<bool> clickable{false};
+    // The y position of this section's holder when every section above it is closed.
+    int collapsedPosition = 0;
+    // The header of the next section, or null for the last one.
+    ConcertinaHeader* nextHeader = nullptr;
+
+    // Whether the section under this header is the open one, judged from the
+    // positions of the section holders in the concertina panel. Only valid
+    // while the header sits in a holder inside the panel.
+    bool isExpanded() const;
+
+    // The bar inside the insets, never negative.
+    juce::Rectangle<int> innerBounds() const;
+    juce::Rectangle<float> getArrowArea() const noexcept { return arrowArea; }
+    const juce::Path& getArrow() const noexcept { return arrow; }
+    const juce::Label& getLabel() const noexcept { return label; }
+
+    void paint(juce::Graphics&) override;
+    void resized() override;
+    void mouseUp(const juce::MouseEvent&) override;
+
+private:
+    static constexpr int closedDirection = 3; // quarter turns of the fold arrow: left
+    static constexpr int openDirection = 2;   // down
+
+    juce::String name;
+    juce::Label label;
+    juce::Rectangle<float> arrowArea;
+    juce::Path arrow;
+    juce::Colour arrowColour;
+    int insetLeft, insetTop, insetRight, insetBottom;
+    int labelIndent;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ConcertinaHeader)
+};
+} // namespace varnel::component

@@ -1,0 +1,37 @@
+#include "app/toolkit/LabelAndEdit.h"
+
+#include "app/toolkit/Fonts.h"
+
+namespace varnel::component
+{
+namespace
+{
+void setUp(juce::Label& label, int textColourId)
+{
+    label.setFont(regularFont(15.0f));
+    label.setJustificationType(juce::Justification::left);
+    label.setColour(juce::TextEditor::textColourId, label.findColour(textColourId));
+    label.setColour(juce::TextEditor::backgroundColourId, label.findColour(0xCCACE));
+    label.setMinimumHorizontalScale(1.0f);
+}
+} // namespace
+
+LabelAndEdit::LabelAndEdit(const juce::String& captionText, const juce::String&)
+{
+    addAndMakeVisible(caption);
+    addAndMakeVisible(field);
+
+    setUp(caption, 0xCCAD3);
+    caption.setEditable(false, false, false);
+    caption.setText(captionText, juce::dontSendNotification);
+
+    setUp(field, 0xCCAD2);
+    field.setEditable(true, false, false);
+}
+
+void LabelAndEdit::resized()
+{
+    caption.setBoundsRelative(0.0f, 0.0f, 0.5f, 1.0f);
+    field.setBoundsRelative(0.5f, 0.0f, 0.5f, 1.0f);
+}
+} // namespace varnel::component

@@ -1,0 +1,53 @@
+#include "app/toolkit/Meter.h"
+
+namespace varnel::component
+{
+Meter::Meter(ref::PropertyPathList paths, float minimumLevel, float maximumLevel, ImageButtonPictures images,
+             LevelSource source, bool fromTop)
+    : ref::ListeningPropertyBinder(std::move(paths)),
+      level(minimumLevel),
+      minimum(minimumLevel),
+      maximum(maximumLevel),
+      background(std::move(images.first)),
+      foreground(std::move(images.second)),
+      levelSource(std::move(source)),
+      fillFromTop(fromTop)
+{
+    setOpaque(true);
+    setInterceptsMouseClicks(false, false);
+}
+
+void Meter::refresh(juce::Value& value)
+{
+    level = levelSource ? levelSource(*this) : static_cast<float>(static_cast<double>(value.getValue()));
+    repaint();
+}
+
+juce::Rectangle<int> Meter::foregroundArea() const
+{
+    const float v = juce::jlimit(minimum, maximum, level);
+    const float top = (1.0f - (v - minimum) / (maximum - minimum)) * static_cast<float>(getHeight());
+    const int t = static_cast<int>(top);
+    if (fillFromTop)
+        return {0, 0, getWidth(), juce::jmax(t, 0)};
+    const int y0 = juce::jmin(getHeight(), t);
+    return {0, y0, getWidth(), getHeight() - y0};
+}
+
+void Meter::paint(juce::Graphics& g)
+{
+    g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
+    const float scale = physicalPixelScale(g);
+    const auto whole = getLocalBounds().toFloat();
+    background.draw(g, scale, whole, MultiRes::stretchToFit);
+
+    const auto region = foregroundArea();
+    if (region.getHeight() > 0)
+    {
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(region);
+        foreground.draw(g, scale, whole, MultiRes::stretchToFit);
+    }
+    g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
+}
+} // namespace varnel::component

@@ -1,0 +1,26 @@
+#pragma once
+// The self-owning window in which settings windows, DSP editors and wizards
+// open: visible at once, centred over the active window, sized by its
+// content, deleted when its close button is pressed.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace varnel::component
+{
+class PopupWindow : public juce::DocumentWindow
+{
+public:
+    // Takes the content, sizes itself to it (and follows its later size
+    // changes) and shows itself centred over the active top-level window.
+    PopupWindow(const juce::String& title, std::unique_ptr<juce::Component> content, bool withCloseButton);
+    ~PopupWindow() override = default;
+
+    // Deletes the window and its content: holders keep only SafePointers.
+    void closeButtonPressed() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PopupWindow)
+};
+} // namespace varnel::component

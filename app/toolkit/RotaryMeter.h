@@ -1,0 +1,48 @@
+#pragma once
+// A ring segment that shows a bound level as a share of an arc: the MARSK
+// mix panels' input and gain rings and the countdown widgets' ring.
+
+#include "app/toolkit/Component.h"
+#include "model/ListeningPropertyBinder.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace varnel::component
+{
+class RotaryMeter : public Component, public ref::ListeningPropertyBinder
+{
+public:
+    // Angles in degrees, 0 at twelve o'clock, clockwise. With a reference
+    // other than 0 the shown level is reference minus the bound value. The
+    // colour is looked up once, here.
+    RotaryMeter(ref::PropertyPathList paths, float minimum, float maximum, int colourId, float radius,
+                float thickness, float startAngle, float endAngle, bool fromEnd, float reference);
+
+    // The shown level; owners that drive the ring themselves set it and repaint.
+    float level;
+
+    float getMinimum() const noexcept { return minimum; }
+    float getMaximum() const noexcept { return maximum; }
+    juce::Colour getColour() const noexcept { return colour; }
+
+    // The ring's shape for the current level; empty when nothing is shown.
+    juce::Path segment() const;
+
+    void refresh(juce::Value& value) override;
+    void valueChanged(juce::Value& value) override { refresh(value); }
+    void paint(juce::Graphics&) override;
+
+private:
+    float minimum;
+    float maximum;
+    float reference;
+    float radius;
+    float thickness;
+    juce::Colour colour;
+    float startAngle;
+    float endAngle;
+    bool fromEnd;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RotaryMeter)
+};
+} // namespace varnel::component

@@ -1,0 +1,264 @@
+#include "KitTestSupport.h"
+#include "app/toolkit/ClipMark.h"
+#include "app/toolkit/Meter.h"
+#include "app/toolkit/RotaryMeter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace component = varnel::component;
+namespace kittest = varnel::kittest;
+using kittest::DefaultLookAndFeel;
+using kittest::FakeLeaf;
+
+const juce::Colour emptyColour(0xFF303030);
+const juce::Colour fullColour(0xFF20D040);
+
+component::ImageButtonPictures meterImages()
+{
+    return {component::MultiRes{kittest::solidImage(10, 100, emptyColour)},
+            component::MultiRes{kittest::solidImage(10, 100, fullColour)}};
+}
+
+// Rows of the rendered meter that show the foreground.
+std::pair<int, int> foregroundRows(component::Meter& meter)
+{
+    const auto image = kittest::render(meter);
+    int first = -1, last = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        if (image.getPixelAt(5, y) == fullColour)
+        {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+        else
+        {
+            EXPECT_EQ(image.getPixelAt(5, y), emptyColour) << "row " << y;
+        }
+    return {first, last};
+}
+
+TEST(Meter, ShowsTheForegroundUpToTheLevelOrDownFromTheTop)
+{
+    DefaultLookAndFeel lookAndFeel;
+    struct Case
+    {
+        float level;
+        bool fromTop;
+        std::pair<int, int> rows; // first and last foreground row, -1 for none
+    };
+    const std::vector<Case> cases{
+        {-30.0f, false, {50, 99}}, {-30.0f, true, {0, 49}},  {-70.0f, false, {-1, -1}}, {-70.0f, true, {0, 99}},
+        {0.0f, false, {0, 99}},    {0.0f, true, {-1, -1}},   {5.0f, false, {0, 99}},    {-60.0f, false, {-1, -1}},
+        {-59.7f, false, {99, 99}}, {-59.0f, false, {98, 99}}, {-45.0f, false, {75, 99}}, {-45.0f, true, {0, 74}},
+    };
+    for (const auto& c : cases)
+    {
+        component::Meter meter({varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f, meterImages(), nullptr, c.fromTop);
+        meter.setSize(10, 100);
+        EXPECT_EQ(meter.getLevel(), -60.0f); // empty until bound
+        FakeLeaf leaf(static_cast<double>(c.level));
+        kittest::bindLeaves(meter, {&leaf});
+        EXPECT_FLOAT_EQ(meter.getLevel(), c.level);
+        EXPECT_EQ(foregroundRows(meter), c.rows) << "level " << c.level << " from top " << c.fromTop;
+    }
+}
+
+TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
+{
+    DefaultLookAndFeel lookAndFeel;
+    FakeLeaf leaf(-60.0);
+    component::Meter plain({varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f, meterImages(), nullptr, false);
+    kittest::bindLeaves(plain, {&leaf});
+    leaf.value = -12.5;
+    kittest::pumpMessages();
+    EXPECT_FLOAT_EQ(plain.getLevel(), -12.5f);
+
+    int asked = 0;
+    component::Meter sourced({varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f, meterImages(),
+                             [&asked](component::Meter&) {
+                                 ++asked;
+                                 return -6.0f;
+                             },
+                             false);
+    kittest::bindLeaves(sourced, {&leaf});
+    EXPECT_FLOAT_EQ(sourced.getLevel(), -6.0f);
+    leaf.value = -40.0;
+    kittest::pumpMessages();
+    EXPECT_FLOAT_EQ(sourced.getLevel(), -6.0f);
+    EXPECT_EQ(asked, 2);
+
+    EXPECT_TRUE(plain.isOpaque());
+    bool interceptsSelf = true, interceptsChildren = true;
+    plain.getInterceptsMouseClicks(interceptsSelf, interceptsChildren);
+    EXPECT_FALSE(interceptsSelf);
+}
+
+TEST(Meter, Snapshot)
+{
+    DefaultLookAndFeel lookAndFeel;
+    juce::Component row;
+    row.setSize(50, 100);
+    std::vector<std::unique_ptr<component::Meter>> meters;
+    const float levels[] = {-60.0f, -45.0f, -30.0f, -10.0f, 0.0f};
+    for (int i = 0; i < 5; ++i)
+    {
+        meters.push_back(std::make_unique<component::Meter>(varnel::ref::PropertyPathList{}, -60.0f, 0.0f,
+                                                            meterImages(), nullptr, i == 2));
+        meters.back()->setBounds(i * 10, 0, 8, 100);
+        FakeLeaf leaf(static_cast<double>(levels[i]));
+        meters.back()->refresh(leaf.value);
+        row.addAndMakeVisible(*meters.back());
+    }
+    kittest::saveSnapshot(kittest::render(row).rescaled(150, 300), "meters");
+}
+
+TEST(RotaryMeter, ShowsTheBoundValueOrItsDistanceFromTheReference)
+{
+    DefaultLookAndFeel lookAndFeel;
+    struct Case
+    {
+        float reference;
+        double bound;
+        float level;
+    };
+    for (const auto& c : std::vector<Case>{{0.0f, 30.0, 30.0f}, {100.0f, 30.0, 70.0f}, {20.0f, 25.0, -5.0f}})
+    {
+        component::RotaryMeter meter({varnel::ref::PropertyPath{"Gain"}}, 0.0f, 100.0f, 0xCCAEF, 40.0f, 3.0f,
+                                     -141.0f, 141.0f, false, c.reference);
+        EXPECT_EQ(meter.level, 0.0f);
+        FakeLeaf leaf(c.bound);
+        kittest::bindLeaves(meter, {&leaf});
+        EXPECT_FLOAT_EQ(meter.level, c.level) << "reference " << c.reference;
+    }
+}
+
+// Whether the ring covers the point at an angle (degrees, 0 at twelve o'clock, clockwise).
+bool ringCovers(const juce::Path& ring, juce::Point<float> centre, float radius, float degrees)
+{
+    const float a = juce::degreesToRadians(degrees);
+    return ring.contains(centre.x + radius * std::sin(a), centre.y - radius * std::cos(a));
+}
+
+TEST(RotaryMeter, RingGrowsFromTheStartOrReachesBackToTheEnd)
+{
+    DefaultLookAndFeel lookAndFeel;
+    struct Case
+    {
+        float level;
+        bool fromEnd;
+        std::vector<float> covered;
+        std::vector<float> uncovered;
+    };
+    // Range 0..100 over the full circle 0..360 degrees.
+    const std::vector<Case> cases{
+        {25.0f, false, {5.0f, 45.0f, 85.0f}, {95.0f, 180.0f, 355.0f}},
+        {75.0f, false, {5.0f, 180.0f, 265.0f}, {275.0f, 355.0f}},
+        {25.0f, true, {95.0f, 180.0f, 355.0f}, {5.0f, 45.0f, 85.0f}},
+        {150.0f, false, {5.0f, 180.0f, 355.0f}, {}},
+        {0.0f, false, {}, {5.0f, 180.0f, 355.0f}},
+        {-20.0f, true, {}, {5.0f, 180.0f, 355.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        component::RotaryMeter meter({}, 0.0f, 100.0f, 0xCCAED, 50.0f, 6.0f, 0.0f, 360.0f, c.fromEnd, 0.0f);
+        meter.setSize(120, 120);
+        meter.level = c.level;
+        const auto ring = meter.segment();
+        for (const float angle : c.covered)
+            EXPECT_TRUE(ringCovers(ring, {60.0f, 60.0f}, 47.0f, angle)) << c.level << " " << c.fromEnd << " @" << angle;
+        for (const float angle : c.uncovered)
+            EXPECT_FALSE(ringCovers(ring, {60.0f, 60.0f}, 47.0f, angle)) << c.level << " " << c.fromEnd << " @" << angle;
+        EXPECT_FALSE(ring.contains(60.0f, 60.0f)); // a ring, not a pie
+        EXPECT_FALSE(ringCovers(ring, {60.0f, 60.0f}, 40.0f, 45.0f));
+    }
+}
+
+TEST(RotaryMeter, DrawsNothingForAnEmptyRange)
+{
+    DefaultLookAndFeel lookAndFeel;
+    for (const float maximum : {10.0f, 5.0f})
+    {
+        component::RotaryMeter meter({}, 10.0f, maximum, 0xCCAED, 30.0f, 3.0f, 0.0f, 360.0f, false, 0.0f);
+        meter.setSize(80, 80);
+        meter.level = 20.0f;
+        EXPECT_TRUE(meter.segment().isEmpty());
+        EXPECT_EQ(kittest::countColour(kittest::render(meter), {0, 0, 80, 80}, juce::Colours::black), 80 * 80);
+    }
+}
+
+TEST(ClipMark, TurnsRedWhenTheFlagRisesAndIsClearedByAClick)
+{
+    DefaultLookAndFeel lookAndFeel;
+    const auto red = lookAndFeel.lookAndFeel.findColour(0xCCAF2);
+    const auto clear = lookAndFeel.lookAndFeel.findColour(0xCCAE6);
+
+    juce::Component parent;
+    parent.setSize(50, 50);
+    component::ClipMark mark(varnel::ref::PropertyPathList{varnel::ref::PropertyPath{"Clipping"}});
+    parent.addAndMakeVisible(mark);
+    mark.setBounds(10, 10, 9, 4);
+    EXPECT_FALSE(mark.isClipped());
+    EXPECT_EQ(mark.findColour(juce::Label::backgroundColourId), clear);
+    EXPECT_TRUE(mark.isOpaque());
+
+    FakeLeaf flag(false);
+    kittest::bindLeaves(mark, {&flag});
+    flag.value = true;
+    kittest::pumpMessages();
+    EXPECT_TRUE(mark.isClipped());
+    EXPECT_EQ(mark.findColour(juce::Label::backgroundColourId), red);
+    EXPECT_EQ(kittest::render(mark).getPixelAt(4, 2), red);
+
+    mark.mouseUp(kittest::mouseEventAt(mark, {4.0f, 2.0f}));
+    EXPECT_FALSE(mark.isClipped());
+    EXPECT_EQ(flag.value.getValue(), juce::var(true)); // cleared on screen only
+
+    flag.value = true; // stays true: no change, the mark stays clear
+    kittest::pumpMessages();
+    EXPECT_FALSE(mark.isClipped());
+
+    flag.value = false;
+    kittest::pumpMessages();
+    flag.value = true;
+    kittest::pumpMessages();
+    EXPECT_TRUE(mark.isClipped());
+}
+
+TEST(ClipMark, OnlyAPlainClickInsideAnEnabledMarkClearsIt)
+{
+    DefaultLookAndFeel lookAndFeel;
+    struct Case
+    {
+        const char* name;
+        std::function<void(juce::Component& parent, component::ClipMark&)> prepare;
+        juce::Point<float> at;
+        juce::ModifierKeys modifiers;
+        bool dragged;
+        bool cleared;
+    };
+    const std::vector<Case> cases{
+        {"plain click", [](auto&, auto&) {}, {4.0f, 2.0f}, {}, false, true},
+        {"dragged", [](auto&, auto&) {}, {4.0f, 2.0f}, {}, true, false},
+        {"outside", [](auto&, auto&) {}, {20.0f, 2.0f}, {}, false, false},
+        {"pop-up menu click", [](auto&, auto&) {}, {4.0f, 2.0f}, juce::ModifierKeys::rightButtonModifier, false, false},
+        {"disabled", [](auto&, auto& mark) { mark.setEnabled(false); }, {4.0f, 2.0f}, {}, false, false},
+        {"parent disabled", [](auto& parent, auto&) { parent.setEnabled(false); }, {4.0f, 2.0f}, {}, false, false},
+        {"editable", [](auto&, auto& mark) { mark.setEditable(true); }, {4.0f, 2.0f}, {}, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        juce::Component parent;
+        parent.setSize(50, 50);
+        component::ClipMark mark(varnel::ref::PropertyPathList{});
+        parent.addAndMakeVisible(mark);
+        mark.setBounds(10, 10, 9, 4);
+        mark.setClipped(true);
+        c.prepare(parent, mark);
+        mark.mouseUp(kittest::mouseEventAt(mark, c.at, c.modifiers, c.dragged));
+        EXPECT_EQ(!mark.isClipped(), c.cleared) << c.name;
+    }
+}
+} // namespace
