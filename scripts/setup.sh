@@ -21,6 +21,8 @@ packages=(
   dpkg-dev xz-utils
   # GoogleTest sources, built for the Windows test programs that run under Wine
   googletest
+  # reference values of the equalizer response tests (tests/ui/data)
+  python3-scipy
 )
 
 missing=()

@@ -1,0 +1,193 @@
+#include "ui/plugins/PresetManager.h"
+
+#include "app/Folders.h"
+#include "app/UserFolders.h"
+#include "model/StateIds.h"
+#include "ui/plugins/LegacyPresetConversion.h"
+#include "ui/plugins/PresetFile.h"
+
+#include <algorithm>
+
+namespace varnel::component
+{
+namespace
+{
+constexpr int currentPresetVersion = 2;
+
+// Names that could leave the folder: separators of either system.
+bool hasPathSeparator(const juce::String& name)
+{
+    return name.containsAnyOf("/\\");
+}
+} // namespace
+
+PresetManager::PresetManager(juce::String scopeKey, juce::String subFolderName, ref::PropertyPath groupPath)
+    : scope(std::move(scopeKey)), subFolder(std::move(subFolderName)), path(std::move(groupPath))
+{
+    refreshPresetList();
+}
+
+void PresetManager::refreshPresetList()
+{
+    presetNames.clear();
+    const auto folder = getPresetFolder(false);
+    if (folder == juce::File() || !folder.isDirectory())
+        return;
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, getFilePattern()))
+        presetNames.push_back(presetNameFromFileName(file.getFileName()));
+}
+
+OptionList PresetManager::getComboItems()
+{
+    OptionList options;
+    options.reserve(presetNames.size());
+    for (const auto& name : presetNames)
+        options.push_back(Option{takeNextItemId(), name, nullptr});
+    return options;
+}
+
+bool PresetManager::savePreset(const juce::String& name, tree::ParameterTree& tree)
+{
+    auto* group = findGroup(tree);
+    if (group == nullptr)
+        return false;
+
+    const auto payload = collectPayload(*group, {tree::ids::HardwareBox, tree::ids::AutoMakeup});
+
+    juce::DynamicObject::Ptr preset = new juce::DynamicObject();
+    preset->setProperty("name", name);
+    preset->setProperty("presetVersion", currentPresetVersion);
+    if (!path.empty())
+        preset->setProperty("scope", path.getNames().back().toString());
+    preset->setProperty("payload", juce::var(payload.get()));
+
+    const auto text = toPresetJson(*preset);
+    const auto file = getPresetFile(name, true);
+    if (file == juce::File() || !replaceFileWithText(file, text))
+        return false;
+
+    refreshPresetList();
+    return true;
+}
+
+void PresetManager::loadPreset(const juce::String& name, tree::ParameterTree& tree)
+{
+    const auto file = getPresetFile(name, false);
+    if (file == juce::File() || !file.existsAsFile() || file.getSize() > maximumPresetFileSize)
+        return;
+
+    auto object = upgradePreset(parseJsonObject(file.loadFileAsString()));
+    if (object == nullptr)
+        return;
+    auto* payload = object->getProperty("payload").getDynamicObject();
+    if (payload == nullptr)
+        return;
+    auto* group = findGroup(tree);
+    if (group == nullptr)
+        return;
+
+    tree.applyingPreset = true;
+    applyPayload(group->getTree(), *payload);
+    tree.applyingPreset = false;
+}
+
+bool PresetManager::deletePreset(const juce::String& name)
+{
+    const auto file = getPresetFile(name, false);
+    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || !file.deleteFile())
+        return false;
+    refreshPresetList();
+    return true;
+}
+
+juce::File PresetManager::getPresetFolder(bool create) const
+{
+    const auto documents = userDocumentsFolder();
+    if (documents == juce::File())
+        return {};
+    auto folder = documents.getChildFile(folders::marsk).getChildFile("Presets");
+    if (subFolder.isNotEmpty())
+        folder = folder.getChildFile(subFolder);
+    if (create)
+        folder.createDirectory();
+    return folder;
+}
+
+juce::File PresetManager::getPresetFile(const juce::String& name, bool create) const
+{
+    if (hasPathSeparator(name))
+        return {};
+    const auto folder = getPresetFolder(create);
+    if (folder == juce::File())
+        return {};
+
+    const auto fileName = name + getFileSuffix();
+    const auto file = folder.getChildFile(fileName);
+    // A name the system reads as a path of its own (a drive, a device) would
+    // resolve elsewhere.
+    if (file.getParentDirectory() != folder || file.getFileName() != fileName)
+        return {};
+    return file;
+}
+
+tree::Group* PresetManager::findGroup(tree::ParameterTree& tree) const
+{
+    if (tree.root == nullptr)
+        return nullptr;
+    if (path.empty())
+        return tree.root.get();
+    return dynamic_cast<tree::Group*>(tree.root->find({&path, 0}));
+}
+
+juce::String PresetManager::getFileSuffix() const
+{
+    return "." + scope + ".preset";
+}
+
+juce::String PresetManager::getFilePattern() const
+{
+    return "*" + getFileSuffix();
+}
+
+juce::String PresetManager::presetNameFromFileName(const juce::String& fileName) const
+{
+    const auto suffix = getFileSuffix();
+    if (!fileName.endsWith(suffix))
+        return {};
+    return fileName.dropLastCharacters(suffix.length());
+}
+
+int PresetManager::indexOfPreset(const juce::String& name) const
+{
+    const auto found = std::find(presetNames.begin(), presetNames.end(), name);
+    return found == presetNames.end() ? -1 : static_cast<int>(found - presetNames.begin());
+}
+
+bool PresetManager::containsPreset(const juce::String& name) const
+{
+    return indexOfPreset(name) >= 0;
+}
+
+int PresetManager::takeNextItemId()
+{
+    const int id = nextItemId;
+    nextItemId = nextItemId >= lastItemId ? firstItemId : nextItemId + 1;
+    return id;
+}
+
+int PresetManager::getPresetVersion(const juce::DynamicObject* object)
+{
+    if (object == nullptr)
+        return 0;
+    if (!object->hasProperty("presetVersion"))
+        return 1;
+    return readInteger(object->getProperty("presetVersion"));
+}
+
+juce::DynamicObject::Ptr PresetManager::upgradePreset(juce::DynamicObject::Ptr object) const
+{
+    if (object == nullptr || getPresetVersion(object.get()) != 1)
+        return object;
+    return convertLegacyPreset(std::move(object), path);
+}
+} // namespace varnel::component
