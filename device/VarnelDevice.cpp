@@ -136,18 +136,21 @@ bool VarnelDevice::isFirmwareOlderThan(const DfuFile& file)
            < std::tie(file.major, file.minor, file.patch);
 }
 
+int VarnelDevice::downloadImage(const DfuFile& file, std::atomic<int>& progress)
+{
+    return backend->downloadFirmware(id, idList, file.image, progress, true);
+}
+
 int VarnelDevice::updateFirmware(const DfuFile& file, std::atomic<int>& progress)
 {
     close();
-    return backend->downloadFirmware(id, idList, file.image, progress, true);
+    return downloadImage(file, progress);
 }
 
 std::future<int> VarnelDevice::updateFirmwareAsync(const DfuFile& file, std::atomic<int>& progress)
 {
     close();
-    return std::async(std::launch::async, [this, &file, &progress] {
-        return backend->downloadFirmware(id, idList, file.image, progress, true);
-    });
+    return std::async(std::launch::async, [this, &file, &progress] { return downloadImage(file, progress); });
 }
 
 } // namespace VRN

@@ -63,6 +63,10 @@ public:
 protected:
     // Throws std::runtime_error "Device must be opened in APP mode." unless open in application mode.
     void requireAppMode() const;
+    // The download step of both update forms, run once the device is closed: flashes the image
+    // with the download-start flags cleared. Models that prepare the device otherwise or keep
+    // its settings override it.
+    virtual int downloadImage(const DfuFile& file, std::atomic<int>& progress);
     // The information of an open device (callers check that it is open).
     DeviceInfo& openInfo() { return *info; }
     void setSerial(std::string serial) { id.serial = std::move(serial); }

@@ -142,29 +142,16 @@ void MarskDevice::setAutoMakeup(int input, bool enabled)
         APIv1::applyAutoMakeup(dspBlock.current().get(), dspBlock.pending().get(), input);
 }
 
-int MarskDevice::downloadThroughDfuMode(const DfuFile& file, std::atomic<int>& progress)
+int MarskDevice::downloadImage(const DfuFile& file, std::atomic<int>& progress)
 {
     IVarnelDeviceBackend& backend = *getBackend();
-    bool clearFlags = true;
     backend.open(getId());
     const auto driverInfo = backend.readDeviceInfo();
-    clearFlags = !driverInfo || driverInfo->firmwareMajor < kFirstMajorKeepingSettings;
+    const bool clearFlags = !driverInfo || driverInfo->firmwareMajor < kFirstMajorKeepingSettings;
     backend.setDfuMode(true);
     backend.close();
     sleepFor(kDfuRestartWait);
     return backend.downloadFirmware(getId(), getIdList(), file.image, progress, clearFlags);
-}
-
-int MarskDevice::updateFirmware(const DfuFile& file, std::atomic<int>& progress)
-{
-    close();
-    return downloadThroughDfuMode(file, progress);
-}
-
-std::future<int> MarskDevice::updateFirmwareAsync(const DfuFile& file, std::atomic<int>& progress)
-{
-    close();
-    return std::async(std::launch::async, [this, &file, &progress] { return downloadThroughDfuMode(file, progress); });
 }
 
 } // namespace VRN::Marsk

@@ -43,9 +43,6 @@ public:
     void readAll() override;
     void readStatus() override;
     void readLevels() override;
-    // Switches the device into DFU mode, waits for it to restart and flashes the image.
-    int updateFirmware(const DfuFile& file, std::atomic<int>& progress) override;
-    std::future<int> updateFirmwareAsync(const DfuFile& file, std::atomic<int>& progress) override;
 
     // Reads every block again and makes the pending copies equal to them.
     void refresh();
@@ -81,9 +78,11 @@ public:
     // The wait for the device's restart into its DFU image.
     void setSleepFunction(SleepFunction sleep) { sleepFor = std::move(sleep); }
 
-private:
-    int downloadThroughDfuMode(const DfuFile& file, std::atomic<int>& progress);
+protected:
+    // Switches the device into DFU mode, waits for it to restart and flashes the image.
+    int downloadImage(const DfuFile& file, std::atomic<int>& progress) override;
 
+private:
     SettingsBlock settingsBlock;
     MixerBlock mixerBlock;
     DspBlock dspBlock;

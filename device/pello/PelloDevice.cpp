@@ -122,18 +122,9 @@ void PelloDevice::setDeviceMode(int mode)
     triggersMessage.clear();
 }
 
-int PelloDevice::updateFirmware(const DfuFile& file, std::atomic<int>& progress)
+int PelloDevice::downloadImage(const DfuFile& file, std::atomic<int>& progress)
 {
-    close();
     return getBackend()->downloadFirmware(getId(), getIdList(), file.image, progress, false);
-}
-
-std::future<int> PelloDevice::updateFirmwareAsync(const DfuFile& file, std::atomic<int>& progress)
-{
-    close();
-    return std::async(std::launch::async, [this, &file, &progress] {
-        return getBackend()->downloadFirmware(getId(), getIdList(), file.image, progress, false);
-    });
 }
 
 } // namespace VRN::Pello

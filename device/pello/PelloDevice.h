@@ -37,8 +37,6 @@ public:
     void readAll() override;
     void readStatus() override;
     void readLevels() override;
-    int updateFirmware(const DfuFile& file, std::atomic<int>& progress) override;
-    std::future<int> updateFirmwareAsync(const DfuFile& file, std::atomic<int>& progress) override;
 
     // Reads everything again and makes the pending copies equal to it (open steps after the mode check).
     void refresh();
@@ -61,6 +59,10 @@ public:
     // Accepts only the seven valid sizes; writes the pending buffer size and the pending
     // settings' remembered size.
     bool setPendingBufferSize(std::int64_t frames);
+
+protected:
+    // The device keeps its settings over a download.
+    int downloadImage(const DfuFile& file, std::atomic<int>& progress) override;
 
 private:
     SettingsBlock settingsBlock;
