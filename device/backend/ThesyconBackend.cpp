@@ -44,6 +44,14 @@ VarnelDeviceID idFromProperties(const tusb::DeviceProperties& properties)
 {
     throw Exceptions::USBBackendException(text);
 }
+
+// The bytes a request moved; a request that failed or moved nothing throws the text.
+int transferredOrFail(tusb::Status status, std::uint32_t transferred, const char* failureText)
+{
+    if (status != tusb::kStatusOk || transferred == 0)
+        fail(failureText);
+    return static_cast<int>(transferred);
+}
 } // namespace
 
 VarnelDeviceThesyconWinBackend::VarnelDeviceThesyconWinBackend() : driver(DriverLibrary::shared()) {}
@@ -59,9 +67,7 @@ int VarnelDeviceThesyconWinBackend::memGet(std::uint8_t* data, std::uint16_t siz
     const tusb::Status status = driver.audioControlRequestGet(
         handle, kMessageEntityId, memGetRequestCode(), static_cast<std::uint8_t>(address >> 8),
         static_cast<std::uint8_t>(address & 0xFF), data, size, &transferred, kRequestTimeoutMs);
-    if (status != tusb::kStatusOk || transferred == 0)
-        fail("THESYCON: MEM GET failed");
-    return static_cast<int>(transferred);
+    return transferredOrFail(status, transferred, "THESYCON: MEM GET failed");
 }
 
 int VarnelDeviceThesyconWinBackend::memSet(const std::uint8_t* data, std::uint16_t size, std::uint16_t address)
@@ -70,9 +76,7 @@ int VarnelDeviceThesyconWinBackend::memSet(const std::uint8_t* data, std::uint16
     const tusb::Status status = driver.audioControlRequestSet(
         handle, kMessageEntityId, memSetRequestCode(), static_cast<std::uint8_t>(address >> 8),
         static_cast<std::uint8_t>(address & 0xFF), data, size, &transferred, kRequestTimeoutMs);
-    if (status != tusb::kStatusOk || transferred == 0)
-        fail("THESYCON: MEM SET failed.");
-    return static_cast<int>(transferred);
+    return transferredOrFail(status, transferred, "THESYCON: MEM SET failed.");
 }
 
 int VarnelDeviceThesyconWinBackend::controlOut(std::uint8_t request, std::uint16_t index, std::uint8_t valueHigh,
@@ -82,9 +86,7 @@ int VarnelDeviceThesyconWinBackend::controlOut(std::uint8_t request, std::uint16
     const auto value = static_cast<std::uint16_t>((valueHigh << 8) | requestValueLow);
     const tusb::Status status = driver.classVendorRequestOut(handle, kRecipientCode, kRequestTypeCode, request, value,
                                                              index, length, data, &transferred, kRequestTimeoutMs);
-    if (status != tusb::kStatusOk || transferred == 0)
-        fail("THESYCON: OUT CTRL failed.");
-    return static_cast<int>(transferred);
+    return transferredOrFail(status, transferred, "THESYCON: OUT CTRL failed.");
 }
 
 int VarnelDeviceThesyconWinBackend::controlIn(std::uint8_t request, std::uint16_t index, std::uint8_t valueHigh,
@@ -94,9 +96,7 @@ int VarnelDeviceThesyconWinBackend::controlIn(std::uint8_t request, std::uint16_
     const auto value = static_cast<std::uint16_t>((valueHigh << 8) | requestValueLow);
     const tusb::Status status = driver.classVendorRequestIn(handle, kRecipientCode, kRequestTypeCode, request, value,
                                                             index, length, data, &transferred, kRequestTimeoutMs);
-    if (status != tusb::kStatusOk || transferred == 0)
-        fail("THESYCON: IN CTRL failed.");
-    return static_cast<int>(transferred);
+    return transferredOrFail(status, transferred, "THESYCON: IN CTRL failed.");
 }
 
 int VarnelDeviceThesyconWinBackend::setSampleRate(std::uint32_t rateHz)
