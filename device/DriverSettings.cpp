@@ -10,6 +10,32 @@ namespace VRN
 namespace
 {
 constexpr int kSampleRateOk = 4;
+
+// read(value&) and write(value) report whether the driver answered.
+template <typename Read>
+void readValue(ThreeCopyValue<std::uint32_t>& value, Read&& read)
+{
+    std::uint32_t reported = 0;
+    if (read(reported))
+        value.current() = reported;
+}
+
+template <typename Read, typename Write>
+void applyUserChange(ThreeCopyValue<std::uint32_t>& value, Read&& read, Write&& write, const char* name,
+                     const char* unit)
+{
+    if (!value.hasUserChange())
+        return;
+    const std::uint32_t wanted = value.pending();
+    if (write(wanted))
+    {
+        value.current() = wanted;
+        return;
+    }
+    spdlog::info("Failed to set the {} to {} {}", name, wanted, unit);
+    readValue(value, read);
+    value.pending() = value.current();
+}
 } // namespace
 
 void DriverSettings::startCycle()
@@ -20,48 +46,18 @@ void DriverSettings::startCycle()
 
 void DriverSettings::readFromDriver(VarnelDevice& device)
 {
-    std::uint32_t rate = 0;
-    if (device.getSampleRate(rate) == kSampleRateOk)
-        sampleRate.current() = rate;
-    std::uint32_t frames = 0;
-    if (device.getBufferSize(frames))
-        bufferSize.current() = frames;
+    readValue(sampleRate, [&](std::uint32_t& rate) { return device.getSampleRate(rate) == kSampleRateOk; });
+    readValue(bufferSize, [&](std::uint32_t& frames) { return device.getBufferSize(frames); });
 }
 
 void DriverSettings::applyUserChanges(VarnelDevice& device)
 {
-    if (sampleRate.hasUserChange())
-    {
-        const std::uint32_t wanted = sampleRate.pending();
-        if (device.setSampleRate(wanted) == kSampleRateOk)
-        {
-            sampleRate.current() = wanted;
-        }
-        else
-        {
-            spdlog::info("Failed to set the sample rate to {} Hz", wanted);
-            std::uint32_t actual = 0;
-            if (device.getSampleRate(actual) == kSampleRateOk)
-                sampleRate.current() = actual;
-            sampleRate.pending() = sampleRate.current();
-        }
-    }
-    if (bufferSize.hasUserChange())
-    {
-        const std::uint32_t wanted = bufferSize.pending();
-        if (device.setBufferSize(wanted))
-        {
-            bufferSize.current() = wanted;
-        }
-        else
-        {
-            spdlog::info("Failed to set the buffer size to {} frames", wanted);
-            std::uint32_t actual = 0;
-            if (device.getBufferSize(actual))
-                bufferSize.current() = actual;
-            bufferSize.pending() = bufferSize.current();
-        }
-    }
+    applyUserChange(
+        sampleRate, [&](std::uint32_t& rate) { return device.getSampleRate(rate) == kSampleRateOk; },
+        [&](std::uint32_t rate) { return device.setSampleRate(rate) == kSampleRateOk; }, "sample rate", "Hz");
+    applyUserChange(
+        bufferSize, [&](std::uint32_t& frames) { return device.getBufferSize(frames); },
+        [&](std::uint32_t frames) { return device.setBufferSize(frames); }, "buffer size", "frames");
 }
 
 void DriverSettings::finishCycle()
@@ -78,8 +74,8 @@ void DriverSettings::keepUnsentChanges()
 
 void DriverSettings::dropPendingChanges()
 {
-    sampleRate.finishCycle();
-    bufferSize.finishCycle();
+    // Forgetting the user's changes is the end of a cycle: pending starts again from current.
+    finishCycle();
 }
 
 } // namespace VRN
