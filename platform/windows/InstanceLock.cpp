@@ -1,26 +1,12 @@
 // Windows: a named mutex, owned by the thread that took it.
 #include "platform/InstanceLock.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+#include "platform/windows/WideText.h"
+
 #include <windows.h>
 
 namespace varnel::platform
 {
-namespace
-{
-std::wstring widen(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-} // namespace
-
 struct InstanceLock::Handle
 {
     HANDLE mutex = nullptr;

@@ -2,27 +2,13 @@
 // read by a command interpreter.
 #include "platform/ProcessStart.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+#include "platform/windows/WideText.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
 namespace varnel::platform
 {
-namespace
-{
-std::wstring widen(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-} // namespace
-
 bool startDetachedProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments)
 {
     std::error_code error;
