@@ -4,6 +4,7 @@
 
 #include "device/DeviceId.h"
 #include "device/UsbIds.h"
+#include "device/Exceptions.h"
 #include "device/backend/ThesyconBackend.h"
 
 #include "platform/standin/StandinBus.h"
@@ -12,6 +13,7 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +49,21 @@ inline MemoryRequest toMemoryRequest(const CallRecord& call)
     // handle, entity, request, selector, channel, data, length, transferred, time-out
     return {call.function, call.args.at(1), call.args.at(2), call.args.at(3), call.args.at(4),
             call.args.at(6),  call.args.at(8), call.data};
+}
+
+// Runs f and returns the text of the Exception it throws ("" when it throws none).
+template <typename Exception = VRN::Exceptions::USBBackendException>
+std::string errorOf(const std::function<void()>& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const Exception& e)
+    {
+        return e.what();
+    }
+    return "";
 }
 
 // Captures what the device layer writes to the default logger while it lives.

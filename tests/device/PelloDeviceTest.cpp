@@ -25,20 +25,6 @@ constexpr std::uint16_t kSettings = 0x0100;
 constexpr std::uint16_t kStatus = 0x0102;
 constexpr std::uint16_t kTriggers = 0x0104;
 
-template <typename Exception>
-std::string errorOf(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const Exception& e)
-    {
-        return e.what();
-    }
-    return "";
-}
-
 std::vector<std::uint8_t> int16Bytes(std::int16_t value)
 {
     return {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF)};

@@ -26,20 +26,6 @@ using varnel::standin::Fault;
 using varnel::standin::Model;
 using USBBackendException = VRN::Exceptions::USBBackendException;
 
-// Runs f and returns the text of the USBBackendException it throws ("" when none).
-std::string backendErrorOf(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const USBBackendException& e)
-    {
-        return e.what();
-    }
-    return "";
-}
-
 class ThesyconBackendTest : public StandinBusTest
 {
 protected:
@@ -193,7 +179,7 @@ TEST_P(SerialMatchTest, ComparesSerialsCaseInsensitivelyOverTheShorterLength)
     }
     else
     {
-        EXPECT_EQ(backendErrorOf([&] { backend.open(wanted); }), "THESYCON: Failed to open the device.");
+        EXPECT_EQ(errorOf([&] { backend.open(wanted); }), "THESYCON: Failed to open the device.");
     }
 }
 
@@ -213,7 +199,7 @@ TEST_F(ThesyconBackendTest, OpenRefusesAnotherProductOrVendorWithTheSameSerial)
                                       VRN::VarnelDeviceID{0x1234, driverId(id).productId, "AB12CD34"}})
     {
         VarnelDeviceThesyconWinBackend backend;
-        EXPECT_EQ(backendErrorOf([&] { backend.open(other); }), "THESYCON: Failed to open the device.");
+        EXPECT_EQ(errorOf([&] { backend.open(other); }), "THESYCON: Failed to open the device.");
     }
 }
 
@@ -246,7 +232,7 @@ TEST_F(ThesyconBackendTest, OpenLogsAnIndexThatCannotBeOpenedAndGoesOn)
 TEST_F(ThesyconBackendTest, OpenWithNoDeviceFails)
 {
     VarnelDeviceThesyconWinBackend backend;
-    EXPECT_EQ(backendErrorOf([&] { backend.open({0xE4B9, 4, ""}); }), "THESYCON: Failed to open the device.");
+    EXPECT_EQ(errorOf([&] { backend.open({0xE4B9, 4, ""}); }), "THESYCON: Failed to open the device.");
     EXPECT_FALSE(backend.isOpen());
 }
 
@@ -299,13 +285,13 @@ TEST_F(ThesyconBackendTest, ConfigDescriptorReadFailuresKeepTheHandleOpen)
 {
     const int shortOne = plug({.model = Model::pello, .descriptor = DescriptorVariant::tooShort});
     VarnelDeviceThesyconWinBackend backend;
-    EXPECT_EQ(backendErrorOf([&] { backend.open(driverId(shortOne)); }),
+    EXPECT_EQ(errorOf([&] { backend.open(driverId(shortOne)); }),
               "THESYCON: Failed reading config descriptors.");
     EXPECT_TRUE(backend.isOpen());
 
     const int failing = plug({.model = Model::marsk});
     bus.injectFault(Function::GetUsbConfigDescriptor, Fault{.status = tusb::kStatusFailed, .times = 1});
-    EXPECT_EQ(backendErrorOf([&] { backend.open(driverId(failing)); }),
+    EXPECT_EQ(errorOf([&] { backend.open(driverId(failing)); }),
               "THESYCON: Failed reading config descriptors.");
 }
 
@@ -413,14 +399,14 @@ TEST_F(ThesyconBackendTest, DfuSwitchFailureIsReported)
 {
     auto backend = openOn({.model = Model::pello});
     bus.injectFault(Function::ClassVendorRequestOut, Fault{.status = tusb::kStatusRequestStalled, .times = 1});
-    EXPECT_EQ(backendErrorOf([&] { backend->setDfuMode(true); }), "THESYCON: Sending reset into dfu failed.");
+    EXPECT_EQ(errorOf([&] { backend->setDfuMode(true); }), "THESYCON: Sending reset into dfu failed.");
 }
 
 TEST_F(ThesyconBackendTest, OperationsNeedingAHandleFailWhileClosed)
 {
     VarnelDeviceThesyconWinBackend backend;
-    EXPECT_EQ(backendErrorOf([&] { backend.isInDfuMode(); }), "THESYCON: Not opened");
-    EXPECT_EQ(backendErrorOf([&] { backend.setDfuMode(true); }), "THESYCON: Not opened");
+    EXPECT_EQ(errorOf([&] { backend.isInDfuMode(); }), "THESYCON: Not opened");
+    EXPECT_EQ(errorOf([&] { backend.setDfuMode(true); }), "THESYCON: Not opened");
 }
 
 TEST_F(ThesyconBackendTest, CloseOnAClosedBackEndCallsNothing)
@@ -474,7 +460,7 @@ TEST_F(ThesyconBackendTest, TransferFailuresThrowTheirTexts)
     for (const Case& c : cases)
     {
         bus.injectFault(c.function, c.fault);
-        EXPECT_EQ(backendErrorOf(c.call), c.text) << varnel::standin::functionName(c.function);
+        EXPECT_EQ(errorOf(c.call), c.text) << varnel::standin::functionName(c.function);
         bus.clearFaults();
     }
 }
@@ -483,7 +469,7 @@ TEST_F(ThesyconBackendTest, MemoryRequestsOfAClosedBackEndReachTheDriverAndFail)
 {
     VarnelDeviceThesyconWinBackend backend;
     M::StatusMessage status;
-    EXPECT_EQ(backendErrorOf([&] { backend.readMessage(status); }), "THESYCON: MEM GET failed");
+    EXPECT_EQ(errorOf([&] { backend.readMessage(status); }), "THESYCON: MEM GET failed");
     ASSERT_EQ(memoryRequests().size(), 1u);
 }
 
@@ -631,7 +617,7 @@ TEST_F(FirmwareDownloadTest, ADeviceOfAnotherModelWithTheSameSerialPrefixIsNotFo
 {
     plug({.model = Model::marsk, .serial = "AB12CD34EEEE"});
     auto backend = recordingBackend();
-    EXPECT_EQ(backendErrorOf([&] {
+    EXPECT_EQ(errorOf([&] {
                   backend->downloadFirmware({0xE4B9, 0x0004, "AB12CD34"}, VRN::PelloDeviceIds, image, progress, false);
               }),
               "THESYCON: Failed to find the device.");
@@ -648,7 +634,7 @@ TEST_F(FirmwareDownloadTest, FailedDownloadUnloadsEndsAndKeepsTheLastProgress)
                               .failStatus = tusb::kStatusTimeout});
     LogCapture log;
     auto backend = recordingBackend();
-    EXPECT_EQ(backendErrorOf([&] {
+    EXPECT_EQ(errorOf([&] {
                   backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, false);
               }),
               "THESYCON: FW download failed.");
@@ -665,7 +651,7 @@ TEST_F(FirmwareDownloadTest, ImageThatCannotBeLoadedNeverStarts)
     bus.injectFault(Function::LoadFirmwareImageFromBuffer, Fault{.status = tusb::kStatusFailed, .times = 1});
     LogCapture log;
     auto backend = recordingBackend();
-    EXPECT_EQ(backendErrorOf([&] {
+    EXPECT_EQ(errorOf([&] {
                   backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, true);
               }),
               "THESYCON: Failed to load the FW.");
@@ -679,7 +665,7 @@ TEST_F(FirmwareDownloadTest, DownloadThatCannotStartUnloadsTheImage)
     const int id = plug({.model = Model::pello});
     bus.injectFault(Function::StartDfuDownload, Fault{.status = tusb::kStatusFailed, .times = 1});
     auto backend = recordingBackend();
-    EXPECT_EQ(backendErrorOf([&] {
+    EXPECT_EQ(errorOf([&] {
                   backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, true);
               }),
               "THESYCON: Failed to start FW download.");
@@ -693,7 +679,7 @@ TEST_F(FirmwareDownloadTest, StatusCallFailureEndsTheDownload)
     bus.injectFault(Function::GetDfuStatus, Fault{.status = tusb::kStatusDeviceRemoved, .times = 1});
     LogCapture log;
     auto backend = recordingBackend();
-    EXPECT_EQ(backendErrorOf([&] {
+    EXPECT_EQ(errorOf([&] {
                   backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, true);
               }),
               "THESYCON: FW download failed.");
@@ -710,14 +696,14 @@ TEST(DriverLibraryTest, LoadFailuresHaveTheirTexts)
     const auto path = VRN::DriverLibrary::locate();
     ASSERT_TRUE(path.has_value());
 
-    EXPECT_EQ(backendErrorOf([] { VRN::DriverLibrary::load("/nonexistent/libtusbaudio.so"); }),
+    EXPECT_EQ(errorOf([] { VRN::DriverLibrary::load("/nonexistent/libtusbaudio.so"); }),
               "THESYCON: Unable to load the driver API DLL");
 
     bus.injectFault(Function::CheckApiVersion, Fault{.status = tusb::kStatusVersionMismatch, .times = 1});
-    EXPECT_EQ(backendErrorOf([&] { VRN::DriverLibrary::load(*path); }), "THESYCON: Version mismatch.");
+    EXPECT_EQ(errorOf([&] { VRN::DriverLibrary::load(*path); }), "THESYCON: Version mismatch.");
 
     bus.injectFault(Function::CheckApiVersion, Fault{.status = tusb::kStatusFailed, .times = 1});
-    EXPECT_EQ(backendErrorOf([&] { VRN::DriverLibrary::load(*path); }), "THESYCON: Unable to load the driver API DLL");
+    EXPECT_EQ(errorOf([&] { VRN::DriverLibrary::load(*path); }), "THESYCON: Unable to load the driver API DLL");
 
     const auto checks = [&] {
         std::vector<CallRecord> result;

@@ -21,20 +21,6 @@ using varnel::standin::Fault;
 using varnel::standin::Model;
 namespace P = VRN::Pello::APIv1;
 
-template <typename Exception>
-std::string errorOf(const std::function<void()>& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const Exception& e)
-    {
-        return e.what();
-    }
-    return "";
-}
-
 class VarnelDeviceTest : public StandinBusTest
 {
 protected:
