@@ -163,8 +163,8 @@ TEST(BoundLabel, LabelWithTooltipShowsItsTooltip)
     LabelWithTooltip label(page.key(110), PropertyPathList(), "Name", "x", juce::Justification::centred,
                            regularFont(13.0f));
     page.addAndMakeVisible(label);
-    label.mouseEnter(varnel::test::mouseEventOver(label));
-    label.mouseExit(varnel::test::mouseEventOver(label));
+    label.mouseEnter(varnel::test::mouseEventAt(label));
+    label.mouseExit(varnel::test::mouseEventAt(label));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"knob", ""}));
 }
 
@@ -515,8 +515,8 @@ TEST(Knob, ShowsItsTooltip)
     varnel::test::TooltipDisplay page;
     const auto knob = makeKnob(page.key(110));
     page.addAndMakeVisible(*knob);
-    knob->mouseEnter(varnel::test::mouseEventOver(*knob));
-    knob->mouseExit(varnel::test::mouseEventOver(*knob));
+    knob->mouseEnter(varnel::test::mouseEventAt(*knob));
+    knob->mouseExit(varnel::test::mouseEventAt(*knob));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"knob", ""}));
 }
 
