@@ -43,9 +43,7 @@ MainWindow::MainWindow(const juce::String& name, MainComponent::Services service
             frame = *native;
     constrainer = std::make_unique<VarnelCustomConstrainer>(frame);
     constrainer->setFixedAspectRatio(aspectRatioOf(contentSize));
-    const auto bounded = constrainerLimits(limits);
-    constrainer->setSizeLimits(bounded.minimum.width, bounded.minimum.height, bounded.maximum.width,
-                               bounded.maximum.height);
+    passLimitsToConstrainer();
     setConstrainer(constrainer.get());
 
     startTimer(500);

@@ -187,16 +187,28 @@ void HackyKnob::sliderValueChanged(juce::Slider*)
 
 void HackyKnob::sliderDragStarted(juce::Slider*)
 {
+    // A settling time still running from the previous release must not end
+    // this drag's busy time.
+    stopTimer();
     userBusy = true;
 }
 
 void HackyKnob::sliderDragEnded(juce::Slider*)
 {
+    releasedAt = juce::Time::getMillisecondCounter();
     startTimer(settleMilliseconds);
 }
 
 void HackyKnob::timerCallback()
 {
+    // The framework's timer thread charges a new timer with the time it sat
+    // idle, so the first callback can come well before the interval.
+    const auto sinceRelease = juce::Time::getMillisecondCounter() - releasedAt;
+    if (sinceRelease < static_cast<juce::uint32>(settleMilliseconds))
+    {
+        startTimer(settleMilliseconds - static_cast<int>(sinceRelease));
+        return;
+    }
     stopTimer();
     userBusy = false;
 }

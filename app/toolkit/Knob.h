@@ -110,5 +110,6 @@ public:
 private:
     bool userBusy = false;
     bool listening = false;
+    juce::uint32 releasedAt = 0; // millisecond counter at the end of the last drag
 };
 } // namespace varnel::component

@@ -2,7 +2,7 @@
 #include "app/Folders.h"
 #include "app/SettingsKeys.h"
 #include "app/UserFolders.h"
-#include "SettingsTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

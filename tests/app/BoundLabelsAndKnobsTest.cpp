@@ -1,4 +1,5 @@
 #include "WidgetTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include "app/ApplicationSettings.h"
 #include "app/toolkit/Fonts.h"
@@ -163,8 +164,8 @@ TEST(BoundLabel, LabelWithTooltipShowsItsTooltip)
     LabelWithTooltip label(page.key(110), PropertyPathList(), "Name", "x", juce::Justification::centred,
                            regularFont(13.0f));
     page.addAndMakeVisible(label);
-    label.mouseEnter(varnel::test::mouseEventOver(label));
-    label.mouseExit(varnel::test::mouseEventOver(label));
+    label.mouseEnter(varnel::test::mouseEventAt(label));
+    label.mouseExit(varnel::test::mouseEventAt(label));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"knob", ""}));
 }
 
@@ -515,8 +516,8 @@ TEST(Knob, ShowsItsTooltip)
     varnel::test::TooltipDisplay page;
     const auto knob = makeKnob(page.key(110));
     page.addAndMakeVisible(*knob);
-    knob->mouseEnter(varnel::test::mouseEventOver(*knob));
-    knob->mouseExit(varnel::test::mouseEventOver(*knob));
+    knob->mouseEnter(varnel::test::mouseEventAt(*knob));
+    knob->mouseExit(varnel::test::mouseEventAt(*knob));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"knob", ""}));
 }
 
@@ -589,7 +590,7 @@ TEST(HackyKnob, DecoupledIgnoresDeviceValuesWhileTheUserIsBusy)
     EXPECT_DOUBLE_EQ(knob->getValue(), 20.0);
     EXPECT_EQ(knob->getValueLabel()->getText(), "20.0");
 
-    knob->timerCallback();
+    varnel::testing::pumpUntil([&] { return !knob->isUserBusy(); }, 5000);
     EXPECT_FALSE(knob->isTimerRunning());
     EXPECT_FALSE(knob->isUserBusy());
     tree.level = 9.0;
@@ -602,14 +603,22 @@ TEST(HackyKnob, BusyEndsAboutTwoHundredMillisecondsAfterTheRelease)
 {
     const auto knob = makeHackyKnob(true);
     knob->sliderDragStarted(knob.get());
+    const auto released = juce::Time::getMillisecondCounter();
     knob->sliderDragEnded(knob.get());
     EXPECT_TRUE(knob->isUserBusy());
-    const auto released = juce::Time::getMillisecondCounter();
     while (knob->isUserBusy() && juce::Time::getMillisecondCounter() - released < 5000)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     EXPECT_FALSE(knob->isUserBusy());
-    // The framework's timer may fire one timer-thread tick early; what matters is that the
-    // knob stays busy for the better part of 200 ms, not a single dispatch.
-    EXPECT_GE(juce::Time::getMillisecondCounter() - released, 150u);
+    EXPECT_GE(juce::Time::getMillisecondCounter() - released, 200u);
+}
+
+TEST(HackyKnob, ANewDragStaysBusyPastThePreviousReleasesSettlingTime)
+{
+    const auto knob = makeHackyKnob(true);
+    knob->sliderDragStarted(knob.get());
+    knob->sliderDragEnded(knob.get());
+    knob->sliderDragStarted(knob.get()); // grabbed again at once
+    varnel::testing::pumpFor(300);
+    EXPECT_TRUE(knob->isUserBusy()) << "still dragging";
 }
 } // namespace

@@ -239,8 +239,8 @@ TEST(ImageButton, PlaceCentredAndTooltip)
     EXPECT_EQ(button->getBounds(), juce::Rectangle<int>(108, 62, 24, 16));
 
     page.addAndMakeVisible(*button);
-    button->mouseEnter(varnel::test::mouseEventOver(*button));
-    button->mouseExit(varnel::test::mouseEventOver(*button));
+    button->mouseEnter(varnel::test::mouseEventAt(*button));
+    button->mouseExit(varnel::test::mouseEventAt(*button));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"button", ""}));
 }
 

@@ -1,6 +1,7 @@
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/KVLookAndFeel.h"
 #include "app/toolkit/LookAndFeelHooks.h"
+#include "WidgetTestSupport.h"
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +11,7 @@ namespace
 using varnel::KVLookAndFeel;
 namespace component = varnel::component;
 
-// Makes a look-and-feel the framework's default for one test.
-class DefaultLookAndFeel
-{
-public:
-    DefaultLookAndFeel()
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-        juce::Typeface::clearTypefaceCache();
-    }
-    ~DefaultLookAndFeel()
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-        juce::Typeface::clearTypefaceCache();
-    }
-    KVLookAndFeel lookAndFeel;
-};
+using varnel::test::DefaultLookAndFeel;
 
 // Installs a translation for one test.
 class ScopedTranslation
@@ -40,20 +26,12 @@ public:
 
 juce::Image render(juce::Component& component, juce::Colour background = juce::Colours::black)
 {
-    juce::Image image(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    juce::Graphics g(image);
-    g.fillAll(background);
-    component.paintEntireComponent(g, false);
-    return image;
+    return varnel::test::snapshot(component, background);
 }
 
 int pixelsDifferentFrom(const juce::Image& image, juce::Colour background)
 {
-    int count = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            count += image.getPixelAt(x, y) != background ? 1 : 0;
-    return count;
+    return varnel::test::countPixels(image, image.getBounds(), [background](juce::Colour c) { return c != background; });
 }
 
 TEST(ParseColour, ReadsHexTextsAndColourNames)

@@ -4,7 +4,7 @@
 #if !defined(_WIN32)
 
 #include "FakeDevices.h"
-#include "SettingsTestSupport.h"
+#include "support/MessageLoop.h"
 #include "app/MainComponent.h"
 #include "app/toolkit/KVLookAndFeel.h"
 #include "device/VarnelDevice.h"

@@ -1,5 +1,5 @@
 #include "FakeDevices.h"
-#include "SettingsTestSupport.h"
+#include "support/MessageLoop.h"
 #include "app/MainComponent.h"
 #include "app/toolkit/KVLookAndFeel.h"
 

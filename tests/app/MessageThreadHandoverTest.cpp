@@ -1,4 +1,4 @@
-#include "SettingsTestSupport.h"
+#include "support/MessageLoop.h"
 #include "app/MessageThreadHandover.h"
 
 #include <gtest/gtest.h>

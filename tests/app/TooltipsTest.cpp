@@ -1,6 +1,6 @@
 #include "app/ApplicationSettings.h"
 #include "app/Tooltips.h"
-#include "SettingsTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 

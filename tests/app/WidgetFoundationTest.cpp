@@ -215,10 +215,10 @@ TEST(Picture, ShowsItsTooltipWhileTheMouseIsOver)
     page.addAndMakeVisible(withoutKey);
 
     EXPECT_TRUE(withKey.isOpaque());
-    withKey.mouseEnter(varnel::test::mouseEventOver(withKey));
-    withKey.mouseExit(varnel::test::mouseEventOver(withKey));
-    withoutKey.mouseEnter(varnel::test::mouseEventOver(withoutKey));
-    withoutKey.mouseExit(varnel::test::mouseEventOver(withoutKey));
+    withKey.mouseEnter(varnel::test::mouseEventAt(withKey));
+    withKey.mouseExit(varnel::test::mouseEventAt(withKey));
+    withoutKey.mouseEnter(varnel::test::mouseEventAt(withoutKey));
+    withoutKey.mouseExit(varnel::test::mouseEventAt(withoutKey));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"panel", ""}));
 }
 
@@ -389,8 +389,8 @@ TEST(Overlays, ButtonOverlays)
     transparent.getInterceptsMouseClicks(clicksHere, clicksOnChildren);
     EXPECT_TRUE(clicksHere) << "the overlay takes the clicks";
 
-    disabled.mouseEnter(varnel::test::mouseEventOver(disabled));
-    disabled.mouseExit(varnel::test::mouseEventOver(disabled));
+    disabled.mouseEnter(varnel::test::mouseEventAt(disabled));
+    disabled.mouseExit(varnel::test::mouseEventAt(disabled));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"button", ""}));
 }
 
@@ -534,42 +534,5 @@ TEST(DeviceRoot, ReferrersReachTheirPage)
     EXPECT_EQ(referrer.getDeviceRootAs<Page>(), &page);
     EXPECT_EQ(&referrer.getDeviceRoot()->getParameterTree(), &page.tree);
     EXPECT_EQ(DeviceRootReferrer(nullptr).getDeviceRootAs<Page>(), nullptr);
-}
-
-// ---- layout helpers ----
-
-TEST(LayoutHelpers, SnapToPhysicalPixelsKeepsTheLargestAlignedRectangleInside)
-{
-    struct Case
-    {
-        juce::Rectangle<float> r;
-        float scale;
-        juce::Rectangle<float> expected;
-    };
-    const std::vector<Case> cases{
-        {{0.3f, 0.3f, 10.0f, 10.0f}, 2.0f, {0.5f, 0.5f, 9.5f, 9.5f}},
-        {{0.0f, 0.0f, 10.0f, 10.0f}, 1.0f, {0.0f, 0.0f, 10.0f, 10.0f}},
-        {{0.3f, 0.3f, 10.0f, 10.0f}, 1.0f, {1.0f, 1.0f, 9.0f, 9.0f}},
-        {{1.0f, 2.0f, 4.0f, 4.0f}, 1.25f, {1.6f, 2.4f, 3.2f, 3.2f}},
-        {{0.2f, 0.2f, 0.5f, 0.5f}, 1.0f, {1.0f, 1.0f, 0.0f, 0.0f}},
-    };
-    for (const auto& c : cases)
-    {
-        const auto snapped = snapToPhysicalPixels(c.r, c.scale);
-        SCOPED_TRACE(c.r.toString() + " at " + juce::String(c.scale) + " gives " + snapped.toString());
-        EXPECT_NEAR(snapped.getX(), c.expected.getX(), 1e-5);
-        EXPECT_NEAR(snapped.getY(), c.expected.getY(), 1e-5);
-        EXPECT_NEAR(snapped.getWidth(), c.expected.getWidth(), 1e-5);
-        EXPECT_NEAR(snapped.getHeight(), c.expected.getHeight(), 1e-5);
-    }
-}
-
-TEST(LayoutHelpers, FitLabelHeightUsesBordersAndTheRoundedUpFontHeight)
-{
-    juce::Label label;
-    label.setFont(juce::Font(13.2f));
-    label.setBorderSize({2, 5, 3, 5});
-    fitLabelHeight(label, {4, 6, 80, 200});
-    EXPECT_EQ(label.getBounds(), juce::Rectangle<int>(4, 6, 80, 2 + 3 + 14));
 }
 } // namespace

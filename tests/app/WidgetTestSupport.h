@@ -1,7 +1,8 @@
 #pragma once
-// Helpers of the widget kit tests: the program's look-and-feel as default,
-// snapshots of components, images made in code, a tooltip display, and a
-// small parameter tree to bind widgets to.
+// Helpers of the widget tests: the program's look-and-feel as default,
+// snapshots of components (kept as PNG files when VARNEL_SNAPSHOT_DIR names a
+// folder), images made in code, mouse events, a tooltip display, and a small
+// parameter tree to bind widgets to.
 
 #include "app/Tooltips.h"
 #include "app/toolkit/KVLookAndFeel.h"
@@ -12,17 +13,32 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace varnel::test
 {
 // Makes the program's look-and-feel the default for the life of the object.
+// The typeface cache is cleared on both ends so text is laid out with the
+// fonts of the look-and-feel in use, not with ones cached by an earlier test.
 class DefaultLookAndFeel
 {
 public:
-    DefaultLookAndFeel() { juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel); }
-    ~DefaultLookAndFeel() { juce::LookAndFeel::setDefaultLookAndFeel(nullptr); }
+    DefaultLookAndFeel()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+        juce::Typeface::clearTypefaceCache();
+    }
+    ~DefaultLookAndFeel()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
+    DefaultLookAndFeel(const DefaultLookAndFeel&) = delete;
+    DefaultLookAndFeel& operator=(const DefaultLookAndFeel&) = delete;
+
     KVLookAndFeel lookAndFeel;
 };
 
@@ -31,7 +47,8 @@ inline juce::Colour palette(int id)
     return juce::LookAndFeel::getDefaultLookAndFeel().findColour(id);
 }
 
-// The component painted over a background at a display scale.
+// The component painted with its children over a background at a display
+// scale. The default magenta is a colour no widget paints.
 inline juce::Image snapshot(juce::Component& component, juce::Colour background = juce::Colour(0xFFFF00FF),
                             float scale = 1.0f)
 {
@@ -45,14 +62,16 @@ inline juce::Image snapshot(juce::Component& component, juce::Colour background 
     return image;
 }
 
-// Writes the image as PNG into $VARNEL_SNAPSHOT_DIR when that is set, to
-// look at the widgets.
+// Writes the image as "<name>.png" into the folder $VARNEL_SNAPSHOT_DIR names,
+// when it is set, to look at the widgets.
 inline void keepSnapshot(const juce::Image& image, const juce::String& name)
 {
     const auto folder = juce::SystemStats::getEnvironmentVariable("VARNEL_SNAPSHOT_DIR", {});
     if (folder.isEmpty())
         return;
-    const juce::File file = juce::File(folder).getChildFile(name + ".png");
+    const juce::File directory(folder);
+    directory.createDirectory();
+    const juce::File file = directory.getChildFile(name + ".png");
     file.deleteFile();
     juce::FileOutputStream stream(file);
     juce::PNGImageFormat().writeImageToStream(image, stream);
@@ -64,6 +83,23 @@ inline juce::Image solidImage(int width, int height, juce::Colour colour,
     juce::Image image(format, width, height, false);
     image.clear(image.getBounds(), colour);
     return image;
+}
+
+// The pixels of the area that satisfy the predicate.
+inline int countPixels(const juce::Image& image, juce::Rectangle<int> area,
+                       const std::function<bool(juce::Colour)>& predicate)
+{
+    int count = 0;
+    area = area.getIntersection(image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += predicate(image.getPixelAt(x, y)) ? 1 : 0;
+    return count;
+}
+
+inline int countColour(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    return countPixels(image, area, [colour](juce::Colour c) { return c.getARGB() == colour.getARGB(); });
 }
 
 // True when the two colours differ by at most the tolerance per channel.
@@ -86,14 +122,14 @@ public:
     std::vector<juce::String> shown;
 };
 
-// A mouse event over the component, for calling its mouse handlers.
-inline juce::MouseEvent mouseEventOver(juce::Component& component, juce::Point<float> position = {1.0f, 1.0f},
-                                       juce::ModifierKeys modifiers = {})
+// A mouse event on the component at a position, for calling its mouse handlers.
+inline juce::MouseEvent mouseEventAt(juce::Component& component, juce::Point<float> position = {1.0f, 1.0f},
+                                     juce::ModifierKeys modifiers = {}, bool dragged = false)
 {
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    return juce::MouseEvent(source, position, modifiers, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f,
-                            0.0f, &component, &component, juce::Time::getCurrentTime(), position,
-                            juce::Time::getCurrentTime(), 1, false);
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+                            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+                            now, position, now, 1, dragged);
 }
 
 // A parameter tree of plain values held in this object, to bind widgets to.

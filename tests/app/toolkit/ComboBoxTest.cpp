@@ -8,8 +8,10 @@
 namespace
 {
 namespace component = varnel::component;
+namespace test = varnel::test;
+using varnel::testing::pumpFor;
 namespace kittest = varnel::kittest;
-using kittest::DefaultLookAndFeel;
+using test::DefaultLookAndFeel;
 using kittest::FakeLeaf;
 
 varnel::ref::PropertyPathList onePath(const char* name)
@@ -74,7 +76,7 @@ TEST(ComboBox, ShowsTheBoundValueAndWritesTheUsersChoice)
     EXPECT_EQ(box.getSelectedItemIndex(), 1);
 
     box.setSelectedId(96001); // the user's choice: the framework calls onChange asynchronously
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_EQ(sampleRate.value.getValue(), juce::var(96000));
     EXPECT_TRUE(sampleRate.value.getValue().isInt());
     EXPECT_EQ(box.getSelectedId(), 96001);
@@ -94,13 +96,13 @@ TEST(ComboBox, ADeviceChangeSelectsWithoutWritingBack)
     WriteCounter counter(sampleRate.value);
 
     sampleRate.value = 96000;
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_EQ(box.getSelectedId(), 96001);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(counter.writes, 1); // the device's own change, nothing more
 
     sampleRate.value = 12345; // no such option: nothing selected, and still nothing written
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_EQ(box.getSelectedId(), 0);
     EXPECT_EQ(sampleRate.value.getValue(), juce::var(12345));
     EXPECT_EQ(changes, 0);
@@ -118,7 +120,7 @@ TEST(ComboBox, NothingSelectedWritesMinusOneAndAnUnboundBoxWritesNowhere)
 
     component::ComboBox unbound(onePath("Source"), component::marsk::mixerSourceOptions(), true);
     unbound.setSelectedId(2);
-    kittest::pumpMessages(); // shown, written nowhere
+    pumpFor(20); // shown, written nowhere
     EXPECT_EQ(unbound.getSelectedId(), 2);
     EXPECT_EQ(unbound.getBoundProperty(), nullptr);
 }
@@ -136,11 +138,11 @@ TEST(ComboBox, RebindingFollowsOnlyTheNewLeafAndOtherIndicesAreIgnored)
     EXPECT_EQ(box.getSelectedId(), 96001);
 
     first.value = 48000; // no longer followed
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_EQ(box.getSelectedId(), 96001);
 
     box.setSelectedId(44101);
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_EQ(second.value.getValue(), juce::var(44100));
     EXPECT_EQ(first.value.getValue(), juce::var(48000));
 }
@@ -154,13 +156,13 @@ TEST(ComboBox, ALeafThatOutlivesTheBoxIsLeftWithoutItsListener)
         kittest::bindLeaves(box, {&leaf});
     }
     leaf.value = 96000; // would reach a deleted box if the listener stayed
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_EQ(leaf.value.getValue(), juce::var(96000));
 }
 
 component::MultiRes iconOfWidth(int width, juce::Colour colour)
 {
-    return component::MultiRes{kittest::solidImage(width, 16, colour), kittest::solidImage(width * 2, 32, colour)};
+    return component::MultiRes{test::solidImage(width, 16, colour), test::solidImage(width * 2, 32, colour)};
 }
 
 TEST(ComboBox, IconColumnIsTheWidestIconAndTheLookAndFeelDrawsTheSelectedOne)
@@ -181,18 +183,18 @@ TEST(ComboBox, IconColumnIsTheWidestIconAndTheLookAndFeelDrawsTheSelectedOne)
     FakeLeaf leaf(1);
     kittest::bindLeaves(box, {&leaf});
     EXPECT_EQ(varnel::KVLookAndFeel::selectedOptionIcon(box), options[1].icon);
-    const auto blue = kittest::render(box);
-    kittest::saveSnapshot(blue.rescaled(480, 72), "combobox-icon");
-    EXPECT_GT(kittest::countColour(blue, {0, 0, 40, 24}, juce::Colours::blue), 30 * 16 / 2);
-    EXPECT_EQ(kittest::countColour(blue, {0, 0, 40, 24}, juce::Colours::red), 0);
+    const auto blue = test::snapshot(box, juce::Colours::black);
+    test::keepSnapshot(blue.rescaled(480, 72), "combobox-icon");
+    EXPECT_GT(test::countColour(blue, {0, 0, 40, 24}, juce::Colours::blue), 30 * 16 / 2);
+    EXPECT_EQ(test::countColour(blue, {0, 0, 40, 24}, juce::Colours::red), 0);
 
-    const auto doubled = kittest::render(box, juce::Colours::black, 2.0f); // the double image, 60 x 32 pixels
-    EXPECT_GT(kittest::countColour(doubled, {0, 0, 80, 48}, juce::Colours::blue), 60 * 32 / 2);
+    const auto doubled = test::snapshot(box, juce::Colours::black, 2.0f); // the double image, 60 x 32 pixels
+    EXPECT_GT(test::countColour(doubled, {0, 0, 80, 48}, juce::Colours::blue), 60 * 32 / 2);
 
     leaf.value = 2;
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_EQ(varnel::KVLookAndFeel::selectedOptionIcon(box), nullptr);
-    EXPECT_EQ(kittest::countColour(kittest::render(box), {0, 0, 40, 24}, juce::Colours::blue), 0);
+    EXPECT_EQ(test::countColour(test::snapshot(box, juce::Colours::black), {0, 0, 40, 24}, juce::Colours::blue), 0);
 }
 
 TEST(ComboBox, KeepsItsOwnCopyOfTheOptions)

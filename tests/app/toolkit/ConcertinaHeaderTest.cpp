@@ -7,7 +7,9 @@
 namespace
 {
 namespace component = varnel::component;
-using varnel::kittest::DefaultLookAndFeel;
+namespace test = varnel::test;
+using varnel::testing::pumpFor;
+using test::DefaultLookAndFeel;
 
 std::unique_ptr<component::ConcertinaHeader> makeHeader(const juce::String& name, int l, int t, int r, int b,
                                                         int indent)
@@ -111,8 +113,8 @@ TEST_F(ConcertinaSections, ArrowPointsDownWhenOpenAndLeftWhenClosed)
     auto& open = *headers[0];
     auto& closed = *headers[1];
 
-    const auto image = varnel::kittest::render(panel);
-    varnel::kittest::saveSnapshot(image, "concertina-first-open");
+    const auto image = test::snapshot(panel, juce::Colours::black);
+    test::keepSnapshot(image, "concertina-first-open");
 
     // Down: the triangle's widest row is at its top; left: at its right.
     const auto openArrow = open.getArrow().getBounds();
@@ -137,22 +139,7 @@ TEST_F(ConcertinaSections, ArrowPointsDownWhenOpenAndLeftWhenClosed)
 
 juce::MouseEvent clickOn(juce::Component& component, bool dragged)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return {juce::Desktop::getInstance().getMainMouseSource(),
-            {20.0f, 10.0f},
-            juce::ModifierKeys(),
-            0.0f,
-            0.0f,
-            0.0f,
-            0.0f,
-            0.0f,
-            &component,
-            &component,
-            now,
-            {20.0f, 10.0f},
-            now,
-            1,
-            dragged};
+    return test::mouseEventAt(component, {20.0f, 10.0f}, {}, dragged);
 }
 
 struct CountingListener : juce::ChangeListener
@@ -178,7 +165,7 @@ TEST(ConcertinaHeader, AClickWithoutDragOnAClickableHeaderTellsTheOwner)
         CountingListener listener;
         header->addChangeListener(&listener);
         header->mouseUp(clickOn(*header, c.dragged));
-        varnel::kittest::pumpMessages(20);
+        pumpFor(20);
         EXPECT_EQ(listener.messages, c.messages) << "clickable " << c.clickable << " dragged " << c.dragged;
         header->removeChangeListener(&listener);
     }

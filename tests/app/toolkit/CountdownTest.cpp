@@ -6,7 +6,9 @@
 namespace
 {
 namespace component = varnel::component;
-using varnel::kittest::DefaultLookAndFeel;
+namespace test = varnel::test;
+using varnel::testing::pumpFor;
+using test::DefaultLookAndFeel;
 
 // A millisecond counter the test moves by hand.
 struct FakeClock
@@ -140,8 +142,8 @@ TEST(RoundCountdown, RingFillsClockwiseFromTwelveOClock)
     widget.start();
     clock.now += 1000; // a quarter: the ring covers twelve to three o'clock
     widget.timerCallback();
-    const auto image = varnel::kittest::render(widget);
-    varnel::kittest::saveSnapshot(image, "countdown-quarter");
+    const auto image = test::snapshot(widget, juce::Colours::black);
+    test::keepSnapshot(image, "countdown-quarter");
 
     const auto isGreen = [green](juce::Colour c) { return c.getGreen() > 100 && c.getRed() < c.getGreen(); };
     // Points on the ring (radius 72, 5 wide) around the centre (75.5, 75.5).
@@ -172,7 +174,7 @@ TEST(RoundCountdown, RunsOnTheFrameworksTimer)
     widget.onFinished = [&finished] { ++finished; };
     widget.start();
     for (int i = 0; i < 200 && finished == 0; ++i)
-        varnel::kittest::pumpMessages(10);
+        pumpFor(10);
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(widget.isRunning());
     EXPECT_EQ(widget.getNumberText(), "0");

@@ -7,8 +7,10 @@
 namespace
 {
 namespace component = varnel::component;
+namespace test = varnel::test;
+using varnel::testing::pumpFor;
 namespace kittest = varnel::kittest;
-using kittest::DefaultLookAndFeel;
+using test::DefaultLookAndFeel;
 using kittest::FakeLeaf;
 using varnel::ref::PropertyPath;
 using varnel::ref::PropertyPathList;
@@ -22,7 +24,7 @@ const juce::Colour disabledThumbColour(0xFF606060);
 
 component::MultiRes solid(int w, int h, juce::Colour c)
 {
-    return component::MultiRes{kittest::solidImage(w, h, c), kittest::solidImage(w * 2, h * 2, c)};
+    return component::MultiRes{test::solidImage(w, h, c), test::solidImage(w * 2, h * 2, c)};
 }
 
 std::unique_ptr<component::VertSlider> makeFader(PropertyPathList paths, double minimum, double maximum,
@@ -58,7 +60,7 @@ TEST(VertSlider, ThumbAndTrackFollowTheValue)
         EXPECT_EQ(fader->centreLine(), c.centreLine) << c.value;
         EXPECT_EQ(fader->thumbTop(), c.centreLine - 10) << c.value;
 
-        const auto image = kittest::render(*fader);
+        const auto image = test::snapshot(*fader, juce::Colours::black);
         const int yc = c.centreLine;
         // Track column (x 12..17) above the thumb, filled track below it.
         if (yc - 10 > 0)
@@ -72,7 +74,7 @@ TEST(VertSlider, ThumbAndTrackFollowTheValue)
         EXPECT_EQ(image.getPixelAt(2, yc), thumbColour) << c.value;
         EXPECT_EQ(image.getPixelAt(2, yc - 10), thumbColour) << c.value;
         EXPECT_NE(image.getPixelAt(2, yc + 10), thumbColour) << c.value;
-        EXPECT_EQ(kittest::countColour(image, {0, 0, 30, 200}, juce::Colours::red), 0); // second image unused
+        EXPECT_EQ(test::countColour(image, {0, 0, 30, 200}, juce::Colours::red), 0); // second image unused
     }
 }
 
@@ -81,16 +83,16 @@ TEST(VertSlider, AtTheMinimumTheFilledTrackIsNotDrawnAtTheMaximumItFillsBelowThe
     DefaultLookAndFeel lookAndFeel;
     auto fader = makeFader({}, -60.0, 12.0);
     fader->setValue(-60.0, juce::dontSendNotification);
-    auto image = kittest::render(*fader);
-    EXPECT_EQ(kittest::countColour(image, {0, 0, 30, 200}, filledColour), 0);
+    auto image = test::snapshot(*fader, juce::Colours::black);
+    EXPECT_EQ(test::countColour(image, {0, 0, 30, 200}, filledColour), 0);
     EXPECT_EQ(fader->thumbTop(), 180);
 
     fader->setValue(12.0, juce::dontSendNotification);
-    image = kittest::render(*fader);
+    image = test::snapshot(*fader, juce::Colours::black);
     EXPECT_EQ(fader->thumbTop(), 0);
-    EXPECT_EQ(kittest::countColour(image, {12, 20, 6, 180}, filledColour), 6 * 180);
-    EXPECT_EQ(kittest::countColour(image, {0, 0, 30, 200}, trackColour), 0);
-    kittest::saveSnapshot(image.rescaled(90, 600), "fader-top");
+    EXPECT_EQ(test::countColour(image, {12, 20, 6, 180}, filledColour), 6 * 180);
+    EXPECT_EQ(test::countColour(image, {0, 0, 30, 200}, trackColour), 0);
+    test::keepSnapshot(image.rescaled(90, 600), "fader-top");
 }
 
 TEST(VertSlider, DisabledItDrawsTheDisabledImagesOrFallsBackToTheNormalOnes)
@@ -101,7 +103,7 @@ TEST(VertSlider, DisabledItDrawsTheDisabledImagesOrFallsBackToTheNormalOnes)
         auto fader = makeFader({}, -60.0, 12.0, withDisabledImages);
         fader->setValue(-24.0, juce::dontSendNotification);
         fader->setEnabled(false);
-        const auto image = kittest::render(*fader);
+        const auto image = test::snapshot(*fader, juce::Colours::black);
         const auto track = withDisabledImages ? disabledTrackColour : trackColour;
         EXPECT_EQ(image.getPixelAt(14, 20), track);
         EXPECT_EQ(image.getPixelAt(14, 180), track); // whole, no filled part
@@ -115,7 +117,7 @@ TEST(VertSlider, DrawsTheTrackOnDevicePixelsAtFractionalScales)
     auto fader = makeFader({}, -60.0, 12.0);
     fader->setSize(31, 200); // track at x 12 .. 18 logical: 15 .. 22.5 device pixels at 1.25
     fader->setValue(-60.0, juce::dontSendNotification);
-    const auto image = kittest::render(*fader, juce::Colours::black, 1.25f);
+    const auto image = test::snapshot(*fader, juce::Colours::black, 1.25f);
     // Snapped inwards to whole device pixels: columns 15..21 full track, the half column 22 left out.
     for (const int x : {15, 18, 21})
         EXPECT_EQ(image.getPixelAt(x, 50), trackColour) << x;
@@ -145,10 +147,10 @@ TEST(VertSlider, CtrlClickStrictlyInsideTheThumbResetsToZero)
         const juce::ModifierKeys mods(c.ctrl ? juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier
                                              : juce::ModifierKeys::leftButtonModifier);
         juce::ModifierKeys::currentModifiers = mods;
-        fader->mouseDown(kittest::mouseEventAt(*fader, c.at, mods));
-        fader->mouseUp(kittest::mouseEventAt(*fader, c.at, mods));
+        fader->mouseDown(test::mouseEventAt(*fader, c.at, mods));
+        fader->mouseUp(test::mouseEventAt(*fader, c.at, mods));
         juce::ModifierKeys::currentModifiers = {};
-        kittest::pumpMessages(10);
+        pumpFor(10);
         if (c.reset)
             EXPECT_DOUBLE_EQ(fader->getValue(), 0.0) << c.at.toString();
         else if (c.ctrl)
@@ -170,7 +172,7 @@ TEST(VertSlider, ADisablingPathEnablesTheFaderWhileItsLeafIsFalse)
     EXPECT_FALSE(fader->isEnabled());
     EXPECT_DOUBLE_EQ(fader->getValue(), -10.0);
     mute.value = false;
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_TRUE(fader->isEnabled());
 
     auto pathless = makeFader({}, -60.0, 12.0);
@@ -226,7 +228,7 @@ protected:
     {
         link.setToggleState(on, juce::dontSendNotification);
         linked.value = on;
-        kittest::pumpMessages();
+        pumpFor(20);
     }
 
     DefaultLookAndFeel lookAndFeel;
@@ -245,7 +247,7 @@ TEST_F(LinkedFaders, ThePartnerKeepsTheDistanceTakenWhenTheLinkWasSwitchedOn)
     EXPECT_DOUBLE_EQ(second->getLinkOffset(), -6.0);
 
     first->setValue(-20.0, juce::sendNotificationSync);
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_DOUBLE_EQ(second->getValue(), -14.0);
     EXPECT_EQ(right.value.getValue(), juce::var(-14.0));
     EXPECT_DOUBLE_EQ(first->getValue(), -20.0); // and the partner does not push back
@@ -253,7 +255,7 @@ TEST_F(LinkedFaders, ThePartnerKeepsTheDistanceTakenWhenTheLinkWasSwitchedOn)
     // Limited to the first fader's range (12), not the partner's; the partner's
     // own range (6 here) then caps it, and its echo leaves the first where it is.
     first->setValue(12.0, juce::sendNotificationSync);
-    kittest::pumpMessages(50);
+    pumpFor(50);
     EXPECT_DOUBLE_EQ(second->getValue(), 6.0);
     EXPECT_DOUBLE_EQ(first->getValue(), 12.0);
     EXPECT_EQ(left.value.getValue(), juce::var(12.0));
@@ -261,7 +263,7 @@ TEST_F(LinkedFaders, ThePartnerKeepsTheDistanceTakenWhenTheLinkWasSwitchedOn)
 
     // The partner leads as well.
     second->setValue(-30.0, juce::sendNotificationSync);
-    kittest::pumpMessages(50);
+    pumpFor(50);
     EXPECT_DOUBLE_EQ(first->getValue(), -36.0);
     EXPECT_DOUBLE_EQ(second->getValue(), -30.0);
 }
@@ -279,12 +281,12 @@ TEST(LinkedFaderPair, AtTheTopOfEqualRangesBothReachTheTopAndStayThere)
     EXPECT_DOUBLE_EQ(pair.first.getLinkOffset(), 6.0);
 
     pair.first.setValue(12.0, juce::sendNotificationSync);
-    kittest::pumpMessages(50);
+    pumpFor(50);
     EXPECT_DOUBLE_EQ(pair.second.getValue(), 12.0);
     EXPECT_DOUBLE_EQ(pair.first.getValue(), 12.0);
 
     pair.first.setValue(-20.0, juce::sendNotificationSync);
-    kittest::pumpMessages(50);
+    pumpFor(50);
     EXPECT_DOUBLE_EQ(pair.second.getValue(), -14.0);
     EXPECT_DOUBLE_EQ(pair.first.getValue(), -20.0);
 }
@@ -292,14 +294,14 @@ TEST(LinkedFaderPair, AtTheTopOfEqualRangesBothReachTheTopAndStayThere)
 TEST_F(LinkedFaders, UnlinkedFadersMoveAloneAndReTakeTheDistance)
 {
     first->setValue(-30.0, juce::sendNotificationSync);
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_DOUBLE_EQ(second->getValue(), -4.0);
     EXPECT_DOUBLE_EQ(first->getLinkOffset(), 26.0);
 
     switchLink(true); // the distance of this moment
     EXPECT_DOUBLE_EQ(first->getLinkOffset(), 26.0);
     first->setValue(-40.0, juce::sendNotificationSync);
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_DOUBLE_EQ(second->getValue(), -14.0);
 }
 
@@ -309,7 +311,7 @@ TEST_F(LinkedFaders, WhileAPresetIsAppliedTheDistanceIsReTakenOnEveryChange)
     applyingPreset = true;
     left.value = -30.0; // the preset writes both faders
     right.value = -2.0;
-    kittest::pumpMessages();
+    pumpFor(20);
     applyingPreset = false;
     EXPECT_DOUBLE_EQ(first->getValue(), -30.0);
     EXPECT_DOUBLE_EQ(second->getValue(), -2.0);
@@ -337,9 +339,9 @@ TEST(InvisibleVertSlider, MapsTheValueBetweenTheThumbCentresAndPlacesItselfOnATr
     }
 
     fader.setValue(-30.0, juce::dontSendNotification);
-    const auto image = kittest::render(fader);
-    EXPECT_EQ(kittest::countColour(image, {0, 0, 24, 208}, thumbColour), 24 * 12);
-    EXPECT_EQ(kittest::countColour(image, {0, 97, 24, 12}, thumbColour), 24 * 12);
+    const auto image = test::snapshot(fader, juce::Colours::black);
+    EXPECT_EQ(test::countColour(image, {0, 0, 24, 208}, thumbColour), 24 * 12);
+    EXPECT_EQ(test::countColour(image, {0, 97, 24, 12}, thumbColour), 24 * 12);
 }
 
 TEST(InvisibleVertSlider, OnlyAPressOnTheThumbStartsADrag)
@@ -353,24 +355,24 @@ TEST(InvisibleVertSlider, OnlyAPressOnTheThumbStartsADrag)
     const juce::ModifierKeys button(juce::ModifierKeys::leftButtonModifier);
 
     // Below the thumb: ignored, and the following drag does nothing either.
-    fader.mouseDown(kittest::mouseEventAt(fader, {12.0f, 150.0f}, button));
-    fader.mouseDrag(kittest::mouseEventAt(fader, {12.0f, 190.0f}, button, true));
-    fader.mouseUp(kittest::mouseEventAt(fader, {12.0f, 190.0f}, button, true));
+    fader.mouseDown(test::mouseEventAt(fader, {12.0f, 150.0f}, button));
+    fader.mouseDrag(test::mouseEventAt(fader, {12.0f, 190.0f}, button, true));
+    fader.mouseUp(test::mouseEventAt(fader, {12.0f, 190.0f}, button, true));
     EXPECT_DOUBLE_EQ(fader.getValue(), -30.0);
     EXPECT_TRUE(calls.empty());
 
     // On the thumb: the drag starts and ends with the callback.
-    fader.mouseDown(kittest::mouseEventAt(fader, {12.0f, 103.0f}, button));
+    fader.mouseDown(test::mouseEventAt(fader, {12.0f, 103.0f}, button));
     EXPECT_TRUE(fader.isDragging());
-    fader.mouseUp(kittest::mouseEventAt(fader, {12.0f, 103.0f}, button));
+    fader.mouseUp(test::mouseEventAt(fader, {12.0f, 103.0f}, button));
     EXPECT_FALSE(fader.isDragging());
     EXPECT_EQ(calls, (std::vector<bool>{true, false}));
 
     // After a real drag, a press beside the thumb must not reuse it.
     const double before = fader.getValue();
-    fader.mouseDown(kittest::mouseEventAt(fader, {12.0f, 20.0f}, button));
-    fader.mouseDrag(kittest::mouseEventAt(fader, {12.0f, 200.0f}, button, true));
-    fader.mouseUp(kittest::mouseEventAt(fader, {12.0f, 200.0f}, button, true));
+    fader.mouseDown(test::mouseEventAt(fader, {12.0f, 20.0f}, button));
+    fader.mouseDrag(test::mouseEventAt(fader, {12.0f, 200.0f}, button, true));
+    fader.mouseUp(test::mouseEventAt(fader, {12.0f, 200.0f}, button, true));
     EXPECT_DOUBLE_EQ(fader.getValue(), before);
     EXPECT_EQ(calls.size(), 2u);
 }

@@ -6,8 +6,10 @@
 namespace
 {
 namespace component = varnel::component;
+namespace test = varnel::test;
+using varnel::testing::pumpFor;
 namespace kittest = varnel::kittest;
-using kittest::DefaultLookAndFeel;
+using test::DefaultLookAndFeel;
 
 TEST(InformationBar, ShowsTheSignOfTheKindAndHidesWithoutText)
 {
@@ -63,7 +65,7 @@ TEST(InformationBar, LaysOutIconCellGapCloseCellAndText)
     background.setSize(400, 23);
     background.addAndMakeVisible(bar);
     bar.setTopLeftPosition(0, 0);
-    kittest::saveSnapshot(kittest::render(background, juce::Colour(0xFF282828)).rescaled(1200, 69), "information-bar");
+    test::keepSnapshot(test::snapshot(background, juce::Colour(0xFF282828)).rescaled(1200, 69), "information-bar");
 }
 
 TEST(InformationBar, TheCloseButtonHidesTheBarUntilTheNextMessage)
@@ -74,7 +76,7 @@ TEST(InformationBar, TheCloseButtonHidesTheBarUntilTheNextMessage)
     bar.setMessage("Hello", component::InformationBar::infoMessage);
     ASSERT_TRUE(bar.getCloseButton().isVisible());
     bar.getCloseButton().triggerClick();
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_FALSE(bar.isVisible());
     bar.setMessage("Again", component::InformationBar::infoMessage);
     EXPECT_TRUE(bar.isVisible());

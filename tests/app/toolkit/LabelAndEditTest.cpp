@@ -6,7 +6,8 @@
 namespace
 {
 namespace component = varnel::component;
-using varnel::kittest::DefaultLookAndFeel;
+namespace test = varnel::test;
+using test::DefaultLookAndFeel;
 
 TEST(LabelAndEdit, CaptionLeftEditableEmptyFieldRight)
 {

@@ -7,7 +7,8 @@
 namespace
 {
 namespace component = varnel::component;
-using varnel::kittest::DefaultLookAndFeel;
+namespace test = varnel::test;
+using test::DefaultLookAndFeel;
 
 TEST(SnapToPhysicalPixels, KeepsTheLargestAlignedRectangleInside)
 {
@@ -21,6 +22,7 @@ TEST(SnapToPhysicalPixels, KeepsTheLargestAlignedRectangleInside)
         {{0.3f, 0.3f, 10.0f, 10.0f}, 2.0f, {0.5f, 0.5f, 9.5f, 9.5f}},
         {{0.3f, 0.3f, 10.0f, 10.0f}, 1.0f, {1.0f, 1.0f, 9.0f, 9.0f}},
         {{0.0f, 0.0f, 10.0f, 10.0f}, 1.25f, {0.0f, 0.0f, 9.6f, 9.6f}},
+        {{1.0f, 2.0f, 4.0f, 4.0f}, 1.25f, {1.6f, 2.4f, 3.2f, 3.2f}},
         {{2.0f, 4.0f, 6.0f, 8.0f}, 1.0f, {2.0f, 4.0f, 6.0f, 8.0f}},
         {{-1.2f, -0.7f, 3.0f, 3.0f}, 1.0f, {-1.0f, 0.0f, 2.0f, 2.0f}},
         {{1.5f, 1.5f, 0.0f, 1.0f}, 1.0f, {2.0f, 2.0f, 0.0f, 0.0f}},
@@ -102,6 +104,14 @@ TEST(LabelLayout, FitsHeightWidthAndCentresAfterFontAndBorder)
     label.setText("Channel mapping", juce::dontSendNotification);
     const int textWidth = static_cast<int>(std::ceil(label.getFont().getStringWidthFloat("Channel mapping")));
     EXPECT_EQ(component::fitLabelWidth(label, {7, 8, 300, 30}).getWidth(), 10 + textWidth);
+}
+
+TEST(LabelLayout, FitLabelHeightRoundsTheFontHeightUpAndAddsTopAndBottomBorders)
+{
+    juce::Label label;
+    label.setFont(juce::Font(13.2f));
+    label.setBorderSize({2, 5, 3, 5});
+    EXPECT_EQ(component::fitLabelHeight(label, {4, 6, 80, 200}), juce::Rectangle<int>(4, 6, 80, 2 + 3 + 14));
 }
 
 TEST(LabelLayout, SizeLabelToTextCountsLines)

@@ -8,8 +8,10 @@
 namespace
 {
 namespace component = varnel::component;
+namespace test = varnel::test;
+using varnel::testing::pumpFor;
 namespace kittest = varnel::kittest;
-using kittest::DefaultLookAndFeel;
+using test::DefaultLookAndFeel;
 using kittest::FakeLeaf;
 
 const juce::Colour emptyColour(0xFF303030);
@@ -17,14 +19,14 @@ const juce::Colour fullColour(0xFF20D040);
 
 component::ImageButtonPictures meterImages()
 {
-    return {component::MultiRes{kittest::solidImage(10, 100, emptyColour)},
-            component::MultiRes{kittest::solidImage(10, 100, fullColour)}};
+    return {component::MultiRes{test::solidImage(10, 100, emptyColour)},
+            component::MultiRes{test::solidImage(10, 100, fullColour)}};
 }
 
 // Rows of the rendered meter that show the foreground.
 std::pair<int, int> foregroundRows(component::Meter& meter)
 {
-    const auto image = kittest::render(meter);
+    const auto image = test::snapshot(meter, juce::Colours::black);
     int first = -1, last = -1;
     for (int y = 0; y < image.getHeight(); ++y)
         if (image.getPixelAt(5, y) == fullColour)
@@ -73,7 +75,7 @@ TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
     component::Meter plain({varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f, meterImages(), nullptr, false);
     kittest::bindLeaves(plain, {&leaf});
     leaf.value = -12.5;
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_FLOAT_EQ(plain.getLevel(), -12.5f);
 
     int asked = 0;
@@ -86,7 +88,7 @@ TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
     kittest::bindLeaves(sourced, {&leaf});
     EXPECT_FLOAT_EQ(sourced.getLevel(), -6.0f);
     leaf.value = -40.0;
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_FLOAT_EQ(sourced.getLevel(), -6.0f);
     EXPECT_EQ(asked, 2);
 
@@ -112,7 +114,7 @@ TEST(Meter, Snapshot)
         meters.back()->refresh(leaf.value);
         row.addAndMakeVisible(*meters.back());
     }
-    kittest::saveSnapshot(kittest::render(row).rescaled(150, 300), "meters");
+    test::keepSnapshot(test::snapshot(row, juce::Colours::black).rescaled(150, 300), "meters");
 }
 
 TEST(RotaryMeter, ShowsTheBoundValueOrItsDistanceFromTheReference)
@@ -185,7 +187,7 @@ TEST(RotaryMeter, DrawsNothingForAnEmptyRange)
         meter.setSize(80, 80);
         meter.level = 20.0f;
         EXPECT_TRUE(meter.segment().isEmpty());
-        EXPECT_EQ(kittest::countColour(kittest::render(meter), {0, 0, 80, 80}, juce::Colours::black), 80 * 80);
+        EXPECT_EQ(test::countColour(test::snapshot(meter, juce::Colours::black), {0, 0, 80, 80}, juce::Colours::black), 80 * 80);
     }
 }
 
@@ -207,23 +209,23 @@ TEST(ClipMark, TurnsRedWhenTheFlagRisesAndIsClearedByAClick)
     FakeLeaf flag(false);
     kittest::bindLeaves(mark, {&flag});
     flag.value = true;
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_TRUE(mark.isClipped());
     EXPECT_EQ(mark.findColour(juce::Label::backgroundColourId), red);
-    EXPECT_EQ(kittest::render(mark).getPixelAt(4, 2), red);
+    EXPECT_EQ(test::snapshot(mark, juce::Colours::black).getPixelAt(4, 2), red);
 
-    mark.mouseUp(kittest::mouseEventAt(mark, {4.0f, 2.0f}));
+    mark.mouseUp(test::mouseEventAt(mark, {4.0f, 2.0f}));
     EXPECT_FALSE(mark.isClipped());
     EXPECT_EQ(flag.value.getValue(), juce::var(true)); // cleared on screen only
 
     flag.value = true; // stays true: no change, the mark stays clear
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_FALSE(mark.isClipped());
 
     flag.value = false;
-    kittest::pumpMessages();
+    pumpFor(20);
     flag.value = true;
-    kittest::pumpMessages();
+    pumpFor(20);
     EXPECT_TRUE(mark.isClipped());
 }
 
@@ -257,7 +259,7 @@ TEST(ClipMark, OnlyAPlainClickInsideAnEnabledMarkClearsIt)
         mark.setBounds(10, 10, 9, 4);
         mark.setClipped(true);
         c.prepare(parent, mark);
-        mark.mouseUp(kittest::mouseEventAt(mark, c.at, c.modifiers, c.dragged));
+        mark.mouseUp(test::mouseEventAt(mark, c.at, c.modifiers, c.dragged));
         EXPECT_EQ(!mark.isClipped(), c.cleared) << c.name;
     }
 }

@@ -7,8 +7,9 @@
 namespace
 {
 namespace component = varnel::component;
-using varnel::kittest::DefaultLookAndFeel;
-using varnel::kittest::pumpMessages;
+namespace test = varnel::test;
+using test::DefaultLookAndFeel;
+using varnel::testing::pumpFor;
 
 // Content that tells when it is deleted.
 class TrackedContent : public juce::Component
@@ -58,7 +59,7 @@ TEST(PopupWindow, ShowsItsContentCentredAndUnresizableAndDeletesItselfOnClose)
         juce::Graphics g(snapshot);
         window->paintEntireComponent(g, false);
     }
-    varnel::kittest::saveSnapshot(snapshot, "popup-window");
+    test::keepSnapshot(snapshot, "popup-window");
 
     window->closeButtonPressed();
     EXPECT_EQ(window.getComponent(), nullptr);
@@ -72,7 +73,7 @@ TEST(PopupWindow, CentresOverTheActiveWindowAndOffersNoCloseButtonWhenAskedNot)
     mainWindow.setBounds(100, 80, 900, 600);
     mainWindow.setVisible(true);
     mainWindow.toFront(true);
-    pumpMessages(50);
+    pumpFor(50);
 
     bool contentDeleted = false;
     std::unique_ptr<component::PopupWindow> window(
@@ -113,7 +114,7 @@ protected:
     {
         if (auto* open = juce::Component::getCurrentlyModalComponent())
             open->exitModalState(0);
-        pumpMessages(50);
+        pumpFor(50);
     }
 
     static juce::AlertWindow* openBox()
@@ -128,8 +129,8 @@ protected:
         ASSERT_NE(box, nullptr);
         how(*box);
         for (int i = 0; i < 50 && openBox() != nullptr; ++i)
-            pumpMessages(10);
-        pumpMessages(20);
+            pumpFor(10);
+        pumpFor(20);
     }
 
     DefaultLookAndFeel lookAndFeel;

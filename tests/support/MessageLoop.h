@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the settings and tooltip tests.
+// Running the message loop of a GUI test for a while or until something holds.
 
 #include <juce_events/juce_events.h>
 
