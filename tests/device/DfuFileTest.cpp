@@ -1,6 +1,7 @@
 #include "device/DfuFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -56,8 +57,7 @@ class TempFile
 public:
     explicit TempFile(const Bytes& content)
         : path(std::filesystem::temp_directory_path() /
-               ("varnel-dfu-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                std::to_string(counter++) + ".dfu"))
+               ("varnel-dfu-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".dfu"))
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
