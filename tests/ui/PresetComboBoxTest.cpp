@@ -139,6 +139,14 @@ protected:
         pumpMessages(30);
     }
 
+    // The revert timer's delay, and more on a busy machine.
+    void waitForRevert() const
+    {
+        pumpMessages(PresetComboBox::revertDelayMs);
+        for (int i = 0; i < 100 && box->isTextEditable(); ++i)
+            pumpMessages(20);
+    }
+
     static juce::AlertWindow* openBox()
     {
         return dynamic_cast<juce::AlertWindow*>(juce::Component::getCurrentlyModalComponent());
@@ -439,7 +447,7 @@ TEST_F(PresetComboBoxTest, LeavingTheEditorWithoutAChangeRevertsAfterTheDelay)
         EXPECT_EQ(openEditor(), nullptr) << c.how;
         EXPECT_TRUE(b.isTextEditable()) << c.how << ": still naming until the timer";
 
-        pumpMessages(PresetComboBox::revertDelayMs + 150);
+        waitForRevert();
         EXPECT_FALSE(b.isTextEditable()) << c.how;
         EXPECT_EQ(b.getText(), "Vocal") << c.how;
         EXPECT_EQ(b.getCurrentPreset(), "Vocal") << c.how;
@@ -458,7 +466,7 @@ TEST_F(PresetComboBoxTest, ANewLookAndFeelKeepsTheRevertOfItsNewTextField)
     auto* editor = openEditor();
     ASSERT_NE(editor, nullptr);
     editor->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
-    pumpMessages(PresetComboBox::revertDelayMs + 150);
+    waitForRevert();
     EXPECT_FALSE(b.isTextEditable());
     b.setLookAndFeel(nullptr);
 }
@@ -591,13 +599,18 @@ TEST_F(PresetComboBoxTest, LooksLikeTheKitsBoxWithItsList)
     juce::DocumentWindow window("Presets", juce::Colours::black, 0, true);
     window.setContentNonOwned(&owner, true);
     window.setVisible(true);
-    pumpMessages(50);
+    for (int i = 0; i < 100 && !b.isShowing(); ++i)
+        pumpMessages(20);
     b.showPopup();
-    pumpMessages(200);
+    // The list is a window of its own; a busy X server takes a while to show it.
     juce::Component* menu = nullptr;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* c = juce::Desktop::getInstance().getComponent(i); c != &window && c->isShowing())
-            menu = c;
+    for (int i = 0; i < 150 && menu == nullptr; ++i)
+    {
+        pumpMessages(20);
+        for (int c = 0; c < juce::Desktop::getInstance().getNumComponents(); ++c)
+            if (auto* shown = juce::Desktop::getInstance().getComponent(c); shown != &window && shown->isShowing())
+                menu = shown;
+    }
     ASSERT_NE(menu, nullptr);
     EXPECT_GT(menu->getHeight(), 4 * 18);
     varnel::kittest::saveSnapshot(menu->createComponentSnapshot(menu->getLocalBounds()), "preset-combo-box-list");
