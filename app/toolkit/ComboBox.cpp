@@ -5,18 +5,9 @@
 namespace varnel::component
 {
 ComboBox::ComboBox(ref::PropertyPathList paths, const OptionList& optionTable, bool dark)
-    : juce::ComboBox(juce::String()), ref::PropertyBinder(std::move(paths)), options(optionTable)
+    : juce::ComboBox(juce::String()), ref::PropertyBinder(std::move(paths))
 {
-    for (const auto& option : options)
-    {
-        if (option.label.isNotEmpty() && option.id != -1)
-            addItem(option.label, option.id + 1);
-        if (option.icon != nullptr)
-        {
-            anyIcon = true;
-            widestIcon = juce::jmax(widestIcon, option.icon->getWidth());
-        }
-    }
+    setOptions(optionTable);
 
     const auto background = findColour(dark ? 0xCCAE4 : 0xCCAD8);
     for (const int id : {juce::ComboBox::backgroundColourId, juce::ComboBox::outlineColourId,
@@ -32,6 +23,24 @@ ComboBox::~ComboBox()
 {
     if (boundProperty != nullptr)
         boundProperty->getValue().removeListener(&listener);
+}
+
+void ComboBox::setOptions(const OptionList& newOptions)
+{
+    clear(juce::dontSendNotification);
+    options = newOptions;
+    anyIcon = false;
+    widestIcon = 0;
+    for (const auto& option : options)
+    {
+        if (option.label.isNotEmpty() && option.id != -1)
+            addItem(option.label, option.id + 1);
+        if (option.icon != nullptr)
+        {
+            anyIcon = true;
+            widestIcon = juce::jmax(widestIcon, option.icon->getWidth());
+        }
+    }
 }
 
 void ComboBox::bind(ref::PropertyInterface* property, std::size_t index)

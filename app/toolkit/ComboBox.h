@@ -36,6 +36,11 @@ public:
     juce::Point<int> iconSize(const MultiRes& icon) const override;
     void drawIcon(juce::Graphics& g, const MultiRes& icon, juce::Rectangle<int> area) const override;
 
+protected:
+    // Takes a new option table: removes every entry without notification and
+    // offers the new options by the constructor's rule.
+    void setOptions(const OptionList& newOptions);
+
 private:
     // Follows the bound leaf's value.
     class Listener : public juce::Value::Listener

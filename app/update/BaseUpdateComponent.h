@@ -2,6 +2,7 @@
 // The common ground of the remote update pages: title, one action button and
 // the program's logo, laid out the same on every page.
 
+#include "app/toolkit/Component.h"
 #include "app/update/UpdateWidgets.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,7 +11,7 @@
 
 namespace varnel::component
 {
-class BaseUpdateComponent : public juce::Component
+class BaseUpdateComponent : public Component
 {
 public:
     BaseUpdateComponent();
@@ -22,7 +23,7 @@ public:
     virtual void onButtonClicked();
 
     juce::Label& getTitleLabel() { return *titleLabel; }
-    UpdateButton& getActionButton() { return *actionButton; }
+    VarnelTextButton& getActionButton() { return *actionButton; }
 
 protected:
     // Deletes the top-level window holding this page (and the page with it);
@@ -30,7 +31,7 @@ protected:
     void deleteTopLevelWindow();
 
     std::shared_ptr<juce::Label> titleLabel;
-    std::shared_ptr<UpdateButton> actionButton;
+    std::shared_ptr<VarnelTextButton> actionButton;
     juce::ImageComponent logo;
 };
 } // namespace varnel::component

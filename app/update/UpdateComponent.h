@@ -2,6 +2,7 @@
 // The page of the local update window: progress of the flashing, then the
 // button that restarts the program.
 
+#include "app/toolkit/Component.h"
 #include "app/update/UpdateWidgets.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,7 +11,7 @@
 
 namespace varnel::component
 {
-class UpdateComponent final : public juce::Component
+class UpdateComponent final : public Component
 {
 public:
     UpdateComponent();
@@ -28,14 +29,14 @@ public:
     juce::Label& getTitleLabel() { return *titleLabel; }
     juce::Label& getWarningLabel() { return *warningLabel; }
     juce::Label& getPercentLabel() { return *percentLabel; }
-    UpdateButton& getButton() { return *button; }
+    VarnelTextButton& getButton() { return *button; }
 
 private:
     double progress = 0.0;
     std::shared_ptr<juce::ProgressBar> progressBar;
     std::shared_ptr<juce::Label> titleLabel;
     std::shared_ptr<juce::Label> warningLabel;
-    std::shared_ptr<UpdateButton> button;
+    std::shared_ptr<VarnelTextButton> button;
     std::shared_ptr<juce::Label> percentLabel;
     juce::ImageComponent logo;
     bool relaunchRequested = false;

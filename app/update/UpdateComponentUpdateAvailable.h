@@ -56,7 +56,7 @@ public:
     bool hasFlashingThread() const { return flashingThread != nullptr; }
     juce::String getPercentText() const { return percentLabel != nullptr ? percentLabel->getText() : juce::String(); }
     juce::String getMessageText() const { return textLabel != nullptr ? textLabel->getText() : juce::String(); }
-    UpdateButton* getCancelButton() const { return cancelButton.get(); }
+    VarnelTextButton* getCancelButton() const { return cancelButton.get(); }
     juce::Label* getFirmwareNameLabel() const { return firmwareNameLabel.get(); }
     juce::Label* getFirmwareVersionLabel() const { return firmwareVersionLabel.get(); }
     juce::Label* getApplicationVersionLabel() const { return applicationVersionLabel.get(); }
@@ -84,7 +84,7 @@ private:
     std::shared_ptr<juce::Label> applicationVersionLabel;
     std::unique_ptr<juce::ProgressBar> progressBar;
     std::unique_ptr<juce::Label> percentLabel;
-    std::unique_ptr<UpdateButton> cancelButton;
+    std::unique_ptr<VarnelTextButton> cancelButton;
     update::UpdateInfo firmwareAnswer;
     update::UpdateInfo applicationAnswer;
     int mask;

@@ -5,13 +5,10 @@
 
 namespace varnel::component
 {
-std::unique_ptr<UpdateButton> makeUpdateButton(int style, const juce::String& text)
+std::unique_ptr<VarnelTextButton> makeUpdateButton(int style, const juce::String& text)
 {
-    auto button = std::make_unique<UpdateButton>();
-    button->setButtonText(text);
-    const auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
-    if (style == 1)
-        button->setColour(juce::TextButton::buttonColourId, lookAndFeel.findColour(palette::green));
+    auto button = std::make_unique<VarnelTextButton>(style, text, regularFont(13.0f));
+    button->setFont(boldFont(14.0f));
     return button;
 }
 
@@ -24,7 +21,7 @@ void styleUpdateLabel(juce::Label& label, float height)
 
 void styleUpdateTitle(juce::Label& label)
 {
-    label.setFont(juce::Font(uiTypefaceName(), 14.0f, juce::Font::bold));
+    label.setFont(juce::Font(uiTypefaceName(), "Bold", 14.0f));
     label.setColour(juce::Label::textColourId, label.getLookAndFeel().findColour(palette::text));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The pieces the update pages are made of: their base component, their text
-// buttons and the look of their labels and progress bars.
+// The look the update pages give their buttons, labels and progress bars.
+
+#include "app/toolkit/TextButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,11 +9,10 @@
 
 namespace varnel::component
 {
-// The text buttons of the update pages. Style 1 is the page's main action,
-// style 3 the secondary one.
-// (A plain framework button until the kit's styled text button is merged.)
-using UpdateButton = juce::TextButton;
-std::unique_ptr<UpdateButton> makeUpdateButton(int style, const juce::String& text);
+// A text button of the update pages: the kit's button of the style (1 the
+// page's main action, 3 the secondary one), made with the regular font of
+// height 13 and shown with the bold font of height 14.
+std::unique_ptr<VarnelTextButton> makeUpdateButton(int style, const juce::String& text);
 
 // A label of the update pages: regular font of the height, standard text colour.
 void styleUpdateLabel(juce::Label& label, float height);

@@ -89,7 +89,7 @@ TEST_F(UpdateThreadTest, ADownloadedFileIsFlashedOnlyWhenItsDigestMatches)
     const auto file = write("marsk.dfu", content);
     const auto digest = update::md5OfFile(file);
 
-    for (const juce::String wrong : {juce::String("0123456789abcdef0123456789abcdef"), juce::String(), juce::String("xyz")})
+    for (const juce::String& wrong : {juce::String("0123456789abcdef0123456789abcdef"), juce::String(), juce::String("xyz")})
     {
         EXPECT_EQ(flash(device.get(), file, wrong), UpdateThread::checksumMismatch) << wrong;
         EXPECT_EQ(downloadsStarted(), 0) << "nothing reaches the device";

@@ -155,7 +155,9 @@ TEST_F(UpdateWindows, OfferListsWhatIsNewer)
             EXPECT_EQ(content->getFirmwareVersionLabel()->getText(), "firmware version 2.3.0");
         }
         if (c.applicationLine)
+        {
             EXPECT_EQ(content->getApplicationVersionLabel()->getText(), "- KORVANE version 5.3.0");
+        }
         delete window.getComponent();
     }
 }
@@ -310,7 +312,7 @@ TEST_F(UpdateWindows, DownloadErrorsEndWithClose)
 
 TEST_F(UpdateWindows, WithoutALinkToTheSiteTheWindowWaitsForCancel)
 {
-    for (const juce::String answer : {juce::String("'http://elsewhere.example/file.exe'"), juce::String()})
+    for (const juce::String& answer : {juce::String("'http://elsewhere.example/file.exe'"), juce::String()})
     {
         server.setDownload("22", answer);
         auto* content = open(2, {}, {"", "5.3.0", "22"}, 0);

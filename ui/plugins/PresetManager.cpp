@@ -86,9 +86,11 @@ void PresetManager::loadPreset(const juce::String& name, tree::ParameterTree& tr
     if (group == nullptr)
         return;
 
+    // The linked faders read the flag while the payload lands; it must not stay set if a
+    // leaf's adapter throws.
     tree.applyingPreset = true;
+    const juce::ScopeGuard endOfPreset{[&tree] { tree.applyingPreset = false; }};
     applyPayload(group->getTree(), *payload);
-    tree.applyingPreset = false;
 }
 
 bool PresetManager::deletePreset(const juce::String& name)
