@@ -15,6 +15,8 @@ packages=(
   fontconfig-config fonts-liberation2
   # virtual display, screenshots, sanitizer runtime checks
   xvfb xauth x11-utils imagemagick xdotool valgrind dfu-util
+  # renders the SVG sources of the artwork (scripts/artwork.sh)
+  librsvg2-bin
   # Windows x64 cross-build and checks under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev wine
   # Windows builds of libpng and libjpeg-turbo from Debian source packages

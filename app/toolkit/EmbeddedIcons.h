@@ -1,6 +1,6 @@
 #pragma once
-// The small icons the kit draws itself, each in a plain and a double
-// resolution: the information bar's info and warning signs and its close cross.
+// The images the kit loads itself, each in a plain and a double resolution:
+// the information bar's info and warning signs and its close cross.
 
 #include "app/toolkit/MultiRes.h"
 

@@ -1,5 +1,6 @@
 #include "FakeDevices.h"
 #include "support/MessageLoop.h"
+#include "app/ApplicationIcon.h"
 #include "app/MainWindow.h"
 #include "app/TrayIcon.h"
 #include "app/toolkit/KVLookAndFeel.h"
@@ -89,6 +90,26 @@ TEST_F(MainWindowTest, OpensVisibleAroundThePageWithItsLimitsAndTray)
 
     ASSERT_NE(window->getTrayIcon(), nullptr);
     EXPECT_EQ(window->getTrayIcon()->getConnectedDevices(), 0);
+}
+
+TEST_F(MainWindowTest, TrayShowsTheApplicationIcon)
+{
+    open(0, 0);
+    auto& tray = *window->getTrayIcon();
+    // At the icon's own size the tray draws it pixel for pixel.
+    tray.setSize(255, 255);
+    juce::Image painted(juce::Image::ARGB, 255, 255, true);
+    {
+        juce::Graphics g(painted);
+        tray.paint(g);
+    }
+    const auto icon = applicationIcon();
+    int differing = 0;
+    for (int y = 0; y < 255; ++y)
+        for (int x = 0; x < 255; ++x)
+            if (painted.getPixelAt(x, y) != icon.getPixelAt(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(MainWindowTest, ConstrainerKeepsTheClientAreaRatioAndLeavesThePosition)
