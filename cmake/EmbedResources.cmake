@@ -19,8 +19,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
   else()
     # 0xNN for every byte, 24 bytes a line.
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-    string(REGEX REPLACE "((0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,)(0x..,))"
-           "\\1\n" bytes "${bytes}")
+    string(REPEAT "0x..," 24 line)
+    string(REGEX REPLACE "(${line})" "\\1\n" bytes "${bytes}")
   endif()
   get_filename_component(name "${INPUT}" NAME)
   file(WRITE "${OUTPUT}.tmp"
