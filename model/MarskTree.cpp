@@ -74,14 +74,8 @@ struct DeviceAccess<Marsk>
         const juce::Identifier& name = *leaf.name;
         switch (leaf.kind)
         {
-            case Kind::sampleRate:
-                return {name, dev::Value<int>([device] { return static_cast<int>(device->sampleRate().get()); },
-                                              [device](int rate) { device->sampleRate().set(static_cast<std::uint32_t>(rate)); },
-                                              [device] { return device->sampleRate().isChanged(); })};
-            case Kind::bufferSize:
-                return {name, dev::Value<int>([device] { return static_cast<int>(device->bufferSize().get()); },
-                                              [device](int frames) { device->setPendingBufferSize(frames); },
-                                              [device] { return device->bufferSize().isChanged(); })};
+            case Kind::sampleRate: return sampleRateEntry(device, name);
+            case Kind::bufferSize: return bufferSizeEntry(device, name);
             case Kind::autoMakeup:
             {
                 const int input = leaf.index;

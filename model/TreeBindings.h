@@ -446,6 +446,24 @@ PropertyEntry makeEntry(Device* device, const Leaf& leaf)
     detail::unsupported(leaf, "this kind");
 }
 
+// The driver settings both models keep in three copies.
+template <typename Device>
+PropertyEntry sampleRateEntry(Device* device, const juce::Identifier& name)
+{
+    return {name, dev::Value<int>([device] { return static_cast<int>(device->sampleRate().get()); },
+                                  [device](int rate) { device->sampleRate().set(static_cast<std::uint32_t>(rate)); },
+                                  [device] { return device->sampleRate().isChanged(); })};
+}
+
+// Only the listed buffer sizes reach the device: the device's own setter checks them.
+template <typename Device>
+PropertyEntry bufferSizeEntry(Device* device, const juce::Identifier& name)
+{
+    return {name, dev::Value<int>([device] { return static_cast<int>(device->bufferSize().get()); },
+                                  [device](int frames) { device->setPendingBufferSize(frames); },
+                                  [device] { return device->bufferSize().isChanged(); })};
+}
+
 // Expands a list of leaves into the entries of one group.
 template <typename Device>
 std::vector<PropertyEntry> makeEntries(Device* device, std::span<const Leaf> leaves)

@@ -30,10 +30,13 @@ void placeWidget(juce::Component& widget, juce::Rectangle<int> area)
 }
 } // namespace
 
-RoundCountdownTimerWidget::RoundCountdownTimerWidget(double lengthInSeconds, MillisecondClock timeSource)
+CountdownRing::CountdownRing(float lengthInSeconds, float delayInSeconds, juce::String idle,
+                             MillisecondClock timeSource)
     : clock(std::move(timeSource)),
-      ring({}, 0.0f, static_cast<float>(lengthInSeconds), 0xCCAED, 72.0f, 5.0f, 0.0f, 360.0f, false, 0.0f),
-      length(static_cast<float>(lengthInSeconds)),
+      ring({}, 0.0f, lengthInSeconds, 0xCCAED, 72.0f, 5.0f, 0.0f, 360.0f, false, 0.0f),
+      length(lengthInSeconds),
+      delay(delayInSeconds),
+      idleText(std::move(idle)),
       startTime(clock()),
       currentTime(startTime)
 {
@@ -43,7 +46,7 @@ RoundCountdownTimerWidget::RoundCountdownTimerWidget(double lengthInSeconds, Mil
     update();
 }
 
-void RoundCountdownTimerWidget::start()
+void CountdownRing::start()
 {
     startTime = clock();
     update();
@@ -51,71 +54,7 @@ void RoundCountdownTimerWidget::start()
     running = true;
 }
 
-void RoundCountdownTimerWidget::update()
-{
-    if (running)
-    {
-        const float elapsed = elapsedSeconds(startTime, currentTime);
-        number.setText(secondsLeftText(length - elapsed), juce::dontSendNotification);
-        ring.level = elapsed;
-    }
-    else
-    {
-        number.setText(juce::String(length), juce::dontSendNotification);
-        ring.level = 0.0f;
-    }
-    ring.repaint();
-}
-
-void RoundCountdownTimerWidget::timerCallback()
-{
-    currentTime = clock();
-    update();
-    if (length <= elapsedSeconds(startTime, currentTime))
-    {
-        stopTimer();
-        running = false;
-        if (onFinished)
-            onFinished();
-    }
-}
-
-void RoundCountdownTimerWidget::resized()
-{
-    ring.setBounds(getLocalBounds());
-    number.setBounds(getLocalBounds());
-}
-
-void RoundCountdownTimerWidget::placeIn(juce::Rectangle<int> area)
-{
-    placeWidget(*this, area);
-}
-
-RoundCountdownTimerWidgetWithIntialDelay::RoundCountdownTimerWidgetWithIntialDelay(double lengthInSeconds,
-                                                                                   double delayInSeconds,
-                                                                                   MillisecondClock timeSource)
-    : clock(std::move(timeSource)),
-      ring({}, 0.0f, static_cast<float>(lengthInSeconds), 0xCCAED, 72.0f, 5.0f, 0.0f, 360.0f, false, 0.0f),
-      length(static_cast<float>(lengthInSeconds)),
-      delay(static_cast<float>(delayInSeconds)),
-      startTime(clock()),
-      currentTime(startTime)
-{
-    setUpNumber(number);
-    addAndMakeVisible(ring);
-    addAndMakeVisible(number);
-    update();
-}
-
-void RoundCountdownTimerWidgetWithIntialDelay::start()
-{
-    startTime = clock();
-    update();
-    startTimer(tickMilliseconds);
-    running = true;
-}
-
-void RoundCountdownTimerWidgetWithIntialDelay::update()
+void CountdownRing::update()
 {
     if (running)
     {
@@ -125,17 +64,17 @@ void RoundCountdownTimerWidgetWithIntialDelay::update()
     }
     else
     {
-        number.setText(juce::String(std::ceil(length)), juce::dontSendNotification);
+        number.setText(idleText, juce::dontSendNotification);
         ring.level = 0.0f;
     }
     ring.repaint();
 }
 
-void RoundCountdownTimerWidgetWithIntialDelay::timerCallback()
+void CountdownRing::timerCallback()
 {
     currentTime = clock();
     const float elapsed = elapsedSeconds(startTime, currentTime);
-    if (elapsed <= delay)
+    if (delay > 0.0f && elapsed <= delay)
         return; // the number keeps the full length shown at start
     update();
     if (elapsed >= length + delay)
@@ -147,14 +86,28 @@ void RoundCountdownTimerWidgetWithIntialDelay::timerCallback()
     }
 }
 
-void RoundCountdownTimerWidgetWithIntialDelay::resized()
+void CountdownRing::resized()
 {
     ring.setBounds(getLocalBounds());
     number.setBounds(getLocalBounds());
 }
 
-void RoundCountdownTimerWidgetWithIntialDelay::placeIn(juce::Rectangle<int> area)
+void CountdownRing::placeIn(juce::Rectangle<int> area)
 {
     placeWidget(*this, area);
+}
+
+RoundCountdownTimerWidget::RoundCountdownTimerWidget(double lengthInSeconds, MillisecondClock clock)
+    : CountdownRing(static_cast<float>(lengthInSeconds), 0.0f, juce::String(static_cast<float>(lengthInSeconds)),
+                    std::move(clock))
+{
+}
+
+RoundCountdownTimerWidgetWithIntialDelay::RoundCountdownTimerWidgetWithIntialDelay(double lengthInSeconds,
+                                                                                   double delayInSeconds,
+                                                                                   MillisecondClock clock)
+    : CountdownRing(static_cast<float>(lengthInSeconds), static_cast<float>(delayInSeconds),
+                    juce::String(std::ceil(static_cast<float>(lengthInSeconds))), std::move(clock))
+{
 }
 } // namespace varnel::component

@@ -11,11 +11,11 @@
 
 namespace varnel::component
 {
-class RoundCountdownTimerWidget : public Component, public juce::Timer
+// What both countdowns share: the ring, the number and the 50 ms tick. The count
+// starts `delay` seconds after `start`; until then the number keeps its idle text.
+class CountdownRing : public Component, public juce::Timer
 {
 public:
-    explicit RoundCountdownTimerWidget(double lengthInSeconds, MillisecondClock clock = systemMillisecondClock());
-
     // Called once when the count reaches its end; may be empty.
     std::function<void()> onFinished;
 
@@ -33,36 +33,8 @@ public:
     void timerCallback() override;
     void resized() override;
 
-private:
-    MillisecondClock clock;
-    RotaryMeter ring;
-    juce::Label number;
-    float length;
-    bool running = false;
-    juce::uint32 startTime;
-    juce::uint32 currentTime;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RoundCountdownTimerWidget)
-};
-
-class RoundCountdownTimerWidgetWithIntialDelay : public Component, public juce::Timer
-{
-public:
-    RoundCountdownTimerWidgetWithIntialDelay(double lengthInSeconds, double delayInSeconds,
-                                             MillisecondClock clock = systemMillisecondClock());
-
-    std::function<void()> onFinished;
-
-    void start();
-    void update();
-    bool isRunning() const noexcept { return running; }
-    void placeIn(juce::Rectangle<int> area);
-
-    const RotaryMeter& getRing() const noexcept { return ring; }
-    juce::String getNumberText() const { return number.getText(); }
-
-    void timerCallback() override;
-    void resized() override;
+protected:
+    CountdownRing(float lengthInSeconds, float delayInSeconds, juce::String idleText, MillisecondClock clock);
 
 private:
     MillisecondClock clock;
@@ -70,10 +42,24 @@ private:
     juce::Label number;
     float length;
     float delay;
+    juce::String idleText;
     bool running = false;
     juce::uint32 startTime;
     juce::uint32 currentTime;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RoundCountdownTimerWidgetWithIntialDelay)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CountdownRing)
+};
+
+class RoundCountdownTimerWidget : public CountdownRing
+{
+public:
+    explicit RoundCountdownTimerWidget(double lengthInSeconds, MillisecondClock clock = systemMillisecondClock());
+};
+
+class RoundCountdownTimerWidgetWithIntialDelay : public CountdownRing
+{
+public:
+    RoundCountdownTimerWidgetWithIntialDelay(double lengthInSeconds, double delayInSeconds,
+                                             MillisecondClock clock = systemMillisecondClock());
 };
 } // namespace varnel::component
