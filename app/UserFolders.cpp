@@ -4,9 +4,7 @@
 
 namespace varnel
 {
-namespace
-{
-juce::File toFile(const std::filesystem::path& path)
+juce::File fileFromPath(const std::filesystem::path& path)
 {
     if (path.empty() || !path.is_absolute())
         return {};
@@ -16,16 +14,15 @@ juce::File toFile(const std::filesystem::path& path)
     return juce::File(juce::String::fromUTF8(path.string().c_str()));
 #endif
 }
-} // namespace
 
 juce::File userDocumentsFolder()
 {
-    return toFile(platform::userDocumentsFolder());
+    return fileFromPath(platform::userDocumentsFolder());
 }
 
 juce::File publicDocumentsFolder()
 {
-    return toFile(platform::publicDocumentsFolder());
+    return fileFromPath(platform::publicDocumentsFolder());
 }
 
 juce::String systemLanguage()

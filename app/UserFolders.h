@@ -3,8 +3,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
+
 namespace varnel
 {
+// A path from the platform layer as a JUCE file; a default-constructed File for
+// an empty or relative path (JUCE files are always absolute).
+juce::File fileFromPath(const std::filesystem::path& path);
+
 // The user's Documents folder; a default-constructed File when the system
 // names none.
 juce::File userDocumentsFolder();

@@ -1,6 +1,7 @@
 #include "app/update/ProgramActions.h"
 
 #include "app/Instance.h"
+#include "app/UserFolders.h"
 #include "platform/ProcessStart.h"
 #include "platform/ProgramPath.h"
 
@@ -18,17 +19,6 @@ std::filesystem::path toPath(const juce::File& file)
     return std::filesystem::path(file.getFullPathName().toStdString());
 #endif
 }
-
-juce::File toFile(const std::filesystem::path& path)
-{
-    if (path.empty())
-        return {};
-#if JUCE_WINDOWS
-    return juce::File(juce::String(path.wstring().c_str()));
-#else
-    return juce::File(juce::String::fromUTF8(path.string().c_str()));
-#endif
-}
 } // namespace
 
 ProgramActions defaultProgramActions()
@@ -40,7 +30,7 @@ ProgramActions defaultProgramActions()
                 if (auto* application = juce::JUCEApplicationBase::getInstance())
                     application->systemRequestedQuit();
             },
-            [] { return toFile(platform::runningProgramFile()); }};
+            [] { return fileFromPath(platform::runningProgramFile()); }};
 }
 
 ProgramActions& programActions()

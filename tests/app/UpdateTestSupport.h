@@ -10,6 +10,7 @@
 #include "device/backend/ThesyconBackend.h"
 #include "device/marsk/MarskDevice.h"
 #include "platform/standin/StandinBus.h"
+#include "support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -92,18 +93,4 @@ public:
 private:
     update::ProgramActions saved;
 };
-
-// Pumps the message loop until the predicate holds or the time is up.
-template <typename Predicate>
-bool pumpUntilTrue(Predicate predicate, int timeoutMs = 20000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-    while (!predicate())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    }
-    return true;
-}
 } // namespace varnel::testing

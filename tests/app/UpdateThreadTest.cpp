@@ -155,7 +155,7 @@ TEST_F(UpdateThreadTest, DeletingTheThreadWaitsForTheFlashingToEnd)
     {
         UpdateThread thread(device.get(), file.getFullPathName(), &progress, &status);
         thread.startThread();
-        testing::pumpUntilTrue([&] { return downloadsStarted() > 0; }, 10000);
+        testing::pumpUntil([&] { return downloadsStarted() > 0; }, 10000);
     }
     EXPECT_EQ(status, UpdateThread::ok);
     EXPECT_EQ(progress.load(), 100) << "the flashing ran to its end before the thread object went";

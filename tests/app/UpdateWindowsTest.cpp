@@ -83,7 +83,7 @@ protected:
 
     bool pumpToState(UpdateComponentUpdateAvailable* content, int state)
     {
-        return testing::pumpUntilTrue([&] { return window == nullptr || content->getState() == state; });
+        return testing::pumpUntil([&] { return window == nullptr || content->getState() == state; });
     }
 
     void plugMarsk()
@@ -116,7 +116,7 @@ TEST_F(UpdateWindows, NothingNewerSaysSoAndOkClearsThePageFlag)
     EXPECT_EQ(content->getActionButton().getButtonText(), "OK");
 
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_FALSE(page.flag.load());
     EXPECT_EQ(actions.quits, 0);
 }
@@ -166,7 +166,7 @@ TEST_F(UpdateWindows, CancelOfTheOfferClearsTheFlagAndInstallsNothing)
 {
     auto* content = open(3, {}, {}, 0);
     content->getCancelButton()->triggerClick();
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_FALSE(page.flag.load());
     EXPECT_EQ(page.suspends, 0);
 }
@@ -197,7 +197,7 @@ TEST_F(UpdateWindows, CombinedUpdateDownloadsBothFlashesThenStartsTheInstaller)
     EXPECT_EQ(page.suspends, 0);
 
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_EQ(page.suspends, 1);
     ASSERT_EQ(actions.starts.size(), 1u);
     EXPECT_EQ(actions.starts[0].program, downloadFolder().getChildFile("kvmqApplicationUpdate.exe"));
@@ -218,13 +218,13 @@ TEST_F(UpdateWindows, FirmwareUpdateOffersRelaunchAfterFlashing)
     content->getActionButton().triggerClick();
     ASSERT_TRUE(pumpToState(content, 8));
     EXPECT_EQ(content->getTitleLabel().getText(), "Updating");
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return content->getActionButton().isVisible(); }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return content->getActionButton().isVisible(); }));
     EXPECT_EQ(content->getState(), 8);
     EXPECT_EQ(content->getActionButton().getButtonText(), "Relaunch app");
     EXPECT_EQ(actions.starts.size(), 0u);
 
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     ASSERT_EQ(actions.starts.size(), 1u);
     EXPECT_EQ(actions.starts[0].program, juce::File("/usr/bin/true"));
     EXPECT_EQ(actions.starts[0].argument, instanceText);
@@ -242,11 +242,11 @@ TEST_F(UpdateWindows, AFailedFlashingShowsWhyAndCloseRestarts)
     content->getActionButton().triggerClick();
     ASSERT_TRUE(pumpToState(content, 8));
     EXPECT_EQ(content->getTitleLabel().getText(), "Updating");
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return content->getActionButton().isVisible(); }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return content->getActionButton().isVisible(); }));
     EXPECT_EQ(content->getTitleLabel().getText(), "Firmware is not meant for this device.");
     EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_EQ(actions.starts.size(), 1u);
     EXPECT_EQ(actions.quits, 1);
 }
@@ -264,7 +264,7 @@ TEST_F(UpdateWindows, ADownloadThatDoesNotMatchItsDigestIsRefused)
     EXPECT_FALSE(downloadFolder().getChildFile("kvmqApplicationUpdate.exe").exists());
 
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_FALSE(page.flag.load());
     EXPECT_EQ(page.suspends, 0);
     EXPECT_EQ(actions.starts.size(), 0u);
@@ -292,7 +292,7 @@ TEST_F(UpdateWindows, ApplicationOnlyInstallStartsTheInstallerAndQuits)
     content->getActionButton().triggerClick();
     ASSERT_TRUE(pumpToState(content, 7));
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_EQ(page.suspends, 1);
     ASSERT_EQ(actions.starts.size(), 1u);
     EXPECT_EQ(actions.starts[0].program.getFileName(), "kvmqApplicationUpdate.exe");
@@ -317,7 +317,7 @@ TEST_F(UpdateWindows, WithoutALinkToTheSiteTheWindowWaitsForCancel)
         server.setDownload("22", answer);
         auto* content = open(2, {}, {"", "5.3.0", "22"}, 0);
         content->getActionButton().triggerClick();
-        ASSERT_TRUE(testing::pumpUntilTrue([&] { return content->getState() == 2; }));
+        ASSERT_TRUE(testing::pumpUntil([&] { return content->getState() == 2; }));
         juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
         EXPECT_EQ(content->getState(), 2);
         EXPECT_EQ(content->getActionButton().getButtonText(), "Cancel");
@@ -335,13 +335,13 @@ TEST_F(UpdateWindows, CancelDuringTheFirstDownloadOfACombinedUpdate)
     server.setSlow("file-fw.dfu", 10.0);
     auto* content = open(3, firmware, {}, 0);
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return content->getState() == 3 && content->isDownloadRunning(); }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return content->getState() == 3 && content->isDownloadRunning(); }));
     juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
     content->getActionButton().triggerClick();
     ASSERT_TRUE(pumpToState(content, 6));
     EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_FALSE(page.flag.load());
 }
 
@@ -365,13 +365,13 @@ TEST_F(LocalUpdate, FlashesTheChosenFileThenOffersRelaunch)
     EXPECT_EQ(local->getName(), "Software update");
     EXPECT_FALSE(local->getPage().getButton().isVisible());
     EXPECT_EQ(local->getPage().getTitleLabel().getText(), "Updating");
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return local->getPage().getButton().isVisible(); }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return local->getPage().getButton().isVisible(); }));
     EXPECT_EQ(local->getPage().getButton().getButtonText(), "Relaunch app");
     EXPECT_FALSE(local->hasFlashingThread());
     EXPECT_EQ(local->getPage().getPercentLabel().getText().getIntValue() >= 0, true);
 
     local->getPage().getButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     ASSERT_EQ(actions.starts.size(), 1u);
     EXPECT_EQ(actions.starts[0].argument, instanceText);
     EXPECT_EQ(actions.quits, 1);
@@ -389,11 +389,11 @@ TEST_F(LocalUpdate, AFailureShowsItsTextAndCloseRestarts)
 
     auto* local = new LocalUpdateWindow(device.get(), file.getFullPathName());
     window = local;
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return local->getPage().getButton().isVisible(); }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return local->getPage().getButton().isVisible(); }));
     EXPECT_EQ(local->getPage().getWarningLabel().getText(), "Firmware file is invalid");
     EXPECT_EQ(local->getPage().getButton().getButtonText(), "Close");
     local->getPage().getButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntilTrue([&] { return window == nullptr; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_EQ(actions.starts.size(), 1u);
     EXPECT_EQ(actions.quits, 1);
     file.deleteFile();

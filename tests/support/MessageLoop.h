@@ -8,7 +8,7 @@
 namespace varnel::testing
 {
 // Runs the message loop until the condition holds or the time is up.
-inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs)
+inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 20000)
 {
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
     while (!condition())
