@@ -55,8 +55,7 @@ juce::String settingsKey(const juce::String& section, const juce::String& name);
 bool getBoolSetting(const juce::String& section, const juce::String& name, bool defaultValue);
 
 // The text under settingsKey(section, name), or defaultValue.
-juce::String getStringSetting(const juce::String& section, const juce::String& name,
-                              const juce::String& defaultValue);
+juce::String getStringSetting(const juce::String& section, const juce::String& name, const juce::String& defaultValue);
 
 // Stores the value under settingsKey(section, name); booleans are kept as
 // "1" and "0". Nothing happens when there is no store.

@@ -18,7 +18,9 @@ enum class DeviceKind : int
 
 inline constexpr DeviceKind otherKind(DeviceKind kind)
 {
-    return kind == DeviceKind::marsk ? DeviceKind::pello : kind == DeviceKind::pello ? DeviceKind::marsk : DeviceKind::none;
+    return kind == DeviceKind::marsk   ? DeviceKind::pello
+           : kind == DeviceKind::pello ? DeviceKind::marsk
+                                       : DeviceKind::none;
 }
 
 // Hot-plug report codes: 0 six-channel device removed, 1 six-channel device

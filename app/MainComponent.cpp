@@ -112,7 +112,7 @@ void MainComponent::layoutShown()
 int MainComponent::getConnectedDevices() const
 {
     return (marskCount != 0 ? static_cast<int>(DeviceKind::marsk) : 0)
-         | (pelloCount != 0 ? static_cast<int>(DeviceKind::pello) : 0);
+           | (pelloCount != 0 ? static_cast<int>(DeviceKind::pello) : 0);
 }
 
 int MainComponent::countOf(DeviceKind kind) const

@@ -12,19 +12,21 @@ void VarnelCustomConstrainer::checkBounds(juce::Rectangle<int>& bounds, const ju
                                           bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
 {
     const auto proposedPosition = bounds.getPosition();
-    bounds.setSize(bounds.getWidth() - frameBorder.getLeftAndRight(), bounds.getHeight() - frameBorder.getTopAndBottom());
+    bounds.setSize(bounds.getWidth() - frameBorder.getLeftAndRight(),
+                   bounds.getHeight() - frameBorder.getTopAndBottom());
     juce::ComponentBoundsConstrainer::checkBounds(bounds, previousBounds, limits, isStretchingTop, isStretchingLeft,
                                                   isStretchingBottom, isStretchingRight);
-    bounds.setSize(bounds.getWidth() + frameBorder.getLeftAndRight(), bounds.getHeight() + frameBorder.getTopAndBottom());
+    bounds.setSize(bounds.getWidth() + frameBorder.getLeftAndRight(),
+                   bounds.getHeight() + frameBorder.getTopAndBottom());
     bounds.setPosition(proposedPosition);
 }
 
 MainWindow::MainWindow(const juce::String& name) : MainWindow(name, MainComponent::programServices()) {}
 
 MainWindow::MainWindow(const juce::String& name, MainComponent::Services services)
-    : juce::DocumentWindow(name,
-                           juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
-                           juce::DocumentWindow::closeButton, true)
+    : juce::DocumentWindow(
+        name, juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
+        juce::DocumentWindow::closeButton, true)
 {
     // Translations first: every text made from here on is translated.
     installTranslations(translationFile(userDocumentsFolder(), systemLanguage()));

@@ -18,10 +18,10 @@ class ProgramWatcher final : public HotPlugWatcher
 {
 public:
     explicit ProgramWatcher(HotPlugCallback callback)
-        : thread(VRN::UsbDetectionThread::create([report = std::move(callback)](const VRN::VarnelDeviceID& id,
-                                                                                 bool arrived) {
-              report(id.productId, arrived);
-          }))
+        : thread(VRN::UsbDetectionThread::create(
+            [report = std::move(callback)](const VRN::VarnelDeviceID& id, bool arrived) {
+                report(id.productId, arrived);
+            }))
     {
     }
 

@@ -38,15 +38,9 @@ juce::PopupMenu buildTrayMenu(int connectedDevices)
     {
         switch (entry.type)
         {
-        case TrayMenuEntry::Type::sectionHeader:
-            menu.addSectionHeader(juce::translate(entry.text));
-            break;
-        case TrayMenuEntry::Type::item:
-            menu.addItem(entry.itemId, juce::translate(entry.text), true, false);
-            break;
-        case TrayMenuEntry::Type::separator:
-            menu.addSeparator();
-            break;
+            case TrayMenuEntry::Type::sectionHeader: menu.addSectionHeader(juce::translate(entry.text)); break;
+            case TrayMenuEntry::Type::item: menu.addItem(entry.itemId, juce::translate(entry.text), true, false); break;
+            case TrayMenuEntry::Type::separator: menu.addSeparator(); break;
         }
     }
     return menu;
@@ -97,8 +91,8 @@ void VarnelTray::trayMenuResult(int result, juce::Component::SafePointer<MainWin
         return;
 
     const auto wanted = result == trayMenu::showMarsk   ? DeviceKind::marsk
-                      : result == trayMenu::showPello ? DeviceKind::pello
-                                                      : DeviceKind::none;
+                        : result == trayMenu::showPello ? DeviceKind::pello
+                                                        : DeviceKind::none;
     if (wanted == DeviceKind::none)
         return;
     if (window->getShownDevice() != wanted)

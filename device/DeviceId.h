@@ -29,8 +29,14 @@ constexpr UsbId makeUsbId(std::uint16_t vendorId, std::uint16_t productId)
 {
     return (UsbId(productId) << 16) | vendorId;
 }
-constexpr std::uint16_t vendorOf(UsbId id) { return static_cast<std::uint16_t>(id & 0xFFFF); }
-constexpr std::uint16_t productOf(UsbId id) { return static_cast<std::uint16_t>(id >> 16); }
+constexpr std::uint16_t vendorOf(UsbId id)
+{
+    return static_cast<std::uint16_t>(id & 0xFFFF);
+}
+constexpr std::uint16_t productOf(UsbId id)
+{
+    return static_cast<std::uint16_t>(id >> 16);
+}
 
 // True when the list holds an entry with this vendor and either this product or any product.
 bool matchesDeviceType(const UsbIdList& ids, std::uint16_t vendorId, std::uint16_t productId);

@@ -30,8 +30,8 @@ std::uint16_t readLe16(std::span<const std::uint8_t> bytes, std::size_t at)
 
 std::uint32_t readLe32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
-    return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8) | (std::uint32_t(bytes[at + 2]) << 16) |
-           (std::uint32_t(bytes[at + 3]) << 24);
+    return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8) | (std::uint32_t(bytes[at + 2]) << 16)
+           | (std::uint32_t(bytes[at + 3]) << 24);
 }
 } // namespace
 

@@ -17,8 +17,8 @@
 #include <utility>
 
 // The handle of a member of a packed payload: `VRN_FIELD_AT(iface_settings_t, mic.gain)`.
-#define VRN_FIELD_AT(Payload, member)                                                                  \
-    (::VRN::FieldRef<Payload, std::remove_cvref_t<decltype(std::declval<Payload&>().member)>>{            \
+#define VRN_FIELD_AT(Payload, member)                                                          \
+    (::VRN::FieldRef<Payload, std::remove_cvref_t<decltype(std::declval<Payload&>().member)>>{ \
         static_cast<std::uint16_t>(offsetof(Payload, member))})
 
 namespace VRN
@@ -59,10 +59,7 @@ struct FieldRef
     bool differs(const Payload& a, const Payload& b) const { return load(a) != load(b); }
 
     // The same field `bytes` further on: the next element of an array or of an array of records.
-    constexpr FieldRef shifted(std::size_t bytes) const
-    {
-        return FieldRef{static_cast<std::uint16_t>(offset + bytes)};
-    }
+    constexpr FieldRef shifted(std::size_t bytes) const { return FieldRef{static_cast<std::uint16_t>(offset + bytes)}; }
 };
 
 // Decibels (or any Q8.8 number): signed 16-bit count of 1/256. The setter truncates toward

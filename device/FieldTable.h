@@ -21,14 +21,14 @@
 #include <utility>
 
 // Checks one row against the packed structure: wire offset and C type of the member.
-#define VRN_CHECK_FIELD_ROW(Payload, offset, type, path, member)                                        \
-    static_assert(offsetof(Payload, member) == (offset), "wrong offset of field " path);                \
+#define VRN_CHECK_FIELD_ROW(Payload, offset, type, path, member)                                             \
+    static_assert(offsetof(Payload, member) == (offset), "wrong offset of field " path);                     \
     static_assert(std::is_same_v<std::remove_cvref_t<decltype(std::declval<Payload&>().member)>, std::type>, \
                   "wrong type of field " path);
 
 // One FieldDescriptor initialiser (followed by a comma) for one row.
-#define VRN_FIELD_DESCRIPTOR(Payload, offset, type, path, member)                                       \
-    ::VRN::FieldDescriptor{path, static_cast<std::uint16_t>(offsetof(Payload, member)),                 \
+#define VRN_FIELD_DESCRIPTOR(Payload, offset, type, path, member)                       \
+    ::VRN::FieldDescriptor{path, static_cast<std::uint16_t>(offsetof(Payload, member)), \
                            static_cast<std::uint16_t>(sizeof(std::type)), #type},
 
 // Counts the rows of a list: `0 LIST(VRN_COUNT_FIELD_ROW)`.

@@ -43,10 +43,10 @@ protected:
 // One record of a parameter block's field table.
 struct FieldDescriptor
 {
-    std::string_view path;   // "mic/gain", "ctweak/0/thrdb", ... (empty for padding records)
-    std::uint16_t offset;    // byte offset in the payload
-    std::uint16_t size;      // width in bytes
-    std::string_view type;   // "int8_t", "uint8_t", "int16_t", "uint16_t" or "uint32_t"
+    std::string_view path; // "mic/gain", "ctweak/0/thrdb", ... (empty for padding records)
+    std::uint16_t offset;  // byte offset in the payload
+    std::uint16_t size;    // width in bytes
+    std::string_view type; // "int8_t", "uint8_t", "int16_t", "uint16_t" or "uint32_t"
 
     bool isEmpty() const { return size == 0; }
 };

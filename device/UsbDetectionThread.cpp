@@ -140,10 +140,9 @@ void UsbDetectionThread::run(const std::shared_ptr<Watch>& watch, const Notifica
     std::unique_ptr<varnel::platform::DeviceNotificationLoop> loop;
     try
     {
-        loop = makeLoop(
-            [w = watch.get()](varnel::platform::DeviceInterfaceEvent event, const std::wstring& path) {
-                w->onNotification(event, path);
-            });
+        loop = makeLoop([w = watch.get()](varnel::platform::DeviceInterfaceEvent event, const std::wstring& path) {
+            w->onNotification(event, path);
+        });
     }
     catch (const std::exception& e)
     {
@@ -188,8 +187,7 @@ UsbDetectionThread::~UsbDetectionThread()
 
     // A hand-over waiting on the owner's thread has just been released; one running inside a
     // callback on the detection thread may wait for this very thread, so it is left to finish.
-    const bool mustNotWait = thread.get_id() == std::this_thread::get_id()
-                             || (handOverRunning && !watch->postToOwner);
+    const bool mustNotWait = thread.get_id() == std::this_thread::get_id() || (handOverRunning && !watch->postToOwner);
     if (mustNotWait)
         thread.detach();
     else

@@ -18,7 +18,6 @@ inline const UsbIdList MarskMobileDeviceIds{makeUsbId(kVarnelVendorId, 0x0006)};
 inline const UsbIdList PelloDeviceIds{makeUsbId(kVarnelVendorId, 0x0004), makeUsbId(kVarnelVendorId, 0x0002),
                                       makeUsbId(kVarnelVendorId, 0x000A)};
 
-inline const std::array<const UsbIdList*, 3> KnownDeviceTypes{&MarskDeviceIds, &MarskMobileDeviceIds,
-                                                             &PelloDeviceIds};
+inline const std::array<const UsbIdList*, 3> KnownDeviceTypes{&MarskDeviceIds, &MarskMobileDeviceIds, &PelloDeviceIds};
 
 } // namespace VRN

@@ -5,9 +5,7 @@
 namespace varnel::ref
 {
 
-Identity::Identity(const juce::Identifier& name) : paths(name)
-{
-}
+Identity::Identity(const juce::Identifier& name) : paths(name) {}
 
 Identity::Identity(PropertyPathList pathsToUse, Identity* explicitParent)
     : paths(std::move(pathsToUse)), parent(explicitParent)

@@ -16,7 +16,9 @@ namespace api = VRN::Marsk::APIv1;
 template <typename Message>
 std::uint8_t* copyBytes(VRN::ThreeCopyBlock<Message>& block, Copy copy)
 {
-    auto& message = copy == Copy::current ? block.current() : copy == Copy::previous ? block.previous() : block.pending();
+    auto& message = copy == Copy::current    ? block.current()
+                    : copy == Copy::previous ? block.previous()
+                                             : block.pending();
     return VRN::payloadBytes(message.payload);
 }
 
@@ -25,8 +27,8 @@ Layout marskLayout()
     Layout layout{};
     layout[blockIndex(Block::settings)] = {true, api::Meta<api::iface_settings_t>::fields,
                                            sizeof(api::iface_settings_t), true, true};
-    layout[blockIndex(Block::mixer)] = {true, api::Meta<api::iface_mixer_t>::fields, sizeof(api::iface_mixer_t),
-                                        true, true};
+    layout[blockIndex(Block::mixer)] = {true, api::Meta<api::iface_mixer_t>::fields, sizeof(api::iface_mixer_t), true,
+                                        true};
     layout[blockIndex(Block::dsp)] = {true, api::Meta<api::iface_dsp_tweaking_t>::fields,
                                       sizeof(api::iface_dsp_tweaking_t), true, true};
     layout[blockIndex(Block::levels)] = {true, {}, sizeof(api::iface_levels_t), true, false};
@@ -79,8 +81,9 @@ struct DeviceAccess<Marsk>
             case Kind::autoMakeup:
             {
                 const int input = leaf.index;
-                return {name, dev::Value<bool>([device, input] { return device->getAutoMakeup(input); },
-                                               [device, input](bool on) { device->setAutoMakeup(input, on); }, nullptr)};
+                return {name,
+                        dev::Value<bool>([device, input] { return device->getAutoMakeup(input); },
+                                         [device, input](bool on) { device->setAutoMakeup(input, on); }, nullptr)};
             }
             case Kind::mixVolume:
             {
@@ -89,7 +92,8 @@ struct DeviceAccess<Marsk>
                 return {name, dev::Value<double>(
                                   [device, mix] { return api::getMixVolume(device->dsp().current().payload, mix); },
                                   [device, mix](double volume) {
-                                      api::setMixVolume(device->dsp().current().payload, device->dsp().pending().payload,
+                                      api::setMixVolume(device->dsp().current().payload,
+                                                        device->dsp().pending().payload,
                                                         device->settings().pending().payload, mix, volume);
                                   },
                                   [device, mix] {
@@ -131,12 +135,13 @@ void addTemplateRows(Leaves& leaves, const Layout& layout, std::span<const Templ
             cell = Cell{field};
         }
         const Kind kind = row.kind == Kind::perInstance && instance != nullptr ? instance->perInstanceKind : row.kind;
-        leaves.push_back(resolveLeaf(layout, *row.name, kind, row.type, cell, indexes, 0, VRN::kMinDbCount,
-                                     VRN::kMaxDbCount, 0));
+        leaves.push_back(
+            resolveLeaf(layout, *row.name, kind, row.type, cell, indexes, 0, VRN::kMinDbCount, VRN::kMaxDbCount, 0));
     }
 }
 
-std::unique_ptr<Group> makeGroup(Marsk* device, const juce::Identifier& name, const Leaves& leaves, Groups subgroups = {})
+std::unique_ptr<Group> makeGroup(Marsk* device, const juce::Identifier& name, const Leaves& leaves,
+                                 Groups subgroups = {})
 {
     return std::make_unique<Group>(name, makeEntries(device, std::span<const Leaf>(leaves)), std::move(subgroups));
 }

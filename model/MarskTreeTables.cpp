@@ -87,8 +87,7 @@ const Row<2> kExpander[] = {
 const Row<2> kEqualizer[] = {
     pair(ids::Active, Kind::flag, Type::boolean, S("dsp/in_equalizer/0"), S("dsp/in_equalizer/1")),
     pair(ids::Gain, Kind::decibelWord, Type::real, D("eqtweak/0/gain"), D("eqtweak/1/gain")),
-    pair(ids::InLevel, Kind::rawLevel, Type::real, L(80, "in/0/equalizer/in_level"),
-         L(84, "in/1/equalizer/in_level")),
+    pair(ids::InLevel, Kind::rawLevel, Type::real, L(80, "in/0/equalizer/in_level"), L(84, "in/1/equalizer/in_level")),
     pair(ids::OutLevel, Kind::rawLevel, Type::real, L(82, "in/0/equalizer/out_level"),
          L(86, "in/1/equalizer/out_level")),
 };
@@ -142,10 +141,10 @@ const TemplateRow kDucker[] = {
     {&ids::RightLevel, Kind::meterLevel, Type::real, kRightLevel},
 };
 
-constexpr Instance channel(const juce::Identifier& group, FieldSpec mixAFader, FieldSpec mixBFader,
-                           FieldSpec mixAMute, FieldSpec mixBMute, FieldSpec unlinked, FieldSpec left,
-                           FieldSpec right, int ducker, FieldSpec duckerInLevel, FieldSpec duckerGain,
-                           Kind duckerReduction, FieldSpec connected = {})
+constexpr Instance channel(const juce::Identifier& group, FieldSpec mixAFader, FieldSpec mixBFader, FieldSpec mixAMute,
+                           FieldSpec mixBMute, FieldSpec unlinked, FieldSpec left, FieldSpec right, int ducker,
+                           FieldSpec duckerInLevel, FieldSpec duckerGain, Kind duckerReduction,
+                           FieldSpec connected = {})
 {
     Instance instance{&group};
     instance.columns[kMixAFader] = mixAFader;
@@ -238,10 +237,10 @@ const Instance kOutputs[] = {
            L(146, "loopback/2/level/1")),
     output(ids::Speakers, M("mixer_mapping/0"), S("gen/out_volumes/0"), L(12, "speakers/level/0"),
            L(14, "speakers/level/1"), S("gen/out_mutes/0")),
-    output(ids::Headphone1, M("mixer_mapping/1"), S("gen/out_volumes/1"), L(16, "hp/0/level/0"),
-           L(18, "hp/0/level/1"), S("gen/out_mutes/1")),
-    output(ids::Headphone2, M("mixer_mapping/3"), S("gen/out_volumes/3"), L(24, "hp/1/level/0"),
-           L(26, "hp/1/level/1"), S("gen/out_mutes/3")),
+    output(ids::Headphone1, M("mixer_mapping/1"), S("gen/out_volumes/1"), L(16, "hp/0/level/0"), L(18, "hp/0/level/1"),
+           S("gen/out_mutes/1")),
+    output(ids::Headphone2, M("mixer_mapping/3"), S("gen/out_volumes/3"), L(24, "hp/1/level/0"), L(26, "hp/1/level/1"),
+           S("gen/out_mutes/3")),
     output(ids::MobileOut, M("mixer_mapping/4"), S("gen/out_volumes/4"), L(28, "mobile_out/level/0"),
            L(30, "mobile_out/level/1"), S("gen/out_mutes/4")),
 };
@@ -260,18 +259,57 @@ const Row<1> kHardwareBox[] = {
 
 } // namespace
 
-std::span<const Row<1>> mainRows() { return kMain; }
-std::span<const Row<2>> inputRows() { return kInput; }
-std::span<const Row<2>> compressorRows() { return kCompressor; }
-std::span<const Row<2>> expanderRows() { return kExpander; }
-std::span<const Row<2>> equalizerRows() { return kEqualizer; }
-std::span<const TemplateRow> bandRows() { return kBand; }
-std::span<const TemplateRow> channelRows() { return kChannel; }
-std::span<const TemplateRow> duckerRows() { return kDucker; }
-std::span<const Instance> channels() { return kChannels; }
-std::span<const Row<2>> mixRows() { return kMix; }
-std::span<const TemplateRow> outputRows() { return kOutput; }
-std::span<const Instance> outputs() { return kOutputs; }
-std::span<const Row<1>> hardwareBoxRows() { return kHardwareBox; }
+std::span<const Row<1>> mainRows()
+{
+    return kMain;
+}
+std::span<const Row<2>> inputRows()
+{
+    return kInput;
+}
+std::span<const Row<2>> compressorRows()
+{
+    return kCompressor;
+}
+std::span<const Row<2>> expanderRows()
+{
+    return kExpander;
+}
+std::span<const Row<2>> equalizerRows()
+{
+    return kEqualizer;
+}
+std::span<const TemplateRow> bandRows()
+{
+    return kBand;
+}
+std::span<const TemplateRow> channelRows()
+{
+    return kChannel;
+}
+std::span<const TemplateRow> duckerRows()
+{
+    return kDucker;
+}
+std::span<const Instance> channels()
+{
+    return kChannels;
+}
+std::span<const Row<2>> mixRows()
+{
+    return kMix;
+}
+std::span<const TemplateRow> outputRows()
+{
+    return kOutput;
+}
+std::span<const Instance> outputs()
+{
+    return kOutputs;
+}
+std::span<const Row<1>> hardwareBoxRows()
+{
+    return kHardwareBox;
+}
 
 } // namespace varnel::tree::marsk

@@ -29,9 +29,7 @@ void PresetApplyQueue::applyPending()
             record.tree.setProperty(record.name, record.value, nullptr);
 }
 
-ParameterTree::ParameterTree() : presetQueue(std::make_unique<PresetApplyQueue>())
-{
-}
+ParameterTree::ParameterTree() : presetQueue(std::make_unique<PresetApplyQueue>()) {}
 
 ParameterTree::~ParameterTree()
 {

@@ -33,7 +33,10 @@ constexpr int kLedBrightnessMax = 100;
 constexpr int kClean = 0, kWarm = 1, kVivid = 2;
 
 // Command words of the triggers message.
-constexpr int command(api::Command c) { return static_cast<int>(c); }
+constexpr int command(api::Command c)
+{
+    return static_cast<int>(c);
+}
 
 // Which input a direct-monitor switch stands for.
 constexpr int kMonitorMicrophone = static_cast<int>(MonitoredInput::microphone);
@@ -56,9 +59,21 @@ const PelloRow kMicrophone[] = {
     {&ids::AutoSetupResult, Kind::autosetupResult, Type::pelloAutosetupResult, {{{T(35, "autosetup/result_flags")}}}},
     {&ids::Clipping, Kind::clipIndicator, Type::boolean, {{{T16(46, "mic/clip_count")}}}},
     {&ids::AutoGain, Kind::command, Type::action, {{{E16(0, "command")}}}, command(api::Command::AutoGainMicrophone)},
-    {&ids::DenoiseMeasurement, Kind::command, Type::action, {{{E16(0, "command")}}}, command(api::Command::DenoiseMicrophone)},
-    {&ids::AutoGainMicPlusInst, Kind::command, Type::action, {{{E16(0, "command")}}}, command(api::Command::AutoGainMicPlusInst)},
-    {&ids::DenoiseMicPlusInst, Kind::command, Type::action, {{{E16(0, "command")}}}, command(api::Command::DenoiseMicPlusInst)},
+    {&ids::DenoiseMeasurement,
+     Kind::command,
+     Type::action,
+     {{{E16(0, "command")}}},
+     command(api::Command::DenoiseMicrophone)},
+    {&ids::AutoGainMicPlusInst,
+     Kind::command,
+     Type::action,
+     {{{E16(0, "command")}}},
+     command(api::Command::AutoGainMicPlusInst)},
+    {&ids::DenoiseMicPlusInst,
+     Kind::command,
+     Type::action,
+     {{{E16(0, "command")}}},
+     command(api::Command::DenoiseMicPlusInst)},
 };
 
 const PelloRow kInstrument[] = {
@@ -77,7 +92,11 @@ const PelloRow kInstrument[] = {
     {&ids::AutoSetupResult, Kind::autosetupResult, Type::pelloAutosetupResult, {{{T(35, "autosetup/result_flags")}}}},
     {&ids::Clipping, Kind::clipIndicator, Type::boolean, {{{T16(48, "inst/clip_count")}}}},
     {&ids::AutoGain, Kind::command, Type::action, {{{E16(0, "command")}}}, command(api::Command::AutoGainInstrument)},
-    {&ids::DenoiseMeasurement, Kind::command, Type::action, {{{E16(0, "command")}}}, command(api::Command::DenoiseInstrument)},
+    {&ids::DenoiseMeasurement,
+     Kind::command,
+     Type::action,
+     {{{E16(0, "command")}}},
+     command(api::Command::DenoiseInstrument)},
 };
 
 const PelloRow kLoopback[] = {
@@ -110,20 +129,35 @@ const PelloRow kMonitor[] = {
 
 const PelloRow kHardwareBox[] = {
     {&ids::BufferSize, Kind::bufferSize, Type::integer},
-    {&ids::MasterSliderMap, Kind::byteValue, Type::pelloNativeVolumeControlMapping, {{{S("general/native_vol_mapping")}}}},
+    {&ids::MasterSliderMap,
+     Kind::byteValue,
+     Type::pelloNativeVolumeControlMapping,
+     {{{S("general/native_vol_mapping")}}}},
     {&ids::ExternalGainControl, Kind::unsignedFlag, Type::boolean, {{{S("general/gain_lock")}}}},
     {&ids::MixToSpeakers, Kind::byteValue, Type::pelloOutputSource, {{{S("speaker/source")}}}},
     {&ids::HighImpedanceHeadphone, Kind::unsignedFlag, Type::boolean, {{{S("headphone/hi_mode_enabled")}}}},
     {&ids::HighVolumeSpeaker, Kind::unsignedFlag, Type::boolean, {{{S("speaker/hg_mode_enabled")}}}},
     {&ids::MobileStreaming, Kind::unsignedFlag, Type::boolean, {{{S("general/mic_inst_mix_enabled")}}}},
-    {&ids::Icons, Kind::colour, Type::integer,
+    {&ids::Icons,
+     Kind::colour,
+     Type::integer,
      {{{S("led/color/icons/0"), S("led/color/icons/1"), S("led/color/icons/2")}}}},
-    {&ids::Metering, Kind::colour, Type::integer,
+    {&ids::Metering,
+     Kind::colour,
+     Type::integer,
      {{{S("led/color/metering/0"), S("led/color/metering/1"), S("led/color/metering/2")}}}},
-    {&ids::Mute, Kind::colour, Type::integer, {{{S("led/color/mute/0"), S("led/color/mute/1"), S("led/color/mute/2")}}}},
-    {&ids::Parameter, Kind::colour, Type::integer,
+    {&ids::Mute,
+     Kind::colour,
+     Type::integer,
+     {{{S("led/color/mute/0"), S("led/color/mute/1"), S("led/color/mute/2")}}}},
+    {&ids::Parameter,
+     Kind::colour,
+     Type::integer,
      {{{S("led/color/values/0"), S("led/color/values/1"), S("led/color/values/2")}}}},
-    {&ids::GainReduction, Kind::colour, Type::integer, {{{S("led/color/gr/0"), S("led/color/gr/1"), S("led/color/gr/2")}}}},
+    {&ids::GainReduction,
+     Kind::colour,
+     Type::integer,
+     {{{S("led/color/gr/0"), S("led/color/gr/1"), S("led/color/gr/2")}}}},
     {&ids::LEDBrightness, Kind::byteValue, Type::integer, {{{S("led/brightness")}}}, 0, 0, kLedBrightnessMax},
     {&ids::CustomButton, Kind::byteValue, Type::pelloCustomButtonShortPress, {{{S("touch/custom_short")}}}},
     {&ids::SampleRate, Kind::sampleRate, Type::integer},
@@ -132,8 +166,8 @@ const PelloRow kHardwareBox[] = {
 };
 
 const GroupTable kGroups[] = {
-    {&ids::Microphone, kMicrophone}, {&ids::Instrument, kInstrument}, {&ids::Loopback, kLoopback},
-    {&ids::Speaker, kSpeaker},       {&ids::Headphone, kHeadphone},   {&ids::Monitor, kMonitor},
+    {&ids::Microphone, kMicrophone},   {&ids::Instrument, kInstrument}, {&ids::Loopback, kLoopback},
+    {&ids::Speaker, kSpeaker},         {&ids::Headphone, kHeadphone},   {&ids::Monitor, kMonitor},
     {&ids::HardwareBox, kHardwareBox},
 };
 
@@ -205,7 +239,7 @@ struct DeviceAccess<Pello>
             case Block::settings:
             {
                 auto& settings = device.settings();
-                auto& message = copy == Copy::current ? settings.current()
+                auto& message = copy == Copy::current    ? settings.current()
                                 : copy == Copy::previous ? settings.previous()
                                                          : settings.pending();
                 return VRN::payloadBytes(message.payload);

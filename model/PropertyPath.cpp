@@ -5,9 +5,7 @@
 namespace varnel::ref
 {
 
-PropertyPath::PropertyPath(const juce::Identifier& name) : names{name}
-{
-}
+PropertyPath::PropertyPath(const juce::Identifier& name) : names{name} {}
 
 PropertyPath::PropertyPath(const juce::Identifier& first, const juce::Identifier& second) : names{first, second}
 {
@@ -90,9 +88,7 @@ PropertyPathList::PropertyPathList(PropertyPath path)
     push_back(std::move(path));
 }
 
-PropertyPathList::PropertyPathList(std::initializer_list<PropertyPath> paths) : std::vector<PropertyPath>(paths)
-{
-}
+PropertyPathList::PropertyPathList(std::initializer_list<PropertyPath> paths) : std::vector<PropertyPath>(paths) {}
 
 int PropertyPathList::indexOf(const PropertyPath& path) const
 {

@@ -25,7 +25,7 @@ public:
     // silently into `true`. The name is deduced so that a braced list of
     // names picks the list constructor below.
     template <typename Name, typename Flag>
-        requires std::same_as<Flag, bool> && std::constructible_from<juce::Identifier, const Name&>
+    requires std::same_as<Flag, bool> && std::constructible_from<juce::Identifier, const Name&>
     PropertyPath(const Name& name, Flag isRelative) : names{juce::Identifier(name)}, relative(isRelative)
     {
     }
@@ -36,8 +36,7 @@ public:
 
     // A path of any names; normalised.
     template <typename Flag>
-        requires std::same_as<Flag, bool>
-    PropertyPath(std::vector<juce::Identifier> namesToUse, Flag isRelative)
+    requires std::same_as<Flag, bool> PropertyPath(std::vector<juce::Identifier> namesToUse, Flag isRelative)
         : names(std::move(namesToUse)), relative(isRelative)
     {
         normalize();

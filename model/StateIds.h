@@ -2,11 +2,13 @@
 
 // Names of the groups and properties of both parameter trees, and of the path
 // names that panels and widgets use. Each constant holds its own text
-// (ids::Volume is "Volume"); identifiers are pooled, so equal texts compare equal.
+// (ids::Volume is "Volume"); identifiers are pooled, so equal texts compare
+// equal.
 
 #include <juce_core/juce_core.h>
 
 // The identifiers in their order of creation.
+// clang-format off
 #define VARNEL_STATE_IDS(X) \
     X(HardwareBox) X(SampleRate) X(SoloSource) X(BufferSize) \
     X(MasterSliderMap) X(LEDBrightness) X(MobileStatus) X(Input12Source) \
@@ -37,6 +39,7 @@
     X(CustomButton) X(Dim) X(Mono) X(AutoSetupProgress) \
     X(AutoSetupResult) X(FactoryReset) X(DenoiseMeasurement) X(AutoGainMicPlusInst) \
     X(DenoiseMicPlusInst) X(ResetLedColors)
+// clang-format on
 
 namespace varnel::tree::ids
 {

@@ -177,8 +177,8 @@ Leaf resolveLeaf(const Layout& layout, const juce::Identifier& name, Kind kind, 
             const VRN::FieldDescriptor* field = VRN::findField(block.fields, path);
             if (field == nullptr)
                 tableError(name, "unknown field " + path);
-            const bool isDecibel = kind == Kind::decibelWord || kind == Kind::magnitudeDecibelWord
-                                   || kind == Kind::negatedDecibelWord;
+            const bool isDecibel =
+                kind == Kind::decibelWord || kind == Kind::magnitudeDecibelWord || kind == Kind::negatedDecibelWord;
             if (isDecibel && field->type != "int16_t")
                 tableError(name, "a decibel word must be a signed 16-bit field: " + path);
             slot.offset = field->offset;

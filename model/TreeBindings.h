@@ -140,18 +140,45 @@ using Cell = std::array<FieldSpec, 3>;
 
 namespace fields
 {
-constexpr FieldSpec S(std::string_view path) { return {Block::settings, path}; }
-constexpr FieldSpec M(std::string_view path) { return {Block::mixer, path}; }
-constexpr FieldSpec D(std::string_view path) { return {Block::dsp, path}; }
+constexpr FieldSpec S(std::string_view path)
+{
+    return {Block::settings, path};
+}
+constexpr FieldSpec M(std::string_view path)
+{
+    return {Block::mixer, path};
+}
+constexpr FieldSpec D(std::string_view path)
+{
+    return {Block::dsp, path};
+}
 // A 16-bit word of the levels (default) or a 32-bit counter.
-constexpr FieldSpec L(int offset, std::string_view) { return {Block::levels, {}, offset, 2}; }
-constexpr FieldSpec L32(int offset, std::string_view) { return {Block::levels, {}, offset, 4}; }
+constexpr FieldSpec L(int offset, std::string_view)
+{
+    return {Block::levels, {}, offset, 2};
+}
+constexpr FieldSpec L32(int offset, std::string_view)
+{
+    return {Block::levels, {}, offset, 4};
+}
 // A byte or a 16-bit word of the status.
-constexpr FieldSpec T(int offset, std::string_view) { return {Block::status, {}, offset, 1}; }
-constexpr FieldSpec T16(int offset, std::string_view) { return {Block::status, {}, offset, 2}; }
+constexpr FieldSpec T(int offset, std::string_view)
+{
+    return {Block::status, {}, offset, 1};
+}
+constexpr FieldSpec T16(int offset, std::string_view)
+{
+    return {Block::status, {}, offset, 2};
+}
 // A byte or a 16-bit word of the command message.
-constexpr FieldSpec E(int offset, std::string_view) { return {Block::command, {}, offset, 1}; }
-constexpr FieldSpec E16(int offset, std::string_view) { return {Block::command, {}, offset, 2}; }
+constexpr FieldSpec E(int offset, std::string_view)
+{
+    return {Block::command, {}, offset, 1};
+}
+constexpr FieldSpec E16(int offset, std::string_view)
+{
+    return {Block::command, {}, offset, 2};
+}
 } // namespace fields
 
 // A row of a plain table, or of a table with one column per group (inputs 1 and 2, mixes A
@@ -200,7 +227,10 @@ struct BlockLayout
 
 using Layout = std::array<BlockLayout, 6>;
 
-constexpr std::size_t blockIndex(Block block) { return static_cast<std::size_t>(block); }
+constexpr std::size_t blockIndex(Block block)
+{
+    return static_cast<std::size_t>(block);
+}
 
 // One resolved field as the closures capture it: 8 bytes.
 struct Slot
@@ -209,9 +239,9 @@ struct Slot
     std::uint8_t size = 0;
     std::uint16_t offset = 0;
     std::int16_t low = VRN::kMinDbCount;  // decibel words: the smallest count; preamp style,
-                                           // command: the value to write
+                                          // command: the value to write
     std::int16_t high = VRN::kMaxDbCount; // decibel words: the largest count; byte value: the
-                                           // largest byte
+                                          // largest byte
     constexpr int constant() const { return low; }
 };
 static_assert(sizeof(Slot) == 8);
@@ -239,8 +269,8 @@ template <std::size_t Columns>
 Leaf resolveRow(const Layout& layout, const Row<Columns>& row, std::size_t column, const PathIndexes& indexes = {},
                 int index = 0)
 {
-    return resolveLeaf(layout, *row.name, row.kind, row.type, row.cells[column], indexes, row.value, row.low,
-                       row.high, index);
+    return resolveLeaf(layout, *row.name, row.kind, row.type, row.cells[column], indexes, row.value, row.low, row.high,
+                       index);
 }
 
 // ---- adapters of the generic kinds ----
@@ -265,7 +295,10 @@ bool differs(Device* device, const Slot& slot)
     return std::memcmp(at(device, slot, Copy::current), at(device, slot, Copy::previous), slot.size) != 0;
 }
 
-inline std::int16_t loadWord(const std::uint8_t* bytes) { return VRN::loadField<std::int16_t>(bytes); }
+inline std::int16_t loadWord(const std::uint8_t* bytes)
+{
+    return VRN::loadField<std::int16_t>(bytes);
+}
 
 // The value type's wrapper for a byte (an enumeration, or an int).
 template <typename T>
@@ -296,7 +329,8 @@ decltype(auto) withByteType(const Leaf& leaf, F&& f)
     switch (leaf.type)
     {
         case Type::integer: return f.template operator()<int>();
-        case Type::pelloNativeVolumeControlMapping: return f.template operator()<Pello::APIv1::NativeVolumeControlMapping>();
+        case Type::pelloNativeVolumeControlMapping:
+            return f.template operator()<Pello::APIv1::NativeVolumeControlMapping>();
         case Type::pelloOutputSource: return f.template operator()<Pello::APIv1::OutputSource>();
         case Type::pelloCustomButtonShortPress: return f.template operator()<Pello::APIv1::CustomButtonShortPress>();
         case Type::marskEqualizerFilterType: return f.template operator()<Marsk::APIv1::EqualizerFilterType>();
@@ -330,10 +364,9 @@ PropertyEntry makeEntry(Device* device, const Leaf& leaf)
                                            [device, s](bool on) { *at(device, s, Copy::pending) = VRN::flagByte(on); },
                                            changeTest)};
         case Kind::unsignedFlag:
-            return {name,
-                    dev::Value<bool>([device, s] { return VRN::readUnsignedFlag(*at(device, s, Copy::current)); },
-                                     [device, s](bool on) { *at(device, s, Copy::pending) = VRN::flagByte(on); },
-                                     changeTest)};
+            return {name, dev::Value<bool>([device, s] { return VRN::readUnsignedFlag(*at(device, s, Copy::current)); },
+                                           [device, s](bool on) { *at(device, s, Copy::pending) = VRN::flagByte(on); },
+                                           changeTest)};
         case Kind::invertedFlag:
             return {name,
                     dev::Value<bool>([device, s] { return VRN::readLinkedFromUnlinked(*at(device, s, Copy::current)); },
@@ -342,32 +375,33 @@ PropertyEntry makeEntry(Device* device, const Leaf& leaf)
                                      },
                                      changeTest)};
         case Kind::switchAsReal:
-            return {name, dev::Value<double>([device, s] { return *at(device, s, Copy::current) != 0 ? 1.0 : 0.0; },
-                                             [device, s](double v) { *at(device, s, Copy::pending) = v == 0.0 ? 0 : 1; },
-                                             changeTest)};
+            return {name, dev::Value<double>(
+                              [device, s] { return *at(device, s, Copy::current) != 0 ? 1.0 : 0.0; },
+                              [device, s](double v) { *at(device, s, Copy::pending) = v == 0.0 ? 0 : 1; }, changeTest)};
         case Kind::preampStyle:
             return {name, dev::Value<bool>([device, s] { return *at(device, s, Copy::current) == s.constant(); },
                                            [device, s](bool on) {
                                                if (on)
-                                                   *at(device, s, Copy::pending) = static_cast<std::uint8_t>(s.constant());
+                                                   *at(device, s, Copy::pending) =
+                                                       static_cast<std::uint8_t>(s.constant());
                                            },
                                            changeTest)};
         case Kind::decibelWord:
-            return {name, dev::Value<double>(
-                              [device, s] { return VRN::dbFromCount(loadWord(at(device, s, Copy::current))); },
-                              [device, s](double v) {
-                                  if (const auto count = VRN::countFromDb(v, s.low, s.high))
-                                      VRN::storeField(at(device, s, Copy::pending), *count);
-                              },
-                              changeTest)};
+            return {name,
+                    dev::Value<double>([device, s] { return VRN::dbFromCount(loadWord(at(device, s, Copy::current))); },
+                                       [device, s](double v) {
+                                           if (const auto count = VRN::countFromDb(v, s.low, s.high))
+                                               VRN::storeField(at(device, s, Copy::pending), *count);
+                                       },
+                                       changeTest)};
         case Kind::magnitudeDecibelWord:
-            return {name, dev::Value<double>(
-                              [device, s] { return VRN::dbFromCount(loadWord(at(device, s, Copy::current))); },
-                              [device, s](double v) {
-                                  if (const auto count = VRN::countFromDb(std::fabs(v), s.low, s.high))
-                                      VRN::storeField(at(device, s, Copy::pending), *count);
-                              },
-                              changeTest)};
+            return {name,
+                    dev::Value<double>([device, s] { return VRN::dbFromCount(loadWord(at(device, s, Copy::current))); },
+                                       [device, s](double v) {
+                                           if (const auto count = VRN::countFromDb(std::fabs(v), s.low, s.high))
+                                               VRN::storeField(at(device, s, Copy::pending), *count);
+                                       },
+                                       changeTest)};
         case Kind::negatedDecibelWord:
             return {name, dev::Value<double>(
                               [device, s] { return -VRN::dbFromCount(loadWord(at(device, s, Copy::current))); },
@@ -396,17 +430,19 @@ PropertyEntry makeEntry(Device* device, const Leaf& leaf)
                                             changeTest)};
             });
         case Kind::colour:
-            return {name, dev::Value<int>([device, s] { return readUint24BE(at(device, s, Copy::current)); },
-                                          [device, s](int colour) { writeUint24BE(at(device, s, Copy::pending), colour); },
-                                          changeTest)};
+            return {name,
+                    dev::Value<int>([device, s] { return readUint24BE(at(device, s, Copy::current)); },
+                                    [device, s](int colour) { writeUint24BE(at(device, s, Copy::pending), colour); },
+                                    changeTest)};
         case Kind::meterLevel:
-            return {name, dev::Value<double>(
-                              [device, s] { return clampMeterDb(VRN::dbFromCount(loadWord(at(device, s, Copy::current)))); },
-                              nullptr, nullptr)};
+            return {name,
+                    dev::Value<double>(
+                        [device, s] { return clampMeterDb(VRN::dbFromCount(loadWord(at(device, s, Copy::current)))); },
+                        nullptr, nullptr)};
         case Kind::rawLevel:
-            return {name, dev::Value<double>(
-                              [device, s] { return VRN::dbFromCount(loadWord(at(device, s, Copy::current))); }, nullptr,
-                              nullptr)};
+            return {name,
+                    dev::Value<double>([device, s] { return VRN::dbFromCount(loadWord(at(device, s, Copy::current))); },
+                                       nullptr, nullptr)};
         case Kind::statusByte:
             return detail::withByteType(leaf, [&]<typename T>() -> PropertyEntry {
                 return {name, dev::Value<T>([device, s] { return detail::fromByte<T>(*at(device, s, Copy::current)); },
@@ -419,11 +455,12 @@ PropertyEntry makeEntry(Device* device, const Leaf& leaf)
             return {name, dev::Value<double>([device, s] { return double(*at(device, s, Copy::current)); }, nullptr,
                                              nullptr)};
         case Kind::autosetupResult:
-            return {name, dev::Value<VRN::Pello::APIv1::AutosetupResult>(
-                              [device, s] {
-                                  return VRN::Pello::APIv1::status::decodeAutosetupResult(*at(device, s, Copy::current));
-                              },
-                              nullptr, nullptr)};
+            return {name,
+                    dev::Value<VRN::Pello::APIv1::AutosetupResult>(
+                        [device, s] {
+                            return VRN::Pello::APIv1::status::decodeAutosetupResult(*at(device, s, Copy::current));
+                        },
+                        nullptr, nullptr)};
         case Kind::clipIndicator:
             return {name, dev::Value<bool>([device, s] { return differs(device, s); }, nullptr, nullptr)};
         case Kind::command:
@@ -438,10 +475,8 @@ PropertyEntry makeEntry(Device* device, const Leaf& leaf)
         case Kind::bufferSize:
         case Kind::directMonitor:
         case Kind::autoMakeup:
-        case Kind::mixVolume:
-            return DeviceAccess<Device>::makeSpecial(device, leaf);
-        case Kind::perInstance:
-            break;
+        case Kind::mixVolume: return DeviceAccess<Device>::makeSpecial(device, leaf);
+        case Kind::perInstance: break;
     }
     detail::unsupported(leaf, "this kind");
 }

@@ -80,8 +80,8 @@ private:
     void valueTreePropertyChanged(juce::ValueTree& changedTree, const juce::Identifier& property) override;
 
     juce::ValueTree tree;
-    std::vector<Item*> children;        // owned through the TreeViewItem sub-items
-    std::vector<ValuePuller*> pullers;  // the same nodes, for the 20 ms pull
+    std::vector<Item*> children;       // owned through the TreeViewItem sub-items
+    std::vector<ValuePuller*> pullers; // the same nodes, for the 20 ms pull
 };
 
 class Property : public Item, public juce::Value::Listener, public ValuePuller, public ref::PropertyInterface

@@ -14,8 +14,7 @@ class DynamicLibrary
 public:
     // Loads the library at path. Returns null on failure and, when error is given, stores
     // the system's reason there.
-    static std::unique_ptr<DynamicLibrary> load(const std::filesystem::path& path,
-                                                std::string* error = nullptr);
+    static std::unique_ptr<DynamicLibrary> load(const std::filesystem::path& path, std::string* error = nullptr);
 
     ~DynamicLibrary();
     DynamicLibrary(const DynamicLibrary&) = delete;

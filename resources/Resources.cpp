@@ -20,10 +20,10 @@ std::span<const EmbeddedFile> table() noexcept
 const EmbeddedFile* find(std::string_view fileName) noexcept
 {
     const auto files = table();
-    const auto found = std::lower_bound(files.begin(), files.end(), fileName,
-                                        [](const EmbeddedFile& file, std::string_view name) {
-                                            return std::string_view(file.name) < name;
-                                        });
+    const auto found =
+        std::lower_bound(files.begin(), files.end(), fileName, [](const EmbeddedFile& file, std::string_view name) {
+            return std::string_view(file.name) < name;
+        });
     return found != files.end() && std::string_view(found->name) == fileName ? &*found : nullptr;
 }
 

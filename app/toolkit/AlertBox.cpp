@@ -2,9 +2,7 @@
 
 namespace varnel::component::box
 {
-AlertCallback::AlertCallback(std::function<void()> function) : onYes(std::move(function))
-{
-}
+AlertCallback::AlertCallback(std::function<void()> function) : onYes(std::move(function)) {}
 
 void AlertCallback::modalStateFinished(int result)
 {

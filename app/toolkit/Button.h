@@ -26,9 +26,8 @@ public:
     // Text colour ids: normal, down, hover, on; for the last three 0xCCACE
     // means "none given". A text inset of 0 centres the text, a larger one
     // places it left-aligned at that x.
-    Button(tooltips::TooltipKey key, ref::PropertyPathList paths, ButtonImageSet images, bool toggleable,
-           bool inverted, const juce::String& text, std::array<int, 4> textColourIds, const juce::Font& font,
-           int textInset);
+    Button(tooltips::TooltipKey key, ref::PropertyPathList paths, ButtonImageSet images, bool toggleable, bool inverted,
+           const juce::String& text, std::array<int, 4> textColourIds, const juce::Font& font, int textInset);
 
     void refresh(juce::Value& value) override;
 

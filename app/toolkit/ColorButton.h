@@ -31,9 +31,8 @@ public:
     juce::ColourSelector* getOpenSelector() const noexcept { return openSelector.getComponent(); }
 
     // Colour at top, sliders, colour space, editable colour; no alpha.
-    static constexpr int selectorFlags = juce::ColourSelector::showColourAtTop | juce::ColourSelector::showSliders |
-                                         juce::ColourSelector::showColourspace |
-                                         juce::ColourSelector::editableColour;
+    static constexpr int selectorFlags = juce::ColourSelector::showColourAtTop | juce::ColourSelector::showSliders
+                                         | juce::ColourSelector::showColourspace | juce::ColourSelector::editableColour;
 
     using juce::Button::clicked;
 

@@ -20,14 +20,8 @@ int parentY(const juce::Component& header)
 
 ConcertinaHeader::ConcertinaHeader(const juce::String& headerName, const juce::Font& font, juce::Colour textColour,
                                    juce::Colour colourOfArrow, int left, int top, int right, int bottom, int indent)
-    : juce::Component(headerName),
-      name(headerName),
-      arrowColour(colourOfArrow),
-      insetLeft(left),
-      insetTop(top),
-      insetRight(right),
-      insetBottom(bottom),
-      labelIndent(indent)
+    : juce::Component(headerName), name(headerName), arrowColour(colourOfArrow), insetLeft(left), insetTop(top),
+      insetRight(right), insetBottom(bottom), labelIndent(indent)
 {
     label.setText(name, juce::dontSendNotification);
     label.setJustificationType(juce::Justification::centredLeft);

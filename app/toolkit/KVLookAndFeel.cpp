@@ -19,19 +19,19 @@ struct PaletteEntry
 };
 
 constexpr std::array<PaletteEntry, 53> paletteAfterTransparent{{
-    {0xCCACF, "#1F1E1E", 0},   {0xCCAD0, "#282828", 0},   {0xCCAD1, "#3E3E3E", 0},   {0xCCAD2, "white", 0},
-    {0xCCAD3, "#C0C0C0", 0},   {0xCCAD4, "black", 0},     {0xCCAD5, "#B0B0B0", 0},   {0xCCAD6, "#A0A0A0", 0},
-    {0xCCAD7, "#808080", 0},   {0xCCAD8, "#515151", 0},   {0xCCAD9, "#332F2F", 0},   {0xCCADA, "black", 0},
-    {0xCCADB, "black", 0},     {0xCCADC, "#202020", 0},   {0xCCADD, "#707070", 0},   {0xCCADE, "black", 0},
-    {0xCCADF, "#999898", 0},   {0xCCAE0, "black", 0},     {0xCCAE1, "#999999", 0},   {0xCCAE2, "#E0E0E0", 0},
-    {0xCCAE3, "gray", 0},      {0xCCAE4, "#424242", 0},   {0xCCAE5, "#B0B0B0", 0},   {0xCCAE6, "#363434", 0},
-    {0xCCAE7, "orange", 0},    {0xCCAE8, "red", 0},       {0xCCAE9, "#99FFFFFF", 0}, {0xCCAEA, "#999999", 0},
-    {0xCCAEB, "#ACACAC", 0},   {0xCCAEC, "#DDDDDD", 0},   {0xCCAED, "#96BE0D", 0},   {0xCCAEE, "#5096BE0D", 0},
-    {0xCCAEF, "#fb7933", 0},   {0xCCAF0, "#2184f5", 0},   {0xCCAF1, "#502184f5", 0}, {0xCCAF2, "#ff0000", 0},
-    {0xCCAF3, "#515151", 0},   {0xCCAF4, "#79990a", 0},   {0xCCAF5, "#C0000000", 0}, {0xCCAF6, "#A03E3E3E", 0},
-    {0xCCAF7, "#CC282828", 0}, {0xCCAF8, nullptr, 0xCCAED}, {0xCCAF9, "#C0C0C0", 0}, {0xCCAFA, "white", 0},
-    {0xCCAFB, "#D0D0D0", 0},   {0xCCAFC, "#B0B0B0", 0},   {0xCCAFD, nullptr, 0xCCACE}, {0xCCAFE, "#C0C0C0", 0},
-    {0xCCAFF, "white", 0},     {0xCCB00, "#D0D0D0", 0},   {0xCCB01, "#B0B0B0", 0},   {0xCCB02, "#E0E0E0", 0},
+    {0xCCACF, "#1F1E1E", 0},   {0xCCAD0, "#282828", 0},     {0xCCAD1, "#3E3E3E", 0},     {0xCCAD2, "white", 0},
+    {0xCCAD3, "#C0C0C0", 0},   {0xCCAD4, "black", 0},       {0xCCAD5, "#B0B0B0", 0},     {0xCCAD6, "#A0A0A0", 0},
+    {0xCCAD7, "#808080", 0},   {0xCCAD8, "#515151", 0},     {0xCCAD9, "#332F2F", 0},     {0xCCADA, "black", 0},
+    {0xCCADB, "black", 0},     {0xCCADC, "#202020", 0},     {0xCCADD, "#707070", 0},     {0xCCADE, "black", 0},
+    {0xCCADF, "#999898", 0},   {0xCCAE0, "black", 0},       {0xCCAE1, "#999999", 0},     {0xCCAE2, "#E0E0E0", 0},
+    {0xCCAE3, "gray", 0},      {0xCCAE4, "#424242", 0},     {0xCCAE5, "#B0B0B0", 0},     {0xCCAE6, "#363434", 0},
+    {0xCCAE7, "orange", 0},    {0xCCAE8, "red", 0},         {0xCCAE9, "#99FFFFFF", 0},   {0xCCAEA, "#999999", 0},
+    {0xCCAEB, "#ACACAC", 0},   {0xCCAEC, "#DDDDDD", 0},     {0xCCAED, "#96BE0D", 0},     {0xCCAEE, "#5096BE0D", 0},
+    {0xCCAEF, "#fb7933", 0},   {0xCCAF0, "#2184f5", 0},     {0xCCAF1, "#502184f5", 0},   {0xCCAF2, "#ff0000", 0},
+    {0xCCAF3, "#515151", 0},   {0xCCAF4, "#79990a", 0},     {0xCCAF5, "#C0000000", 0},   {0xCCAF6, "#A03E3E3E", 0},
+    {0xCCAF7, "#CC282828", 0}, {0xCCAF8, nullptr, 0xCCAED}, {0xCCAF9, "#C0C0C0", 0},     {0xCCAFA, "white", 0},
+    {0xCCAFB, "#D0D0D0", 0},   {0xCCAFC, "#B0B0B0", 0},     {0xCCAFD, nullptr, 0xCCACE}, {0xCCAFE, "#C0C0C0", 0},
+    {0xCCAFF, "white", 0},     {0xCCB00, "#D0D0D0", 0},     {0xCCB01, "#B0B0B0", 0},     {0xCCB02, "#E0E0E0", 0},
     {0xCCB03, "3C3C3C", 0},
 }};
 
@@ -161,8 +161,8 @@ juce::Typeface::Ptr KVLookAndFeel::getTypefaceForFont(const juce::Font& font)
     return juce::Typeface::createSystemTypefaceFor(resolved);
 }
 
-void KVLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button,
-                                         const juce::Colour& backgroundColour, bool highlighted, bool down)
+void KVLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                                         bool highlighted, bool down)
 {
     const float dim = button.isEnabled() ? 1.0f : 0.5f;
 

@@ -21,9 +21,9 @@ int labelHeight(const juce::Label& label)
 Knob::Knob(tooltips::TooltipKey key, ref::PropertyPathList paths, MultiRes faceImage, double minimum, double maximum,
            float radius, float width, float start, float end, bool withLabels, const juce::Font& valueFont,
            Formatter formatterToUse, const juce::String& caption, Transform transform)
-    : Slider(std::move(paths)), tooltipKey(key), face(std::move(faceImage)), pointerRadius(radius),
-      pointerWidth(width), pointerColour(findColour(0xCCAE2)), startAngle(start), endAngle(end),
-      formatter(std::move(formatterToUse)), displayTransform(std::move(transform))
+    : Slider(std::move(paths)), tooltipKey(key), face(std::move(faceImage)), pointerRadius(radius), pointerWidth(width),
+      pointerColour(findColour(0xCCAE2)), startAngle(start), endAngle(end), formatter(std::move(formatterToUse)),
+      displayTransform(std::move(transform))
 {
     setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     setSliderStyle(juce::Slider::RotaryVerticalDrag);

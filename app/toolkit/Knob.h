@@ -16,9 +16,7 @@ namespace varnel::component
 struct ValueText
 {
     explicit ValueText(juce::String valueText) : value(std::move(valueText)) {}
-    ValueText(juce::String valueText, juce::String unitText) : value(std::move(valueText)), unit(std::move(unitText))
-    {
-    }
+    ValueText(juce::String valueText, juce::String unitText) : value(std::move(valueText)), unit(std::move(unitText)) {}
 
     juce::String value;
     juce::String unit; // empty: the caption keeps its text
@@ -104,8 +102,8 @@ public:
     void sliderDragEnded(juce::Slider*) override;
     void timerCallback() override;
 
-    using juce::Timer::isTimerRunning;
     using juce::Timer::getTimerInterval;
+    using juce::Timer::isTimerRunning;
 
 private:
     bool userBusy = false;

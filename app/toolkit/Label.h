@@ -15,8 +15,8 @@ namespace varnel::component
 class Label : public juce::Label, public ref::ListeningPropertyBinder
 {
 public:
-    Label(ref::PropertyPathList paths, const juce::String& componentName, const juce::String& text,
-          int justification, const juce::Font& font);
+    Label(ref::PropertyPathList paths, const juce::String& componentName, const juce::String& text, int justification,
+          const juce::Font& font);
 
     // Index 0: the text value refers to the leaf's value.
     void bind(ref::PropertyInterface* property, std::size_t index) override;

@@ -48,8 +48,8 @@ juce::Rectangle<int> centreTextButton(juce::TextButton& button, juce::Rectangle<
 {
     constexpr int height = 30;
     const int w = textButtonWidth(button, height, minimumWidth);
-    return place(button, {(area.getWidth() - w) / 2 + area.getX(), (area.getHeight() - height) / 2 + area.getY(), w,
-                          height});
+    return place(button,
+                 {(area.getWidth() - w) / 2 + area.getX(), (area.getHeight() - height) / 2 + area.getY(), w, height});
 }
 
 juce::Rectangle<int> fitLabelWidth(juce::Label& label, juce::Rectangle<int> area)

@@ -28,8 +28,8 @@ struct ButtonColours
     float cornerSize = 3.0f;
     std::array<juce::Colour, 4> fill{juce::Colour(0xFF000000), juce::Colour(0xFF000000), juce::Colour(0xFF000000),
                                      juce::Colour(0xFF000000)};
-    std::array<juce::Colour, 4> outline{juce::Colour(0xFFFFFFFF), juce::Colour(0xFFFFFFFF),
-                                        juce::Colour(0xFFFFFFFF), juce::Colour(0xFFFFFFFF)};
+    std::array<juce::Colour, 4> outline{juce::Colour(0xFFFFFFFF), juce::Colour(0xFFFFFFFF), juce::Colour(0xFFFFFFFF),
+                                        juce::Colour(0xFFFFFFFF)};
     std::array<juce::Colour, 4> text{juce::Colour(0xFFFFFFFF), juce::Colour(0xFFFFFFFF), juce::Colour(0xFFFFFFFF),
                                      juce::Colour(0xFFFFFFFF)};
 };

@@ -4,13 +4,8 @@ namespace varnel::component
 {
 Meter::Meter(ref::PropertyPathList paths, float minimumLevel, float maximumLevel, ImageButtonPictures images,
              LevelSource source, bool fromTop)
-    : ref::ListeningPropertyBinder(std::move(paths)),
-      level(minimumLevel),
-      minimum(minimumLevel),
-      maximum(maximumLevel),
-      background(std::move(images.first)),
-      foreground(std::move(images.second)),
-      levelSource(std::move(source)),
+    : ref::ListeningPropertyBinder(std::move(paths)), level(minimumLevel), minimum(minimumLevel), maximum(maximumLevel),
+      background(std::move(images.first)), foreground(std::move(images.second)), levelSource(std::move(source)),
       fillFromTop(fromTop)
 {
     setOpaque(true);

@@ -18,7 +18,7 @@ public:
     static constexpr int doubleIndex = 1;
 
     // Placements that draw() understands (juce::RectanglePlacement flags).
-    static constexpr int stretchToFit = juce::RectanglePlacement::stretchToFit;   // 64
+    static constexpr int stretchToFit = juce::RectanglePlacement::stretchToFit;      // 64
     static constexpr int logicalSizeCentred = juce::RectanglePlacement::doNotResize; // 768
 
     // Holds no images.

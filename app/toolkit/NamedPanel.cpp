@@ -32,9 +32,9 @@ NamedPanel::NamedPanel(tooltips::TooltipKey key, const juce::String& nameText, b
                        ref::PropertyPath namePath, MultiRes background)
     : Panel(std::move(background), true), settingsSection(keys::channelNames)
 {
-    nameLabel = std::make_unique<LabelWithTooltip>(nameLabelKey(key), ref::PropertyPathList{std::move(namePath)},
-                                                   "Panel Name", nameText, juce::Justification::centredLeft,
-                                                   regularFont(13.0f));
+    nameLabel =
+        std::make_unique<LabelWithTooltip>(nameLabelKey(key), ref::PropertyPathList{std::move(namePath)}, "Panel Name",
+                                           nameText, juce::Justification::centredLeft, regularFont(13.0f));
     nameLabel->onBindingsComplete = [this] { loadStoredName(); };
     addAndMakeVisible(*nameLabel);
     nameLabel->setFont(regularFont(11.0f));

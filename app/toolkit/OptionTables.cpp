@@ -27,8 +27,8 @@ const OptionList& sampleRateOptions()
 
 const OptionList& bufferSizeOptions()
 {
-    static const OptionList options = translated(
-        {{32, "32"}, {64, "64"}, {128, "128"}, {256, "256"}, {512, "512"}, {1024, "1024"}, {2048, "2048"}});
+    static const OptionList options =
+        translated({{32, "32"}, {64, "64"}, {128, "128"}, {256, "256"}, {512, "512"}, {1024, "1024"}, {2048, "2048"}});
     return options;
 }
 

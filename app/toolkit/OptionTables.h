@@ -21,7 +21,7 @@ const OptionList& mixerSourceOptions();
 // One USB input channel pair of the six-channel interface.
 struct UsbChannelRow
 {
-    int source = 0;         // the input 1/2 source value this row applies to; 99 for the extra pair
+    int source = 0;           // the input 1/2 source value this row applies to; 99 for the extra pair
     juce::String usbChannels; // the pair as the computer sees it
     juce::String defaultName; // what the pair carries
     juce::String nameKey;     // key of the user's name in "ChannelNames"; empty when not nameable

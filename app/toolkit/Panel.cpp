@@ -21,8 +21,8 @@ void paintStandardPanelBackground(juce::Graphics& g, const juce::Component& comp
     g.drawRect(0, 0, width, height, 1);
 }
 
-Panel::Panel(MultiRes image, bool opaque) : Picture(std::move(image), opaque, MultiRes::stretchToFit),
-                                            opaqueBackground(opaque)
+Panel::Panel(MultiRes image, bool opaque)
+    : Picture(std::move(image), opaque, MultiRes::stretchToFit), opaqueBackground(opaque)
 {
 }
 

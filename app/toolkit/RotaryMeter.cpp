@@ -10,17 +10,9 @@ constexpr float radiansPerDegree = 0.017453292f;
 RotaryMeter::RotaryMeter(ref::PropertyPathList paths, float minimumLevel, float maximumLevel, int colourId,
                          float ringRadius, float ringThickness, float start, float end, bool growFromEnd,
                          float referenceLevel)
-    : ref::ListeningPropertyBinder(std::move(paths)),
-      level(minimumLevel),
-      minimum(minimumLevel),
-      maximum(maximumLevel),
-      reference(referenceLevel),
-      radius(ringRadius),
-      thickness(ringThickness),
-      colour(findColour(colourId)),
-      startAngle(start),
-      endAngle(end),
-      fromEnd(growFromEnd)
+    : ref::ListeningPropertyBinder(std::move(paths)), level(minimumLevel), minimum(minimumLevel), maximum(maximumLevel),
+      reference(referenceLevel), radius(ringRadius), thickness(ringThickness), colour(findColour(colourId)),
+      startAngle(start), endAngle(end), fromEnd(growFromEnd)
 {
     setOpaque(false);
     setInterceptsMouseClicks(false, false);
@@ -44,7 +36,8 @@ juce::Path RotaryMeter::segment() const
     if (p <= 0.0f)
         return path;
 
-    const auto square = juce::Rectangle<float>(2.0f * radius, 2.0f * radius).withCentre(getLocalBounds().toFloat().getCentre());
+    const auto square =
+        juce::Rectangle<float>(2.0f * radius, 2.0f * radius).withCentre(getLocalBounds().toFloat().getCentre());
     const float from = (fromEnd ? endAngle : startAngle) * radiansPerDegree;
     const float to = (startAngle + (endAngle - startAngle) * p) * radiansPerDegree;
     path.addPieSegment(square, from, to, 1.0f - thickness / radius);

@@ -11,7 +11,6 @@ namespace
 constexpr int tickMilliseconds = 50;
 constexpr int widgetSide = 151;
 
-
 void setUpNumber(juce::Label& number)
 {
     number.setFont(regularFont(28.0f));
@@ -32,12 +31,8 @@ void placeWidget(juce::Component& widget, juce::Rectangle<int> area)
 
 CountdownRing::CountdownRing(float lengthInSeconds, float delayInSeconds, juce::String idle,
                              MillisecondClock timeSource)
-    : clock(std::move(timeSource)),
-      ring({}, 0.0f, lengthInSeconds, 0xCCAED, 72.0f, 5.0f, 0.0f, 360.0f, false, 0.0f),
-      length(lengthInSeconds),
-      delay(delayInSeconds),
-      idleText(std::move(idle)),
-      startTime(clock()),
+    : clock(std::move(timeSource)), ring({}, 0.0f, lengthInSeconds, 0xCCAED, 72.0f, 5.0f, 0.0f, 360.0f, false, 0.0f),
+      length(lengthInSeconds), delay(delayInSeconds), idleText(std::move(idle)), startTime(clock()),
       currentTime(startTime)
 {
     setUpNumber(number);

@@ -14,13 +14,9 @@ constexpr std::size_t linkFlag = 2;
 VertSlider::VertSlider(ref::PropertyPathList paths, double minimum, double maximum, ImageButtonPictures track,
                        ImageButtonPictures filledTrack, ThumbImages thumbs, VertSlider* partnerFader,
                        juce::Button* link, const bool* applyingPreset)
-    : Slider(std::move(paths)),
-      presetFlag(applyingPreset),
-      trackImage(std::move(track.first)),
-      disabledTrackImage(std::move(track.second)),
-      filledTrackImage(std::move(filledTrack.first)),
-      thumbImage(std::move(thumbs.thumb)),
-      pressedThumbImage(std::move(thumbs.pressed)),
+    : Slider(std::move(paths)), presetFlag(applyingPreset), trackImage(std::move(track.first)),
+      disabledTrackImage(std::move(track.second)), filledTrackImage(std::move(filledTrack.first)),
+      thumbImage(std::move(thumbs.thumb)), pressedThumbImage(std::move(thumbs.pressed)),
       disabledThumbImage(std::move(thumbs.disabled))
 {
     setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
@@ -47,9 +43,8 @@ void VertSlider::refresh(juce::Value& value)
     {
         const int index = indexOf(value);
         const bool linkChanged = index == static_cast<int>(linkFlag);
-        const bool valueChangedWhileUnlinked = (index == static_cast<int>(ownValue)
-                                                || index == static_cast<int>(partnerValue))
-                                               && !valueAsBool(linkFlag);
+        const bool valueChangedWhileUnlinked =
+            (index == static_cast<int>(ownValue) || index == static_cast<int>(partnerValue)) && !valueAsBool(linkFlag);
         // While a preset is applied both faders receive their own values, so
         // the distance is re-taken and the partner is not dragged away.
         if (linkChanged || valueChangedWhileUnlinked || *presetFlag)

@@ -8,8 +8,7 @@ namespace varnel::update
 std::unique_ptr<juce::FileChooser> makeFirmwareFileChooser(const juce::String& title, const juce::File& initial,
                                                            const juce::String& patterns)
 {
-    return std::make_unique<juce::FileChooser>(title, initial, patterns.isEmpty() ? juce::String("*") : patterns,
-                                               true);
+    return std::make_unique<juce::FileChooser>(title, initial, patterns.isEmpty() ? juce::String("*") : patterns, true);
 }
 
 std::unique_ptr<juce::FileChooser> launchFirmwareFileChooser(std::function<void(const juce::FileChooser&)> chosen)

@@ -6,10 +6,9 @@
 namespace varnel::update
 {
 LocalUpdateWindow::LocalUpdateWindow(VRN::VarnelDevice* device, const juce::String& firmwarePath)
-    : juce::DocumentWindow(TRANS("Software update"),
-                           juce::LookAndFeel::getDefaultLookAndFeel().findColour(
-                               juce::ResizableWindow::backgroundColourId),
-                           0, true),
+    : juce::DocumentWindow(
+        TRANS("Software update"),
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId), 0, true),
       page(std::make_unique<component::UpdateComponent>())
 {
     page->setSize(420, 190);

@@ -40,8 +40,8 @@ void Md5::processBlock(const std::uint8_t* block)
 {
     std::array<std::uint32_t, 16> words{};
     for (std::size_t i = 0; i < 16; ++i)
-        words[i] = std::uint32_t(block[i * 4]) | (std::uint32_t(block[i * 4 + 1]) << 8) |
-                   (std::uint32_t(block[i * 4 + 2]) << 16) | (std::uint32_t(block[i * 4 + 3]) << 24);
+        words[i] = std::uint32_t(block[i * 4]) | (std::uint32_t(block[i * 4 + 1]) << 8)
+                   | (std::uint32_t(block[i * 4 + 2]) << 16) | (std::uint32_t(block[i * 4 + 3]) << 24);
 
     auto [a, b, c, d] = state;
     for (std::size_t i = 0; i < 64; ++i)
@@ -50,10 +50,22 @@ void Md5::processBlock(const std::uint8_t* block)
         std::size_t g = 0;
         switch (i / 16)
         {
-        case 0: f = (b & c) | (~b & d); g = i; break;
-        case 1: f = (d & b) | (~d & c); g = (5 * i + 1) % 16; break;
-        case 2: f = b ^ c ^ d; g = (3 * i + 5) % 16; break;
-        default: f = c ^ (b | ~d); g = (7 * i) % 16; break;
+            case 0:
+                f = (b & c) | (~b & d);
+                g = i;
+                break;
+            case 1:
+                f = (d & b) | (~d & c);
+                g = (5 * i + 1) % 16;
+                break;
+            case 2:
+                f = b ^ c ^ d;
+                g = (3 * i + 5) % 16;
+                break;
+            default:
+                f = c ^ (b | ~d);
+                g = (7 * i) % 16;
+                break;
         }
         const std::uint32_t next = b + rotateLeft(a + f + sines[i] + words[g], shifts[i]);
         a = d;

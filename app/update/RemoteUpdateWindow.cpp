@@ -9,18 +9,16 @@ namespace varnel::update
 RemoteUpdateWindow::RemoteUpdateWindow(VRN::VarnelDevice* device, UpdateInfo firmwareAnswer,
                                        UpdateInfo applicationAnswer, int mask, juce::String userAgent,
                                        UpdatablePage* pageToUse, int deviceKind, juce::String siteRoot)
-    : juce::DocumentWindow(TRANS("Software update"),
-                           juce::LookAndFeel::getDefaultLookAndFeel().findColour(
-                               juce::ResizableWindow::backgroundColourId),
-                           0, true),
+    : juce::DocumentWindow(
+        TRANS("Software update"),
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId), 0, true),
       page(pageToUse)
 {
     juce::Component* content = nullptr;
     if (mask != 0)
-        content = new component::UpdateComponentUpdateAvailable(mask, std::move(firmwareAnswer),
-                                                                std::move(applicationAnswer), device,
-                                                                std::move(userAgent), page, deviceKind,
-                                                                std::move(siteRoot));
+        content = new component::UpdateComponentUpdateAvailable(
+            mask, std::move(firmwareAnswer), std::move(applicationAnswer), device, std::move(userAgent), page,
+            deviceKind, std::move(siteRoot));
     else
         content = new component::UpdateComponentNoUpdates(page, deviceKind);
     content->setSize(420, 190);

@@ -21,8 +21,7 @@ class RemoteUpdateWindow final : public juce::DocumentWindow
 {
 public:
     RemoteUpdateWindow(VRN::VarnelDevice* device, UpdateInfo firmwareAnswer, UpdateInfo applicationAnswer, int mask,
-                       juce::String userAgent, UpdatablePage* page, int deviceKind,
-                       juce::String siteRoot = baseUrl);
+                       juce::String userAgent, UpdatablePage* page, int deviceKind, juce::String siteRoot = baseUrl);
 
     UpdatablePage* getPage() const { return page; }
 

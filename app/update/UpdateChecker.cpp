@@ -24,8 +24,7 @@ std::optional<juce::String> textOf(const juce::var& value)
 
 UpdateChecker::UpdateChecker(juce::String applicationVersionToUse, juce::String firmwareVersionToUse,
                              juce::String siteRootToUse)
-    : applicationVersion(std::move(applicationVersionToUse)),
-      firmwareVersion(std::move(firmwareVersionToUse)),
+    : applicationVersion(std::move(applicationVersionToUse)), firmwareVersion(std::move(firmwareVersionToUse)),
       siteRoot(std::move(siteRootToUse))
 {
 }
@@ -92,8 +91,8 @@ bool UpdateChecker::isNewerVersion(const juce::String& localVersion, const juce:
 void UpdateChecker::showUpdateWindow(VRN::VarnelDevice* device, int mask, UpdatablePage* page, int deviceKind)
 {
     buildUserAgent();
-    remoteWindow = new RemoteUpdateWindow(device, firmwareAnswer, applicationAnswer, mask, userAgent, page,
-                                          deviceKind, siteRoot);
+    remoteWindow =
+        new RemoteUpdateWindow(device, firmwareAnswer, applicationAnswer, mask, userAgent, page, deviceKind, siteRoot);
 }
 
 void UpdateChecker::showLocalUpdateWindow(VRN::VarnelDevice* device, const juce::String& firmwarePath)

@@ -6,10 +6,8 @@
 namespace varnel::component
 {
 UpdateComponent::UpdateComponent()
-    : progressBar(std::make_shared<juce::ProgressBar>(progress)),
-      titleLabel(std::make_shared<juce::Label>()),
-      warningLabel(std::make_shared<juce::Label>()),
-      button(makeUpdateButton(1, TRANS("Relaunch app"))),
+    : progressBar(std::make_shared<juce::ProgressBar>(progress)), titleLabel(std::make_shared<juce::Label>()),
+      warningLabel(std::make_shared<juce::Label>()), button(makeUpdateButton(1, TRANS("Relaunch app"))),
       percentLabel(std::make_shared<juce::Label>())
 {
     styleUpdateProgressBar(*progressBar);
@@ -19,8 +17,9 @@ UpdateComponent::UpdateComponent()
     addAndMakeVisible(*titleLabel);
     styleUpdateLabel(*warningLabel, 14.0f);
     warningLabel->setJustificationType(juce::Justification::topLeft);
-    warningLabel->setText(TRANS("Please do not unplug your device or close the\napplication until the update is complete."),
-                          juce::dontSendNotification);
+    warningLabel->setText(
+        TRANS("Please do not unplug your device or close the\napplication until the update is complete."),
+        juce::dontSendNotification);
     addAndMakeVisible(*warningLabel);
     styleUpdateLabel(*percentLabel, 14.0f);
     percentLabel->setText("0%", juce::dontSendNotification);

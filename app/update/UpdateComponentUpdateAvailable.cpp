@@ -35,32 +35,24 @@ std::shared_ptr<juce::Label> makeLineLabel(juce::Component& parent, const juce::
 }
 } // namespace
 
-UpdateComponentUpdateAvailable::UpdateComponentUpdateAvailable(int maskToUse, update::UpdateInfo firmware,
-                                                               update::UpdateInfo application,
-                                                               VRN::VarnelDevice* deviceToFlash,
-                                                               juce::String userAgentLine,
-                                                               update::UpdatablePage* pageToUse, int kind,
-                                                               juce::String siteRootToUse)
-    : page(pageToUse),
-      firmwareAnswer(std::move(firmware)),
-      applicationAnswer(std::move(application)),
-      mask(maskToUse),
-      device(deviceToFlash),
-      userAgent(std::move(userAgentLine)),
-      deviceKind(kind),
-      siteRoot(std::move(siteRootToUse))
+UpdateComponentUpdateAvailable::UpdateComponentUpdateAvailable(
+    int maskToUse, update::UpdateInfo firmware, update::UpdateInfo application, VRN::VarnelDevice* deviceToFlash,
+    juce::String userAgentLine, update::UpdatablePage* pageToUse, int kind, juce::String siteRootToUse)
+    : page(pageToUse), firmwareAnswer(std::move(firmware)), applicationAnswer(std::move(application)), mask(maskToUse),
+      device(deviceToFlash), userAgent(std::move(userAgentLine)), deviceKind(kind), siteRoot(std::move(siteRootToUse))
 {
     setState(0);
     if (hasFirmware(mask))
     {
-        firmwareNameLabel = makeLineLabel(*this, deviceKind == update::pelloKind ? "- PELLO" : "- MARSK", {94, 78, 85, 25});
+        firmwareNameLabel =
+            makeLineLabel(*this, deviceKind == update::pelloKind ? "- PELLO" : "- MARSK", {94, 78, 85, 25});
         firmwareNameLabel->setColour(juce::Label::textColourId, findColour(palette::green));
         firmwareVersionLabel =
             makeLineLabel(*this, TRANS("firmware version") + " " + firmwareAnswer.version, {175, 78, 180, 25});
     }
     if (hasApplication(mask))
-        applicationVersionLabel = makeLineLabel(
-            *this, "- " + TRANS("KORVANE version") + " " + applicationAnswer.version, {94, 60, 220, 25});
+        applicationVersionLabel =
+            makeLineLabel(*this, "- " + TRANS("KORVANE version") + " " + applicationAnswer.version, {94, 60, 220, 25});
     titleLabel->setText(mask == 3 ? TRANS("The following updates are available :")
                                   : TRANS("The following update is available :"),
                         juce::dontSendNotification);
@@ -82,36 +74,35 @@ void UpdateComponentUpdateAvailable::setState(int newState)
     state = newState;
     switch (state)
     {
-    case 0:
-        actionButton->setButtonText(TRANS("Download"));
-        cancelButton = makeUpdateButton(3, TRANS("Cancel"));
-        cancelButton->setBounds(110, 134, 134, 30);
-        cancelButton->onClick = [this] { closeWindow(); };
-        addAndMakeVisible(*cancelButton);
-        break;
-    case 1:
-    case 2:
-    case 3:
-        progressBar = std::make_unique<juce::ProgressBar>(progress);
-        styleUpdateProgressBar(*progressBar);
-        progressBar->setBounds(99, 48, 295, 8);
-        addAndMakeVisible(*progressBar);
-        percentLabel = std::make_unique<juce::Label>();
-        styleUpdateLabel(*percentLabel, 14.0f);
-        percentLabel->setText("0%", juce::dontSendNotification);
-        percentLabel->setBounds(94, 58, 60, 25);
-        addAndMakeVisible(*percentLabel);
-        for (auto* hidden : {static_cast<juce::Component*>(cancelButton.get()),
-                             static_cast<juce::Component*>(firmwareNameLabel.get()),
-                             static_cast<juce::Component*>(firmwareVersionLabel.get()),
-                             static_cast<juce::Component*>(applicationVersionLabel.get())})
-            if (hidden != nullptr)
-                hidden->setVisible(false);
-        actionButton->setButtonText(TRANS("Cancel"));
-        titleLabel->setText(TRANS("Downloading updates") + "...", juce::dontSendNotification);
-        break;
-    default:
-        break;
+        case 0:
+            actionButton->setButtonText(TRANS("Download"));
+            cancelButton = makeUpdateButton(3, TRANS("Cancel"));
+            cancelButton->setBounds(110, 134, 134, 30);
+            cancelButton->onClick = [this] { closeWindow(); };
+            addAndMakeVisible(*cancelButton);
+            break;
+        case 1:
+        case 2:
+        case 3:
+            progressBar = std::make_unique<juce::ProgressBar>(progress);
+            styleUpdateProgressBar(*progressBar);
+            progressBar->setBounds(99, 48, 295, 8);
+            addAndMakeVisible(*progressBar);
+            percentLabel = std::make_unique<juce::Label>();
+            styleUpdateLabel(*percentLabel, 14.0f);
+            percentLabel->setText("0%", juce::dontSendNotification);
+            percentLabel->setBounds(94, 58, 60, 25);
+            addAndMakeVisible(*percentLabel);
+            for (auto* hidden : {static_cast<juce::Component*>(cancelButton.get()),
+                                 static_cast<juce::Component*>(firmwareNameLabel.get()),
+                                 static_cast<juce::Component*>(firmwareVersionLabel.get()),
+                                 static_cast<juce::Component*>(applicationVersionLabel.get())})
+                if (hidden != nullptr)
+                    hidden->setVisible(false);
+            actionButton->setButtonText(TRANS("Cancel"));
+            titleLabel->setText(TRANS("Downloading updates") + "...", juce::dontSendNotification);
+            break;
+        default: break;
     }
 }
 
@@ -119,80 +110,80 @@ void UpdateComponentUpdateAvailable::onButtonClicked()
 {
     switch (state)
     {
-    case 0:
-        if (hasFirmware(mask))
-        {
-            setState(mask == update::firmwareBit ? 1 : 3);
-            downloadRunning = true;
-            startDownload(update::downloadUrl(siteRoot, firmwareAnswer.id), update::firmwareFileName(deviceKind));
-        }
-        else if (mask == update::applicationBit)
-        {
+        case 0:
+            if (hasFirmware(mask))
+            {
+                setState(mask == update::firmwareBit ? 1 : 3);
+                downloadRunning = true;
+                startDownload(update::downloadUrl(siteRoot, firmwareAnswer.id), update::firmwareFileName(deviceKind));
+            }
+            else if (mask == update::applicationBit)
+            {
+                downloadRunning = true;
+                setState(2);
+                startDownload(update::downloadUrl(siteRoot, applicationAnswer.id), update::applicationFileName);
+            }
+            break;
+        case 4:
             downloadRunning = true;
             setState(2);
             startDownload(update::downloadUrl(siteRoot, applicationAnswer.id), update::applicationFileName);
-        }
-        break;
-    case 4:
-        downloadRunning = true;
-        setState(2);
-        startDownload(update::downloadUrl(siteRoot, applicationAnswer.id), update::applicationFileName);
-        break;
-    case 1:
-    case 2:
-    case 3:
-        if (downloadRunning)
-        {
-            stopTimer();
-            downloadTask.reset(); // stops the download
-            downloadRunning = false;
-            actionButton->setButtonText(TRANS("Close"));
-            setState(6);
-        }
-        break;
-    case 6:
-        downloadTask.reset();
-        clearPageFlag();
-        deleteTopLevelWindow();
-        return;
-    case 7:
-        // Nothing is installed, and the page keeps running, unless every file
-        // is what the server announced.
-        if (!downloadsAreIntact())
-        {
-            showFailure("Error occurred!", damagedDownloadText);
-            setState(6);
+            break;
+        case 1:
+        case 2:
+        case 3:
+            if (downloadRunning)
+            {
+                stopTimer();
+                downloadTask.reset(); // stops the download
+                downloadRunning = false;
+                actionButton->setButtonText(TRANS("Close"));
+                setState(6);
+            }
+            break;
+        case 6:
+            downloadTask.reset();
+            clearPageFlag();
+            deleteTopLevelWindow();
             return;
-        }
-        if (page != nullptr)
-            page->suspendForFirmwareUpdate();
-        if (hasFirmware(mask))
-        {
-            actionButton->setVisible(false);
-            titleLabel->setText("Updating", juce::dontSendNotification);
-            showMessage(TRANS("Please do not unplug your device or close the\napplication until the update is complete."));
-            textLabel->setBounds(95, 74, 485, 50);
-            setState(mask == 3 ? 9 : 8);
-            flashingProgress = 0;
-            progress = 0.0;
-            if (percentLabel != nullptr)
-                percentLabel->setText("0%", juce::dontSendNotification);
-            startTimer(flashingTimerMs);
-            flashingThread = std::make_unique<UpdateThread>(device, firmwareFile().getFullPathName(),
-                                                            &flashingProgress, &statusText, firmwareAnswer.md5);
-            flashingThread->startThread();
-        }
-        else if (mask == update::applicationBit)
-        {
-            installApplication();
-        }
-        break;
-    case 8:
-    case 9: // after a failed flashing the page is suspended: only a restart brings it back
-        relaunchRequested = true;
-        break;
-    default:
-        break;
+        case 7:
+            // Nothing is installed, and the page keeps running, unless every file
+            // is what the server announced.
+            if (!downloadsAreIntact())
+            {
+                showFailure("Error occurred!", damagedDownloadText);
+                setState(6);
+                return;
+            }
+            if (page != nullptr)
+                page->suspendForFirmwareUpdate();
+            if (hasFirmware(mask))
+            {
+                actionButton->setVisible(false);
+                titleLabel->setText("Updating", juce::dontSendNotification);
+                showMessage(
+                    TRANS("Please do not unplug your device or close the\napplication until the update is complete."));
+                textLabel->setBounds(95, 74, 485, 50);
+                setState(mask == 3 ? 9 : 8);
+                flashingProgress = 0;
+                progress = 0.0;
+                if (percentLabel != nullptr)
+                    percentLabel->setText("0%", juce::dontSendNotification);
+                startTimer(flashingTimerMs);
+                flashingThread = std::make_unique<UpdateThread>(device, firmwareFile().getFullPathName(),
+                                                                &flashingProgress, &statusText, firmwareAnswer.md5);
+                flashingThread->startThread();
+            }
+            else if (mask == update::applicationBit)
+            {
+                installApplication();
+            }
+            break;
+        case 8:
+        case 9: // after a failed flashing the page is suspended: only a restart brings it back
+            relaunchRequested = true;
+            break;
+        default: break;
     }
 }
 

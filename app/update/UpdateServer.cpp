@@ -14,9 +14,9 @@ juce::String firmwareDeviceId(int deviceKind)
 {
     switch (deviceKind)
     {
-    case marskKind: return marskFirmwareDeviceId;
-    case pelloKind: return pelloFirmwareDeviceId;
-    default: return {};
+        case marskKind: return marskFirmwareDeviceId;
+        case pelloKind: return pelloFirmwareDeviceId;
+        default: return {};
     }
 }
 

@@ -23,12 +23,8 @@ std::filesystem::path toPath(const juce::String& text)
 
 UpdateThread::UpdateThread(VRN::VarnelDevice* deviceToFlash, juce::String path, std::atomic<int>* progressOut,
                            juce::String* statusOut, std::optional<juce::String> md5)
-    : juce::Thread("UpdateThread"),
-      filePath(std::move(path)),
-      device(deviceToFlash),
-      progress(progressOut),
-      status(statusOut),
-      expectedMd5(std::move(md5))
+    : juce::Thread("UpdateThread"), filePath(std::move(path)), device(deviceToFlash), progress(progressOut),
+      status(statusOut), expectedMd5(std::move(md5))
 {
 }
 

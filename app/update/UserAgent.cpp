@@ -11,15 +11,15 @@ juce::String windowsNameOf(juce::SystemStats::OperatingSystemType type)
     using OS = juce::SystemStats;
     switch (type)
     {
-    case OS::Win2000: return "Windows 2000";
-    case OS::WinXP: return "Windows XP";
-    case OS::WinVista: return "Windows Vista";
-    case OS::Windows7: return "Windows 7";
-    case OS::Windows8_0: return "Windows 8.0";
-    case OS::Windows8_1: return "Windows 8.1";
-    case OS::Windows10: return "Windows 10";
-    case OS::Windows11: return "Windows 11";
-    default: return "Unknown OS";
+        case OS::Win2000: return "Windows 2000";
+        case OS::WinXP: return "Windows XP";
+        case OS::WinVista: return "Windows Vista";
+        case OS::Windows7: return "Windows 7";
+        case OS::Windows8_0: return "Windows 8.0";
+        case OS::Windows8_1: return "Windows 8.1";
+        case OS::Windows10: return "Windows 10";
+        case OS::Windows11: return "Windows 11";
+        default: return "Unknown OS";
     }
 }
 

@@ -66,8 +66,7 @@ std::unique_ptr<DriverLibrary> DriverLibrary::load(const std::filesystem::path& 
 
 DriverLibrary::DriverLibrary(std::unique_ptr<varnel::platform::DynamicLibrary> loaded) : library(std::move(loaded))
 {
-#define VRN_BIND_DRIVER_FUNCTION(Name) \
-    functions.Name = library->function<tusb::Name##Fn>(TUSBAUDIO_SYMBOL_NAME(Name));
+#define VRN_BIND_DRIVER_FUNCTION(Name) functions.Name = library->function<tusb::Name##Fn>(TUSBAUDIO_SYMBOL_NAME(Name));
     TUSBAUDIO_FOR_EACH_FUNCTION(VRN_BIND_DRIVER_FUNCTION)
 #undef VRN_BIND_DRIVER_FUNCTION
 }
@@ -107,8 +106,8 @@ tusb::Status DriverLibrary::getDeviceProperties(tusb::Handle handle, tusb::Devic
     return VRN_CALL_DRIVER(GetDeviceProperties, handle, properties);
 }
 
-tusb::Status DriverLibrary::getUsbConfigDescriptor(tusb::Handle handle, std::uint8_t* buffer,
-                                                   std::uint32_t bufferSize, std::uint32_t* length) const
+tusb::Status DriverLibrary::getUsbConfigDescriptor(tusb::Handle handle, std::uint8_t* buffer, std::uint32_t bufferSize,
+                                                   std::uint32_t* length) const
 {
     return VRN_CALL_DRIVER(GetUsbConfigDescriptor, handle, buffer, bufferSize, length);
 }
@@ -119,8 +118,8 @@ tusb::Status DriverLibrary::getDeviceUsbMode(tusb::Handle handle, std::uint32_t*
 }
 
 tusb::Status DriverLibrary::audioControlRequestGet(tusb::Handle handle, std::uint8_t entityId, std::uint8_t request,
-                                                   std::uint8_t controlSelector, std::uint8_t channelNumber,
-                                                   void* data, std::uint32_t length, std::uint32_t* transferred,
+                                                   std::uint8_t controlSelector, std::uint8_t channelNumber, void* data,
+                                                   std::uint32_t length, std::uint32_t* transferred,
                                                    std::uint32_t timeoutMs) const
 {
     return VRN_CALL_DRIVER(AudioControlRequestGet, handle, entityId, request, controlSelector, channelNumber, data,
@@ -129,31 +128,29 @@ tusb::Status DriverLibrary::audioControlRequestGet(tusb::Handle handle, std::uin
 
 tusb::Status DriverLibrary::audioControlRequestSet(tusb::Handle handle, std::uint8_t entityId, std::uint8_t request,
                                                    std::uint8_t controlSelector, std::uint8_t channelNumber,
-                                                   const void* data, std::uint32_t length,
-                                                   std::uint32_t* transferred, std::uint32_t timeoutMs) const
+                                                   const void* data, std::uint32_t length, std::uint32_t* transferred,
+                                                   std::uint32_t timeoutMs) const
 {
     return VRN_CALL_DRIVER(AudioControlRequestSet, handle, entityId, request, controlSelector, channelNumber, data,
                            length, transferred, timeoutMs);
 }
 
 tusb::Status DriverLibrary::classVendorRequestOut(tusb::Handle handle, std::uint32_t recipient,
-                                                  std::uint32_t requestType, std::uint8_t request,
-                                                  std::uint16_t value, std::uint16_t index, std::uint32_t length,
-                                                  const void* data, std::uint32_t* transferred,
-                                                  std::uint32_t timeoutMs) const
+                                                  std::uint32_t requestType, std::uint8_t request, std::uint16_t value,
+                                                  std::uint16_t index, std::uint32_t length, const void* data,
+                                                  std::uint32_t* transferred, std::uint32_t timeoutMs) const
 {
-    return VRN_CALL_DRIVER(ClassVendorRequestOut, handle, recipient, requestType, request, value, index, length,
-                           data, transferred, timeoutMs);
+    return VRN_CALL_DRIVER(ClassVendorRequestOut, handle, recipient, requestType, request, value, index, length, data,
+                           transferred, timeoutMs);
 }
 
 tusb::Status DriverLibrary::classVendorRequestIn(tusb::Handle handle, std::uint32_t recipient,
-                                                 std::uint32_t requestType, std::uint8_t request,
-                                                 std::uint16_t value, std::uint16_t index, std::uint32_t length,
-                                                 void* data, std::uint32_t* transferred,
-                                                 std::uint32_t timeoutMs) const
+                                                 std::uint32_t requestType, std::uint8_t request, std::uint16_t value,
+                                                 std::uint16_t index, std::uint32_t length, void* data,
+                                                 std::uint32_t* transferred, std::uint32_t timeoutMs) const
 {
-    return VRN_CALL_DRIVER(ClassVendorRequestIn, handle, recipient, requestType, request, value, index, length,
-                           data, transferred, timeoutMs);
+    return VRN_CALL_DRIVER(ClassVendorRequestIn, handle, recipient, requestType, request, value, index, length, data,
+                           transferred, timeoutMs);
 }
 
 tusb::Status DriverLibrary::setSampleRate(tusb::Handle handle, std::uint32_t rate) const
@@ -191,8 +188,7 @@ tusb::Status DriverLibrary::loadFirmwareImageFromBuffer(const std::uint8_t* imag
     return VRN_CALL_DRIVER(LoadFirmwareImageFromBuffer, image, size, flags);
 }
 
-tusb::Status DriverLibrary::startDfuDownload(std::uint32_t deviceIndex, std::uint32_t target,
-                                             std::uint32_t flags) const
+tusb::Status DriverLibrary::startDfuDownload(std::uint32_t deviceIndex, std::uint32_t target, std::uint32_t flags) const
 {
     return VRN_CALL_DRIVER(StartDfuDownload, deviceIndex, target, flags);
 }

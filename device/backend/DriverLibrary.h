@@ -49,8 +49,8 @@ public:
                                         std::uint32_t length, std::uint32_t* transferred,
                                         std::uint32_t timeoutMs) const;
     tusb::Status audioControlRequestSet(tusb::Handle handle, std::uint8_t entityId, std::uint8_t request,
-                                        std::uint8_t controlSelector, std::uint8_t channelNumber,
-                                        const void* data, std::uint32_t length, std::uint32_t* transferred,
+                                        std::uint8_t controlSelector, std::uint8_t channelNumber, const void* data,
+                                        std::uint32_t length, std::uint32_t* transferred,
                                         std::uint32_t timeoutMs) const;
     tusb::Status classVendorRequestOut(tusb::Handle handle, std::uint32_t recipient, std::uint32_t requestType,
                                        std::uint8_t request, std::uint16_t value, std::uint16_t index,
@@ -63,12 +63,11 @@ public:
     tusb::Status setSampleRate(tusb::Handle handle, std::uint32_t rate) const;
     tusb::Status getCurrentSampleRate(tusb::Handle handle, std::uint32_t* rate) const;
     tusb::Status getAsioInstanceInfo(std::uint32_t instance, tusb::AsioInstanceInfo* info) const;
-    tusb::Status setAsioBufferPreferredSize(std::uint32_t instance, std::uint32_t instanceId,
-                                            std::uint32_t frames, std::uint32_t flags) const;
+    tusb::Status setAsioBufferPreferredSize(std::uint32_t instance, std::uint32_t instanceId, std::uint32_t frames,
+                                            std::uint32_t flags) const;
     // The driver's text for a status code (a text of our own when the function is absent).
     std::string statusText(tusb::Status status) const;
-    tusb::Status loadFirmwareImageFromBuffer(const std::uint8_t* image, std::uint32_t size,
-                                             std::uint32_t flags) const;
+    tusb::Status loadFirmwareImageFromBuffer(const std::uint8_t* image, std::uint32_t size, std::uint32_t flags) const;
     tusb::Status startDfuDownload(std::uint32_t deviceIndex, std::uint32_t target, std::uint32_t flags) const;
     tusb::Status getDfuStatus(std::uint32_t* state, std::uint32_t* done, std::uint32_t* total,
                               tusb::Status* completion) const;

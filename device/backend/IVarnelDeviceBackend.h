@@ -38,9 +38,8 @@ public:
     virtual std::optional<DeviceInfo> readDeviceInfo() = 0;
     // Flashes an image into the device found by the model's id list and the id's serial;
     // 1, or throws. clearFlags chooses the download-start flags 0 (true) or 0x10 (false).
-    virtual int downloadFirmware(const VarnelDeviceID& id, const UsbIdList& idList,
-                                 std::span<const std::uint8_t> image, std::atomic<int>& progress,
-                                 bool clearFlags) = 0;
+    virtual int downloadFirmware(const VarnelDeviceID& id, const UsbIdList& idList, std::span<const std::uint8_t> image,
+                                 std::atomic<int>& progress, bool clearFlags) = 0;
     virtual bool isInDfuMode() = 0;
     // Switches into (true) or out of DFU mode; false when the device is already there.
     virtual bool setDfuMode(bool enter) = 0;

@@ -21,8 +21,8 @@ public:
 
     virtual int memGet(std::uint8_t* data, std::uint16_t size, std::uint16_t address) = 0;
     virtual int memSet(const std::uint8_t* data, std::uint16_t size, std::uint16_t address) = 0;
-    virtual int controlOut(std::uint8_t request, std::uint16_t index, std::uint8_t valueHigh,
-                           const std::uint8_t* data, std::uint16_t length) = 0;
+    virtual int controlOut(std::uint8_t request, std::uint16_t index, std::uint8_t valueHigh, const std::uint8_t* data,
+                           std::uint16_t length) = 0;
     virtual int controlIn(std::uint8_t request, std::uint16_t index, std::uint8_t valueHigh, std::uint8_t* data,
                           std::uint16_t length) = 0;
 

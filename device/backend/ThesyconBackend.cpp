@@ -115,7 +115,7 @@ bool VarnelDeviceThesyconWinBackend::setBufferSize(std::uint32_t frames)
     if (driver.getAsioInstanceInfo(kAsioInstance, &info) != tusb::kStatusOk)
         return false;
     return driver.setAsioBufferPreferredSize(kAsioInstance, info.instanceId, frames, tusb::kAsioBufferSizeApplyNow)
-        == tusb::kStatusOk;
+           == tusb::kStatusOk;
 }
 
 bool VarnelDeviceThesyconWinBackend::getBufferSize(std::uint32_t& frames)
@@ -242,9 +242,9 @@ bool VarnelDeviceThesyconWinBackend::setDfuMode(bool enter)
         fail("THESYCON: Not opened");
     if (isInDfuMode() == enter)
         return false;
-    const tusb::Status status =
-        driver.classVendorRequestOut(handle, kRecipientCode, kRequestTypeCode, enter ? kEnterDfuRequest : kLeaveDfuRequest,
-                                     dfuInterface, 0, 0, nullptr, nullptr, kRequestTimeoutMs);
+    const tusb::Status status = driver.classVendorRequestOut(handle, kRecipientCode, kRequestTypeCode,
+                                                             enter ? kEnterDfuRequest : kLeaveDfuRequest, dfuInterface,
+                                                             0, 0, nullptr, nullptr, kRequestTimeoutMs);
     if (status != tusb::kStatusOk)
         fail("THESYCON: Sending reset into dfu failed.");
     // The device leaves the bus to restart under its other firmware.
@@ -281,8 +281,8 @@ int VarnelDeviceThesyconWinBackend::findDriverIndex(const VarnelDeviceID& id, co
 }
 
 int VarnelDeviceThesyconWinBackend::downloadFirmware(const VarnelDeviceID& id, const UsbIdList& idList,
-                                                     std::span<const std::uint8_t> image,
-                                                     std::atomic<int>& progress, bool clearFlags)
+                                                     std::span<const std::uint8_t> image, std::atomic<int>& progress,
+                                                     bool clearFlags)
 {
     using namespace std::chrono_literals;
     close();
@@ -292,8 +292,7 @@ int VarnelDeviceThesyconWinBackend::downloadFirmware(const VarnelDeviceID& id, c
     if (deviceIndex < 0)
         fail("THESYCON: Failed to find the device.");
 
-    tusb::Status status =
-        driver.loadFirmwareImageFromBuffer(image.data(), static_cast<std::uint32_t>(image.size()), 0);
+    tusb::Status status = driver.loadFirmwareImageFromBuffer(image.data(), static_cast<std::uint32_t>(image.size()), 0);
     if (status != tusb::kStatusOk)
     {
         spdlog::info("Failed to load firmware {:#x} {}", status, driver.statusText(status));

@@ -648,7 +648,8 @@ constexpr DbField<L> speakers_level(int side)
 // headphone: 0 headphone 1, 1 headphone 2
 constexpr DbField<L> hp_level(int headphone, int side)
 {
-    const auto first = checkedFieldIndex(headphone, 2) == 0 ? VRN_FIELD_AT(L, hp0_level[0]) : VRN_FIELD_AT(L, hp1_level[0]);
+    const auto first =
+        checkedFieldIndex(headphone, 2) == 0 ? VRN_FIELD_AT(L, hp0_level[0]) : VRN_FIELD_AT(L, hp1_level[0]);
     return {first.shifted(2 * checkedFieldIndex(side, 2))};
 }
 constexpr DbField<L> mobile_out_level(int side)
@@ -690,11 +691,13 @@ constexpr DbField<L> maximizer_gain(Mix mix)
 }
 constexpr DbField<L> in_equalizer_in_level(int input)
 {
-    return {VRN_FIELD_AT(L, in_equalizer[0].in_level).shifted(sizeof(equalizer_reading_t) * checkedFieldIndex(input, 2))};
+    return {
+        VRN_FIELD_AT(L, in_equalizer[0].in_level).shifted(sizeof(equalizer_reading_t) * checkedFieldIndex(input, 2))};
 }
 constexpr DbField<L> in_equalizer_out_level(int input)
 {
-    return {VRN_FIELD_AT(L, in_equalizer[0].out_level).shifted(sizeof(equalizer_reading_t) * checkedFieldIndex(input, 2))};
+    return {
+        VRN_FIELD_AT(L, in_equalizer[0].out_level).shifted(sizeof(equalizer_reading_t) * checkedFieldIndex(input, 2))};
 }
 constexpr DbField<L> in_level(int input)
 {
@@ -711,14 +714,15 @@ constexpr DbField<L> mobile_in_level(int side)
 // loopback: 0 loopback 1, 1 loopback 2, 2 loopback 3
 constexpr DbField<L> loopback_level(int loopback, int side)
 {
-    constexpr FieldRef<L, std::int16_t> first[] = {VRN_FIELD_AT(L, loopback0_level[0]), VRN_FIELD_AT(L, loopback1_level[0]),
-                                                  VRN_FIELD_AT(L, loopback2_level[0])};
+    constexpr FieldRef<L, std::int16_t> first[] = {
+        VRN_FIELD_AT(L, loopback0_level[0]), VRN_FIELD_AT(L, loopback1_level[0]), VRN_FIELD_AT(L, loopback2_level[0])};
     return {first[checkedFieldIndex(loopback, 3)].shifted(2 * checkedFieldIndex(side, 2))};
 }
 // playback: 0 playback 1/2 .. 3 playback 7/8
 constexpr DbField<L> play_level(int playback, int side)
 {
-    return {VRN_FIELD_AT(L, play_level[0][0]).shifted(4 * checkedFieldIndex(playback, 4) + 2 * checkedFieldIndex(side, 2))};
+    return {
+        VRN_FIELD_AT(L, play_level[0][0]).shifted(4 * checkedFieldIndex(playback, 4) + 2 * checkedFieldIndex(side, 2))};
 }
 // Clipping is reported while the counter differs between the current and the previous copy.
 constexpr CounterField<L, std::uint32_t> in_clip_count(int input)

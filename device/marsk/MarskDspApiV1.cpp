@@ -27,7 +27,8 @@ constexpr double kMixVolumeRangeDb = 20.0;
 
 double getMixVolume(const iface_dsp_tweaking_t& current, Mix mix)
 {
-    const int differenceCount = int(dsp::mtweak_targetdb(mix).field.load(current)) - dsp::mtweak_thrdb(mix).field.load(current);
+    const int differenceCount =
+        int(dsp::mtweak_targetdb(mix).field.load(current)) - dsp::mtweak_thrdb(mix).field.load(current);
     const double differenceDb = std::clamp(differenceCount / kCountsPerDb, 0.0, kMixVolumeRangeDb);
     return differenceDb * kMaxMixVolume / kMixVolumeRangeDb;
 }
@@ -41,9 +42,9 @@ void setMixVolume(const iface_dsp_tweaking_t& current, iface_dsp_tweaking_t& pen
     if (volume == 0.0)
         maximizer.set(pendingSettings, false);
     const int distanceCount = static_cast<int>(std::trunc(volume * kMixVolumeRangeDb / kMaxMixVolume * kCountsPerDb));
-    const int threshold = std::clamp(int(dsp::mtweak_targetdb(mix).field.load(current)) - distanceCount,
-                                     int(std::numeric_limits<std::int16_t>::min()),
-                                     int(std::numeric_limits<std::int16_t>::max()));
+    const int threshold =
+        std::clamp(int(dsp::mtweak_targetdb(mix).field.load(current)) - distanceCount,
+                   int(std::numeric_limits<std::int16_t>::min()), int(std::numeric_limits<std::int16_t>::max()));
     dsp::mtweak_thrdb(mix).field.store(pendingDsp, static_cast<std::int16_t>(threshold));
     if (volume > 0.0)
         maximizer.set(pendingSettings, true);
@@ -51,14 +52,16 @@ void setMixVolume(const iface_dsp_tweaking_t& current, iface_dsp_tweaking_t& pen
 
 bool isMixVolumeChanged(const iface_dsp_tweaking_t& current, const iface_dsp_tweaking_t& previous, Mix mix)
 {
-    return dsp::mtweak_thrdb(mix).isChanged(current, previous) || dsp::mtweak_targetdb(mix).isChanged(current, previous);
+    return dsp::mtweak_thrdb(mix).isChanged(current, previous)
+           || dsp::mtweak_targetdb(mix).isChanged(current, previous);
 }
 
 void applyAutoMakeup(const iface_dsp_tweaking_t& source, iface_dsp_tweaking_t& pending, int input)
 {
     const double ratio = dsp::ctweak_ratio(input).get(source);
     const double threshold = dsp::ctweak_thrdb(input).get(source);
-    dsp::ctweak_makeupdb(input).field.store(pending, static_cast<std::int16_t>(computeAutoMakeupGain(ratio, threshold)));
+    dsp::ctweak_makeupdb(input).field.store(pending,
+                                            static_cast<std::int16_t>(computeAutoMakeupGain(ratio, threshold)));
 }
 
 } // namespace APIv1

@@ -55,8 +55,8 @@ inline constexpr std::size_t kDeviceTextChars = 128;
 // they fill their array; the serial number comes first.
 struct DeviceProperties
 {
-    std::uint32_t vendorId;   // low 16 bits used
-    std::uint32_t productId;  // low 16 bits used
+    std::uint32_t vendorId;    // low 16 bits used
+    std::uint32_t productId;   // low 16 bits used
     std::uint16_t bcdRevision; // USB bcdDevice: 0xMmNP reads major = M*10+m, minor N, patch P
     std::uint16_t reserved;
     char16_t serialNumber[kDeviceTextChars];
@@ -120,46 +120,39 @@ using OpenDeviceByIndexFn = Status(TUSBAUDIO_CALL*)(std::uint32_t deviceIndex, H
 using CloseDeviceFn = Status(TUSBAUDIO_CALL*)(Handle handle);
 using GetDevicePropertiesFn = Status(TUSBAUDIO_CALL*)(Handle handle, DeviceProperties* properties);
 // Copies up to bufferSize bytes of the configuration descriptor; *length receives its full length.
-using GetUsbConfigDescriptorFn = Status(TUSBAUDIO_CALL*)(Handle handle, std::uint8_t* buffer,
-                                                         std::uint32_t bufferSize, std::uint32_t* length);
+using GetUsbConfigDescriptorFn = Status(TUSBAUDIO_CALL*)(Handle handle, std::uint8_t* buffer, std::uint32_t bufferSize,
+                                                         std::uint32_t* length);
 using GetDeviceUsbModeFn = Status(TUSBAUDIO_CALL*)(Handle handle, std::uint32_t* usbMode);
-using AudioControlRequestGetFn = Status(TUSBAUDIO_CALL*)(Handle handle, std::uint8_t entityId,
-                                                         std::uint8_t request, std::uint8_t controlSelector,
-                                                         std::uint8_t channelNumber, void* data,
-                                                         std::uint32_t dataLength,
-                                                         std::uint32_t* bytesTransferred,
-                                                         std::uint32_t timeoutMs);
-using AudioControlRequestSetFn = Status(TUSBAUDIO_CALL*)(Handle handle, std::uint8_t entityId,
-                                                         std::uint8_t request, std::uint8_t controlSelector,
-                                                         std::uint8_t channelNumber, const void* data,
-                                                         std::uint32_t dataLength,
-                                                         std::uint32_t* bytesTransferred,
-                                                         std::uint32_t timeoutMs);
+using AudioControlRequestGetFn = Status(TUSBAUDIO_CALL*)(Handle handle, std::uint8_t entityId, std::uint8_t request,
+                                                         std::uint8_t controlSelector, std::uint8_t channelNumber,
+                                                         void* data, std::uint32_t dataLength,
+                                                         std::uint32_t* bytesTransferred, std::uint32_t timeoutMs);
+using AudioControlRequestSetFn = Status(TUSBAUDIO_CALL*)(Handle handle, std::uint8_t entityId, std::uint8_t request,
+                                                         std::uint8_t controlSelector, std::uint8_t channelNumber,
+                                                         const void* data, std::uint32_t dataLength,
+                                                         std::uint32_t* bytesTransferred, std::uint32_t timeoutMs);
 // data may be null when dataLength is 0; bytesTransferred may be null.
 using ClassVendorRequestOutFn = Status(TUSBAUDIO_CALL*)(Handle handle, std::uint32_t recipient,
                                                         std::uint32_t requestType, std::uint8_t request,
                                                         std::uint16_t value, std::uint16_t index,
                                                         std::uint32_t dataLength, const void* data,
-                                                        std::uint32_t* bytesTransferred,
-                                                        std::uint32_t timeoutMs);
+                                                        std::uint32_t* bytesTransferred, std::uint32_t timeoutMs);
 using ClassVendorRequestInFn = Status(TUSBAUDIO_CALL*)(Handle handle, std::uint32_t recipient,
                                                        std::uint32_t requestType, std::uint8_t request,
                                                        std::uint16_t value, std::uint16_t index,
                                                        std::uint32_t dataLength, void* data,
-                                                       std::uint32_t* bytesTransferred,
-                                                       std::uint32_t timeoutMs);
+                                                       std::uint32_t* bytesTransferred, std::uint32_t timeoutMs);
 using SetSampleRateFn = Status(TUSBAUDIO_CALL*)(Handle handle, std::uint32_t sampleRate);
 using GetCurrentSampleRateFn = Status(TUSBAUDIO_CALL*)(Handle handle, std::uint32_t* sampleRate);
 // The ASIO functions are driver-wide: instanceIndex 0 is the driver's one ASIO instance.
 using GetASIOInstanceInfoFn = Status(TUSBAUDIO_CALL*)(std::uint32_t instanceIndex, AsioInstanceInfo* info);
-using SetASIOBufferPreferredSizeFn = Status(TUSBAUDIO_CALL*)(std::uint32_t instanceIndex,
-                                                             std::uint32_t instanceId,
+using SetASIOBufferPreferredSizeFn = Status(TUSBAUDIO_CALL*)(std::uint32_t instanceIndex, std::uint32_t instanceId,
                                                              std::uint32_t bufferSize, std::uint32_t flags);
 // A static text for a status code; never null.
 using StatusCodeStringAFn = const char*(TUSBAUDIO_CALL*)(Status status);
 // The driver copies the image; flags 0.
-using LoadFirmwareImageFromBufferFn = Status(TUSBAUDIO_CALL*)(const std::uint8_t* image,
-                                                              std::uint32_t imageSize, std::uint32_t flags);
+using LoadFirmwareImageFromBufferFn = Status(TUSBAUDIO_CALL*)(const std::uint8_t* image, std::uint32_t imageSize,
+                                                              std::uint32_t flags);
 using StartDfuDownloadFn = Status(TUSBAUDIO_CALL*)(std::uint32_t deviceIndex, std::uint32_t target,
                                                    std::uint32_t flags);
 // state: kDfuState*; completionStatus: kStatusPending while running, kStatusOk or the failure after.

@@ -86,7 +86,10 @@ std::optional<FirmwareVersion> version(std::string_view text)
                            static_cast<std::uint8_t>(parts[2])};
 }
 
-std::string error(std::string_view text) { return "error: " + std::string(text) + "\n"; }
+std::string error(std::string_view text)
+{
+    return "error: " + std::string(text) + "\n";
+}
 
 std::optional<int> deviceId(IStandinBus& bus, std::string_view text)
 {

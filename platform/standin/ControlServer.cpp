@@ -21,7 +21,10 @@ namespace
 
 std::string socketPath; // removed at exit
 
-void removeSocket() { ::unlink(socketPath.c_str()); }
+void removeSocket()
+{
+    ::unlink(socketPath.c_str());
+}
 
 void serve(IStandinBus& bus, int listener)
 {

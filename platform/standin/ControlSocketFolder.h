@@ -22,7 +22,9 @@ inline std::optional<std::filesystem::path> controlSocketFolder()
             ? std::filesystem::path(runtime) / "varnel-standin"
             : std::filesystem::path("/tmp") / ("varnel-standin-" + std::to_string(::getuid()));
     ::mkdir(folder.c_str(), 0700);
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
         || (info.st_mode & 0077) != 0)
         return std::nullopt;

@@ -242,12 +242,12 @@ bool EmulatedBus::changeOnHardware(int deviceId, std::uint16_t address, std::siz
     return true;
 }
 
-#define VARNEL_STANDIN_DEVICE_SETTER(body)          \
-    Scope scope(*this);                             \
-    auto* device = findDevice(deviceId);            \
-    if (device == nullptr)                          \
-        return false;                               \
-    body;                                           \
+#define VARNEL_STANDIN_DEVICE_SETTER(body) \
+    Scope scope(*this);                    \
+    auto* device = findDevice(deviceId);   \
+    if (device == nullptr)                 \
+        return false;                      \
+    body;                                  \
     return true
 
 bool EmulatedBus::setMetersMoving(int deviceId, bool moving)
@@ -499,20 +499,23 @@ tusb::Status EmulatedBus::getDeviceProperties(tusb::Handle handle, tusb::DeviceP
         properties->productId = device->productId;
         properties->bcdRevision = device->bcdRevision();
         copyText(properties->serialNumber, device->serial);
-        copyText(properties->productName, device->model == Model::pello ? "PELLO"
-                                          : device->model == Model::marsk ? "MARSK" : "MARSK Mobile");
+        copyText(properties->productName, device->model == Model::pello   ? "PELLO"
+                                          : device->model == Model::marsk ? "MARSK"
+                                                                          : "MARSK Mobile");
         copyText(properties->manufacturer, "VARNEL");
     }
     record(rec);
     return rec.result;
 }
 
-tusb::Status EmulatedBus::getUsbConfigDescriptor(tusb::Handle handle, std::uint8_t* buffer,
-                                                 std::uint32_t bufferSize, std::uint32_t* length)
+tusb::Status EmulatedBus::getUsbConfigDescriptor(tusb::Handle handle, std::uint8_t* buffer, std::uint32_t bufferSize,
+                                                 std::uint32_t* length)
 {
     Scope scope(*this);
     CallRecord rec{Function::GetUsbConfigDescriptor,
-                   {handle, buffer != nullptr, bufferSize, length != nullptr}, {}, tusb::kStatusOk};
+                   {handle, buffer != nullptr, bufferSize, length != nullptr},
+                   {},
+                   tusb::kStatusOk};
     auto* device = deviceFor(handle, rec.result);
     const auto fault = takeFault(Function::GetUsbConfigDescriptor);
     if (fault && !fault->zeroBytes)
@@ -562,10 +565,11 @@ tusb::Status EmulatedBus::audioControlRequestGet(tusb::Handle handle, std::uint8
                                                  std::uint32_t timeoutMs)
 {
     Scope scope(*this);
-    CallRecord rec{Function::AudioControlRequestGet,
-                   {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr,
-                    timeoutMs},
-                   {}, tusb::kStatusOk};
+    CallRecord rec{
+        Function::AudioControlRequestGet,
+        {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr, timeoutMs},
+        {},
+        tusb::kStatusOk};
     if (transferred != nullptr)
         *transferred = 0;
     const auto address = static_cast<std::uint16_t>((selector << 8) | channel);
@@ -604,10 +608,11 @@ tusb::Status EmulatedBus::audioControlRequestSet(tusb::Handle handle, std::uint8
                                                  std::uint32_t timeoutMs)
 {
     Scope scope(*this);
-    CallRecord rec{Function::AudioControlRequestSet,
-                   {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr,
-                    timeoutMs},
-                   {}, tusb::kStatusOk};
+    CallRecord rec{
+        Function::AudioControlRequestSet,
+        {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr, timeoutMs},
+        {},
+        tusb::kStatusOk};
     if (transferred != nullptr)
         *transferred = 0;
     if (data != nullptr)
@@ -646,17 +651,18 @@ tusb::Status EmulatedBus::audioControlRequestSet(tusb::Handle handle, std::uint8
     return rec.result;
 }
 
-tusb::Status EmulatedBus::classVendorRequest(bool out, tusb::Handle handle, std::uint32_t recipient,
-                                             std::uint32_t type, std::uint8_t request, std::uint16_t value,
-                                             std::uint16_t index, std::uint32_t length, void* data,
-                                             std::uint32_t* transferred, std::uint32_t timeoutMs)
+tusb::Status EmulatedBus::classVendorRequest(bool out, tusb::Handle handle, std::uint32_t recipient, std::uint32_t type,
+                                             std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                                             std::uint32_t length, void* data, std::uint32_t* transferred,
+                                             std::uint32_t timeoutMs)
 {
     Scope scope(*this);
     const Function function = out ? Function::ClassVendorRequestOut : Function::ClassVendorRequestIn;
-    CallRecord rec{function,
-                   {handle, recipient, type, request, value, index, length, data != nullptr, transferred != nullptr,
-                    timeoutMs},
-                   {}, tusb::kStatusOk};
+    CallRecord rec{
+        function,
+        {handle, recipient, type, request, value, index, length, data != nullptr, transferred != nullptr, timeoutMs},
+        {},
+        tusb::kStatusOk};
     if (transferred != nullptr)
         *transferred = 0;
     if (out && data != nullptr)
@@ -766,8 +772,7 @@ tusb::Status EmulatedBus::setAsioBufferPreferredSize(std::uint32_t instanceIndex
                                                      std::uint32_t size, std::uint32_t flags)
 {
     Scope scope(*this);
-    CallRecord rec{Function::SetASIOBufferPreferredSize, {instanceIndex, instanceId, size, flags}, {},
-                   tusb::kStatusOk};
+    CallRecord rec{Function::SetASIOBufferPreferredSize, {instanceIndex, instanceId, size, flags}, {}, tusb::kStatusOk};
     if (auto fault = takeFault(Function::SetASIOBufferPreferredSize))
         rec.result = fault->status;
     else if (instanceIndex != 0 || instanceId != kAsioInstanceId || size < 16 || size > 4096)
@@ -786,19 +791,19 @@ const char* EmulatedBus::statusCodeString(tusb::Status status)
     }
     switch (status)
     {
-    case tusb::kStatusOk: return "The operation completed successfully.";
-    case tusb::kStatusFailed: return "The operation failed.";
-    case tusb::kStatusInvalidHandle: return "The handle is not valid.";
-    case tusb::kStatusInvalidParameter: return "A parameter is not valid.";
-    case tusb::kStatusNoSuchDevice: return "There is no such device.";
-    case tusb::kStatusDeviceRemoved: return "The device has been removed.";
-    case tusb::kStatusTimeout: return "The device did not answer in time.";
-    case tusb::kStatusRequestStalled: return "The device rejected the request.";
-    case tusb::kStatusWrongState: return "The call is not allowed in the current state.";
-    case tusb::kStatusPending: return "The operation is still in progress.";
-    case tusb::kStatusFunctionMissing: return "The function is not available.";
-    case tusb::kStatusVersionMismatch: return "The API version is not supported.";
-    default: return "Unknown status code.";
+        case tusb::kStatusOk: return "The operation completed successfully.";
+        case tusb::kStatusFailed: return "The operation failed.";
+        case tusb::kStatusInvalidHandle: return "The handle is not valid.";
+        case tusb::kStatusInvalidParameter: return "A parameter is not valid.";
+        case tusb::kStatusNoSuchDevice: return "There is no such device.";
+        case tusb::kStatusDeviceRemoved: return "The device has been removed.";
+        case tusb::kStatusTimeout: return "The device did not answer in time.";
+        case tusb::kStatusRequestStalled: return "The device rejected the request.";
+        case tusb::kStatusWrongState: return "The call is not allowed in the current state.";
+        case tusb::kStatusPending: return "The operation is still in progress.";
+        case tusb::kStatusFunctionMissing: return "The function is not available.";
+        case tusb::kStatusVersionMismatch: return "The API version is not supported.";
+        default: return "Unknown status code.";
     }
 }
 
@@ -864,7 +869,9 @@ tusb::Status EmulatedBus::getDfuStatus(std::uint32_t* state, std::uint32_t* done
 {
     Scope scope(*this);
     CallRecord rec{Function::GetDfuStatus,
-                   {state != nullptr, done != nullptr, total != nullptr, completion != nullptr}, {}, tusb::kStatusOk};
+                   {state != nullptr, done != nullptr, total != nullptr, completion != nullptr},
+                   {},
+                   tusb::kStatusOk};
     if (auto fault = takeFault(Function::GetDfuStatus))
         rec.result = fault->status;
     else if (state == nullptr || done == nullptr || total == nullptr || completion == nullptr)

@@ -63,8 +63,8 @@ public:
                                         std::uint32_t* length);
     tusb::Status getDeviceUsbMode(tusb::Handle handle, std::uint32_t* mode);
     tusb::Status audioControlRequestGet(tusb::Handle handle, std::uint8_t entity, std::uint8_t request,
-                                        std::uint8_t selector, std::uint8_t channel, void* data,
-                                        std::uint32_t length, std::uint32_t* transferred, std::uint32_t timeoutMs);
+                                        std::uint8_t selector, std::uint8_t channel, void* data, std::uint32_t length,
+                                        std::uint32_t* transferred, std::uint32_t timeoutMs);
     tusb::Status audioControlRequestSet(tusb::Handle handle, std::uint8_t entity, std::uint8_t request,
                                         std::uint8_t selector, std::uint8_t channel, const void* data,
                                         std::uint32_t length, std::uint32_t* transferred, std::uint32_t timeoutMs);
@@ -75,8 +75,8 @@ public:
     tusb::Status setSampleRate(tusb::Handle handle, std::uint32_t rate);
     tusb::Status getCurrentSampleRate(tusb::Handle handle, std::uint32_t* rate);
     tusb::Status getAsioInstanceInfo(std::uint32_t instanceIndex, tusb::AsioInstanceInfo* info);
-    tusb::Status setAsioBufferPreferredSize(std::uint32_t instanceIndex, std::uint32_t instanceId,
-                                            std::uint32_t size, std::uint32_t flags);
+    tusb::Status setAsioBufferPreferredSize(std::uint32_t instanceIndex, std::uint32_t instanceId, std::uint32_t size,
+                                            std::uint32_t flags);
     const char* statusCodeString(tusb::Status status);
     tusb::Status loadFirmwareImage(const std::uint8_t* image, std::uint32_t size, std::uint32_t flags);
     tusb::Status startDfuDownload(std::uint32_t deviceIndex, std::uint32_t target, std::uint32_t flags);

@@ -13,21 +13,19 @@ constexpr std::uint16_t kApiMessage = 0x000A; // varnel_api_t, API version 0
 
 // Message tables of the firmware: address, size, readable, writable.
 constexpr MessageSpec kPelloMessages[] = {
-    {kApiMessage, 64, true, false},
-    {0x0100, 128, true, true},  // settings
-    {0x0102, 64, true, false},  // status
-    {0x0103, 64, true, false},  // version
-    {0x0104, 64, false, true},  // triggers
+    {kApiMessage, 64, true, false}, {0x0100, 128, true, true}, // settings
+    {0x0102, 64, true, false},                                 // status
+    {0x0103, 64, true, false},                                 // version
+    {0x0104, 64, false, true},                                 // triggers
 };
 constexpr MessageSpec kMarskMessages[] = {
-    {kApiMessage, 64, true, false},
-    {0x0100, 128, true, true},  // settings
-    {0x0101, 64, true, false},  // status
-    {0x0102, 128, true, true},  // mixer
-    {0x010A, 128, true, false}, // version
-    {0x010C, 64, false, true},  // DSP event
-    {0x010D, 256, true, true},  // DSP
-    {0x0111, 192, true, false}, // levels
+    {kApiMessage, 64, true, false}, {0x0100, 128, true, true}, // settings
+    {0x0101, 64, true, false},                                 // status
+    {0x0102, 128, true, true},                                 // mixer
+    {0x010A, 128, true, false},                                // version
+    {0x010C, 64, false, true},                                 // DSP event
+    {0x010D, 256, true, true},                                 // DSP
+    {0x0111, 192, true, false},                                // levels
 };
 constexpr MessageSpec kMobileMessages[] = {
     {kApiMessage, 64, true, false},
@@ -37,9 +35,9 @@ std::span<const MessageSpec> messageTable(Model model)
 {
     switch (model)
     {
-    case Model::pello: return kPelloMessages;
-    case Model::marsk: return kMarskMessages;
-    case Model::marskMobile: return kMobileMessages;
+        case Model::pello: return kPelloMessages;
+        case Model::marsk: return kMarskMessages;
+        case Model::marskMobile: return kMobileMessages;
     }
     return {};
 }
@@ -48,20 +46,19 @@ namespace pello
 {
 constexpr std::uint16_t settings = 0x0100, status = 0x0102, version = 0x0103, triggers = 0x0104;
 // settings offsets
-constexpr std::size_t micGain = 0, instGain = 10, speakerVolume = 20, headphoneVolume = 27,
-                      ledBrightness = 37, ledColours = 38;
+constexpr std::size_t micGain = 0, instGain = 10, speakerVolume = 20, headphoneVolume = 27, ledBrightness = 37,
+                      ledColours = 38;
 // status offsets
-constexpr std::size_t micLevel = 0, micReportedGain = 2, instLevel = 9, instReportedGain = 11,
-                      stereoLevels = 18, resultFlags = 35, progress = 36, active = 37, touchEvent = 38,
-                      micClips = 46, instClips = 48;
+constexpr std::size_t micLevel = 0, micReportedGain = 2, instLevel = 9, instReportedGain = 11, stereoLevels = 18,
+                      resultFlags = 35, progress = 36, active = 37, touchEvent = 38, micClips = 46, instClips = 48;
 // Defaults of the five LED colours: icons, mute, values, metering, gain reduction.
 constexpr std::uint32_t kLedDefaults[5] = {0xFFFFFF, 0xFF0000, 0x00A0FF, 0x00FF40, 0xFFA000};
 } // namespace pello
 
 namespace marsk
 {
-constexpr std::uint16_t settings = 0x0100, status = 0x0101, mixer = 0x0102, version = 0x010A,
-                        dspEvent = 0x010C, dsp = 0x010D, levels = 0x0111;
+constexpr std::uint16_t settings = 0x0100, status = 0x0101, mixer = 0x0102, version = 0x010A, dspEvent = 0x010C,
+                        dsp = 0x010D, levels = 0x0111;
 constexpr std::size_t outVolumes = 0, inVolumes = 15, ledBrightness = 60;
 constexpr std::size_t calibrationStatus = 13; // + input
 constexpr std::size_t versionBytes = 49;
@@ -94,7 +91,10 @@ std::uint32_t get32(const std::vector<std::uint8_t>& bytes, std::size_t offset)
     return v;
 }
 
-constexpr int dB(double value) { return static_cast<int>(value * 256); }
+constexpr int dB(double value)
+{
+    return static_cast<int>(value * 256);
+}
 
 // A meter reading that wanders between about -50 and -6 dB.
 int meterCount(std::uint32_t tick, int channel)
@@ -103,7 +103,10 @@ int meterCount(std::uint32_t tick, int channel)
     return dB(-28.0 + 22.0 * std::sin(phase));
 }
 
-std::uint8_t bcd(int value) { return static_cast<std::uint8_t>(((value / 10) << 4) | (value % 10)); }
+std::uint8_t bcd(int value)
+{
+    return static_cast<std::uint8_t>(((value / 10) << 4) | (value % 10));
+}
 
 } // namespace
 
@@ -111,9 +114,9 @@ std::uint16_t dfuProductId(Model model)
 {
     switch (model)
     {
-    case Model::pello: return 0x000A;
-    case Model::marsk: return 0x000B;
-    case Model::marskMobile: return 0x000B;
+        case Model::pello: return 0x000A;
+        case Model::marsk: return 0x000B;
+        case Model::marskMobile: return 0x000B;
     }
     return 0;
 }
@@ -122,9 +125,9 @@ std::uint16_t defaultProductId(Model model)
 {
     switch (model)
     {
-    case Model::pello: return 0x0004;
-    case Model::marsk: return 0x0005;
-    case Model::marskMobile: return 0x0006;
+        case Model::pello: return 0x0004;
+        case Model::marsk: return 0x0005;
+        case Model::marskMobile: return 0x0006;
     }
     return 0;
 }
@@ -133,9 +136,9 @@ FirmwareVersion defaultFirmware(Model model)
 {
     switch (model)
     {
-    case Model::pello: return {1, 0, 6};
-    case Model::marsk: return {2, 2, 4};
-    case Model::marskMobile: return {1, 0, 0};
+        case Model::pello: return {1, 0, 6};
+        case Model::marsk: return {2, 2, 4};
+        case Model::marskMobile: return {1, 0, 0};
     }
     return {};
 }
@@ -144,24 +147,20 @@ std::string_view modelName(Model model)
 {
     switch (model)
     {
-    case Model::pello: return "pello";
-    case Model::marsk: return "marsk";
-    case Model::marskMobile: return "mobile";
+        case Model::pello: return "pello";
+        case Model::marsk: return "marsk";
+        case Model::marskMobile: return "mobile";
     }
     return "?";
 }
 
 EmulatedDevice::EmulatedDevice(int deviceId, const DeviceSpec& spec, std::string serialNumber)
-    : id(deviceId),
-      model(spec.model),
+    : id(deviceId), model(spec.model),
       productId(spec.productId != 0 ? spec.productId
                                     : (spec.dfuMode ? dfuProductId(spec.model) : defaultProductId(spec.model))),
       applicationProductId(spec.productId != 0 && !spec.dfuMode ? spec.productId : defaultProductId(spec.model)),
-      serial(std::move(serialNumber)),
-      firmware(spec.firmware.value_or(defaultFirmware(spec.model))),
-      dfuMode(spec.dfuMode),
-      listedByDriver(spec.listedByDriver),
-      descriptor(spec.descriptor)
+      serial(std::move(serialNumber)), firmware(spec.firmware.value_or(defaultFirmware(spec.model))),
+      dfuMode(spec.dfuMode), listedByDriver(spec.listedByDriver), descriptor(spec.descriptor)
 {
     resetStore();
 }
@@ -251,9 +250,11 @@ std::uint16_t EmulatedDevice::bcdRevision() const
     if (dfuMode && model == Model::marsk)
     {
         // The MARSK's DFU image reports its version shifted by one digit: 2.2.4 reads 22.4.0.
-        return static_cast<std::uint16_t>((bcd(firmware.major * 10 + firmware.minor) << 8) | ((firmware.patch & 0xF) << 4));
+        return static_cast<std::uint16_t>((bcd(firmware.major * 10 + firmware.minor) << 8)
+                                          | ((firmware.patch & 0xF) << 4));
     }
-    return static_cast<std::uint16_t>((bcd(firmware.major) << 8) | ((firmware.minor & 0xF) << 4) | (firmware.patch & 0xF));
+    return static_cast<std::uint16_t>((bcd(firmware.major) << 8) | ((firmware.minor & 0xF) << 4)
+                                      | (firmware.patch & 0xF));
 }
 
 std::wstring EmulatedDevice::interfacePath() const
@@ -302,12 +303,12 @@ std::vector<std::uint8_t> EmulatedDevice::configDescriptor() const
     }
     else
     {
-        addInterface(1, 1, 0x20);                              // audio control
+        addInterface(1, 1, 0x20);                                   // audio control
         d.insert(d.end(), {9, 0x24, 1, 0x00, 0x02, 8, 0x40, 0, 0}); // its class-specific header
-        addInterface(1, 2, 0x20);                              // audio streaming out
-        addInterface(1, 2, 0x20);                              // audio streaming in
+        addInterface(1, 2, 0x20);                                   // audio streaming out
+        addInterface(1, 2, 0x20);                                   // audio streaming in
         if (model != Model::pello)
-            addInterface(3, 0, 0);                             // HID
+            addInterface(3, 0, 0); // HID
         addDfu(1);
     }
     d[2] = static_cast<std::uint8_t>(d.size() & 0xFF);
@@ -436,26 +437,25 @@ AfterWrite EmulatedDevice::runPelloCommand(std::uint16_t command)
 {
     switch (command)
     {
-    case 1: case 2: case 3: case 6: case 7: case 8:
-        startMeasurement(command, false);
-        return AfterWrite::nothing;
-    case 0x103:
-        resetPelloLedColours();
-        return AfterWrite::nothing;
-    case 0x104:
-    case 0x105:
-    {
-        const std::uint16_t target = command == 0x104 ? 0x0002 : 0x0004;
-        if (productId == target)
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 8: startMeasurement(command, false); return AfterWrite::nothing;
+        case 0x103: resetPelloLedColours(); return AfterWrite::nothing;
+        case 0x104:
+        case 0x105:
+        {
+            const std::uint16_t target = command == 0x104 ? 0x0002 : 0x0004;
+            if (productId == target)
+                return AfterWrite::nothing;
+            productId = applicationProductId = target;
+            return AfterWrite::reenumerate;
+        }
+        case 0x106: resetPelloSettings(); return AfterWrite::nothing;
+        default: // 4 and 5 (a measurement window opened or closed) and unknown words change nothing
             return AfterWrite::nothing;
-        productId = applicationProductId = target;
-        return AfterWrite::reenumerate;
-    }
-    case 0x106:
-        resetPelloSettings();
-        return AfterWrite::nothing;
-    default: // 4 and 5 (a measurement window opened or closed) and unknown words change nothing
-        return AfterWrite::nothing;
     }
 }
 

@@ -9,26 +9,41 @@ using varnel::standin::EmulatedBus;
 
 namespace
 {
-EmulatedBus& bus() { return EmulatedBus::instance(); }
+EmulatedBus& bus()
+{
+    return EmulatedBus::instance();
+}
 } // namespace
 
-VARNEL_EXPORT varnel::standin::IStandinBus* VarnelStandin_bus() { return &bus(); }
+VARNEL_EXPORT varnel::standin::IStandinBus* VarnelStandin_bus()
+{
+    return &bus();
+}
 
 VARNEL_EXPORT tusb::Status TUSBAUDIO_CheckApiVersion(std::uint32_t major, std::uint32_t minor)
 {
     return bus().checkApiVersion(major, minor);
 }
 
-VARNEL_EXPORT tusb::Status TUSBAUDIO_EnumerateDevices() { return bus().enumerateDevices(); }
+VARNEL_EXPORT tusb::Status TUSBAUDIO_EnumerateDevices()
+{
+    return bus().enumerateDevices();
+}
 
-VARNEL_EXPORT std::uint32_t TUSBAUDIO_GetDeviceCount() { return bus().getDeviceCount(); }
+VARNEL_EXPORT std::uint32_t TUSBAUDIO_GetDeviceCount()
+{
+    return bus().getDeviceCount();
+}
 
 VARNEL_EXPORT tusb::Status TUSBAUDIO_OpenDeviceByIndex(std::uint32_t index, tusb::Handle* handle)
 {
     return bus().openDeviceByIndex(index, handle);
 }
 
-VARNEL_EXPORT tusb::Status TUSBAUDIO_CloseDevice(tusb::Handle handle) { return bus().closeDevice(handle); }
+VARNEL_EXPORT tusb::Status TUSBAUDIO_CloseDevice(tusb::Handle handle)
+{
+    return bus().closeDevice(handle);
+}
 
 VARNEL_EXPORT tusb::Status TUSBAUDIO_GetDeviceProperties(tusb::Handle handle, tusb::DeviceProperties* properties)
 {
@@ -76,13 +91,12 @@ VARNEL_EXPORT tusb::Status TUSBAUDIO_ClassVendorRequestOut(tusb::Handle handle, 
 }
 
 VARNEL_EXPORT tusb::Status TUSBAUDIO_ClassVendorRequestIn(tusb::Handle handle, std::uint32_t recipient,
-                                                          std::uint32_t type, std::uint8_t request,
-                                                          std::uint16_t value, std::uint16_t index,
-                                                          std::uint32_t length, void* data,
+                                                          std::uint32_t type, std::uint8_t request, std::uint16_t value,
+                                                          std::uint16_t index, std::uint32_t length, void* data,
                                                           std::uint32_t* transferred, std::uint32_t timeoutMs)
 {
-    return bus().classVendorRequest(false, handle, recipient, type, request, value, index, length, data,
-                                    transferred, timeoutMs);
+    return bus().classVendorRequest(false, handle, recipient, type, request, value, index, length, data, transferred,
+                                    timeoutMs);
 }
 
 VARNEL_EXPORT tusb::Status TUSBAUDIO_SetSampleRate(tusb::Handle handle, std::uint32_t rate)
@@ -106,7 +120,10 @@ VARNEL_EXPORT tusb::Status TUSBAUDIO_SetASIOBufferPreferredSize(std::uint32_t in
     return bus().setAsioBufferPreferredSize(instanceIndex, instanceId, size, flags);
 }
 
-VARNEL_EXPORT const char* TUSBAUDIO_StatusCodeStringA(tusb::Status status) { return bus().statusCodeString(status); }
+VARNEL_EXPORT const char* TUSBAUDIO_StatusCodeStringA(tusb::Status status)
+{
+    return bus().statusCodeString(status);
+}
 
 VARNEL_EXPORT tusb::Status TUSBAUDIO_LoadFirmwareImageFromBuffer(const std::uint8_t* image, std::uint32_t size,
                                                                  std::uint32_t flags)
@@ -126,9 +143,15 @@ VARNEL_EXPORT tusb::Status TUSBAUDIO_GetDfuStatus(std::uint32_t* state, std::uin
     return bus().getDfuStatus(state, done, total, completion);
 }
 
-VARNEL_EXPORT tusb::Status TUSBAUDIO_UnloadFirmwareImage() { return bus().unloadFirmwareImage(); }
+VARNEL_EXPORT tusb::Status TUSBAUDIO_UnloadFirmwareImage()
+{
+    return bus().unloadFirmwareImage();
+}
 
-VARNEL_EXPORT tusb::Status TUSBAUDIO_EndDfuProc() { return bus().endDfuProc(); }
+VARNEL_EXPORT tusb::Status TUSBAUDIO_EndDfuProc()
+{
+    return bus().endDfuProc();
+}
 
 // Every export must match its pointer type of the contract.
 #define VARNEL_STANDIN_CHECK_SIGNATURE(Name) \

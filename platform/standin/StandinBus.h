@@ -44,38 +44,38 @@ struct FirmwareVersion
 // Variants of the configuration descriptor a device reports.
 enum class DescriptorVariant : std::uint8_t
 {
-    normal,          // with the DFU interface (interface 0 in DFU mode)
-    noDfuInterface,  // no DFU interface at all
-    zeroLength,      // a descriptor with length byte 0 before the DFU interface
-    lengthOverBuffer,// the reported total length exceeds the caller's buffer
-    tooShort         // a total length of 1 byte
+    normal,           // with the DFU interface (interface 0 in DFU mode)
+    noDfuInterface,   // no DFU interface at all
+    zeroLength,       // a descriptor with length byte 0 before the DFU interface
+    lengthOverBuffer, // the reported total length exceeds the caller's buffer
+    tooShort          // a total length of 1 byte
 };
 
 struct DeviceSpec
 {
     Model model = Model::pello;
-    std::string serial{};         // empty: a new unique serial (PELLO 8, MARSK 12 characters)
-    std::uint16_t productId = 0;  // 0: the model's product id for the mode (see Model)
+    std::string serial{};                      // empty: a new unique serial (PELLO 8, MARSK 12 characters)
+    std::uint16_t productId = 0;               // 0: the model's product id for the mode (see Model)
     std::optional<FirmwareVersion> firmware{}; // default: PELLO 1.0.6, MARSK 2.2.4, mobile 1.0.0
     bool dfuMode = false;
-    bool listedByDriver = true;   // false: present on USB but not in the driver's device list
+    bool listedByDriver = true; // false: present on USB but not in the driver's device list
     DescriptorVariant descriptor = DescriptorVariant::normal;
 };
 
 struct DeviceState
 {
-    int id = 0;                   // stable for the device's whole life on the bus
+    int id = 0; // stable for the device's whole life on the bus
     Model model = Model::pello;
     std::uint16_t vendorId = kVendorId;
     std::uint16_t productId = 0;
     std::string serial;
-    FirmwareVersion firmware;     // the application firmware
+    FirmwareVersion firmware;      // the application firmware
     std::uint16_t bcdRevision = 0; // what the driver reports (in DFU mode the DFU image's form)
     bool dfuMode = false;
     bool listedByDriver = true;
-    std::wstring interfacePath;   // \\?\USB#VID_..&PID_..#serial#{A5DCBF10-...}
+    std::wstring interfacePath; // \\?\USB#VID_..&PID_..#serial#{A5DCBF10-...}
     std::uint32_t sampleRate = 0;
-    int enumerations = 1;         // how often the device arrived on the bus
+    int enumerations = 1; // how often the device arrived on the bus
 };
 
 // The driver functions, in the order of TUSBAUDIO_FOR_EACH_FUNCTION.
@@ -99,8 +99,8 @@ inline std::string_view functionName(Function f)
 struct Fault
 {
     tusb::Status status = tusb::kStatusFailed; // returned by the call
-    bool zeroBytes = false; // the call returns `status` (usually kStatusOk) but transfers no byte
-    int times = -1;         // the number of calls it hits; -1 until cleared
+    bool zeroBytes = false;                    // the call returns `status` (usually kStatusOk) but transfers no byte
+    int times = -1;                            // the number of calls it hits; -1 until cleared
 };
 
 // One driver call as the stand-in received it.
@@ -121,10 +121,15 @@ struct CallRecord
 // How the next firmware downloads go.
 struct DownloadBehaviour
 {
-    enum class Outcome : std::uint8_t { complete, stall, fail };
+    enum class Outcome : std::uint8_t
+    {
+        complete,
+        stall,
+        fail
+    };
     Outcome outcome = Outcome::complete;
-    int pollsToComplete = 10;  // GetDfuStatus calls from start to finish
-    int failAtPercent = 50;    // for Outcome::fail; stall stops at the same point
+    int pollsToComplete = 10;                       // GetDfuStatus calls from start to finish
+    int failAtPercent = 50;                         // for Outcome::fail; stall stops at the same point
     tusb::Status failStatus = tusb::kStatusTimeout; // completion status of a failed download
 };
 
@@ -181,8 +186,7 @@ public:
     // ---- the driver ----
     // Makes a function fail; address limits the fault to one message address
     // ((API version << 8) | id) of AudioControlRequestGet/Set.
-    virtual void injectFault(Function function, Fault fault,
-                             std::optional<std::uint16_t> address = std::nullopt) = 0;
+    virtual void injectFault(Function function, Fault fault, std::optional<std::uint16_t> address = std::nullopt) = 0;
     virtual void clearFaults() = 0;
     virtual void setDownloadBehaviour(DownloadBehaviour behaviour) = 0;
     // The driver-wide ASIO buffer size in frames (default 512).

@@ -58,8 +58,7 @@ std::optional<std::wstring> readClassesRootDefaultValue(std::wstring_view subKey
     wchar_t value[kValueChars + 1] = {};
     DWORD type = REG_NONE;
     DWORD bytes = kValueChars * sizeof(wchar_t);
-    if (::RegQueryValueExW(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes)
-        != ERROR_SUCCESS)
+    if (::RegQueryValueExW(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &bytes) != ERROR_SUCCESS)
         return std::nullopt;
     if (type != REG_SZ && type != REG_EXPAND_SZ)
         return std::nullopt;

@@ -71,37 +71,36 @@ private:
         auto* self = reinterpret_cast<WindowNotificationLoop*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         switch (message)
         {
-        case WM_CREATE:
-        {
-            self = static_cast<WindowNotificationLoop*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            DEV_BROADCAST_DEVICEINTERFACE_W filter{};
-            filter.dbcc_size = sizeof filter;
-            filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-            filter.dbcc_classguid = kUsbDeviceInterface;
-            self->registration = ::RegisterDeviceNotificationW(hwnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
-            return 1;
-        }
-        case WM_DEVICECHANGE:
-        {
-            const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
-            if (self != nullptr && (wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE)
-                && header != nullptr && header->dbch_devicetype == DBT_DEVTYP_DEVICEINTERFACE)
+            case WM_CREATE:
             {
-                const auto* record = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header);
-                self->handler(wParam == DBT_DEVICEARRIVAL ? DeviceInterfaceEvent::arrival
-                                                          : DeviceInterfaceEvent::removal,
-                              std::wstring(record->dbcc_name));
+                self = static_cast<WindowNotificationLoop*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+                ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+                DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+                filter.dbcc_size = sizeof filter;
+                filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+                filter.dbcc_classguid = kUsbDeviceInterface;
+                self->registration = ::RegisterDeviceNotificationW(hwnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+                return 1;
             }
-            return 1;
-        }
-        case WM_DESTROY:
-            if (self != nullptr && self->registration != nullptr)
-                ::UnregisterDeviceNotification(self->registration);
-            ::PostQuitMessage(0);
-            return 1;
-        default:
-            return ::DefWindowProcW(hwnd, message, wParam, lParam);
+            case WM_DEVICECHANGE:
+            {
+                const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
+                if (self != nullptr && (wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE)
+                    && header != nullptr && header->dbch_devicetype == DBT_DEVTYP_DEVICEINTERFACE)
+                {
+                    const auto* record = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(header);
+                    self->handler(wParam == DBT_DEVICEARRIVAL ? DeviceInterfaceEvent::arrival
+                                                              : DeviceInterfaceEvent::removal,
+                                  std::wstring(record->dbcc_name));
+                }
+                return 1;
+            }
+            case WM_DESTROY:
+                if (self != nullptr && self->registration != nullptr)
+                    ::UnregisterDeviceNotification(self->registration);
+                ::PostQuitMessage(0);
+                return 1;
+            default: return ::DefWindowProcW(hwnd, message, wParam, lParam);
         }
     }
 

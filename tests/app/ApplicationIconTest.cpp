@@ -57,8 +57,8 @@ TEST(ApplicationIcon, IsTheLogoOfBothUpdateWindows)
 {
     const component::UpdateComponent local;
     const component::UpdateComponentNoUpdates remote(nullptr, 2);
-    for (const juce::Component* page : {static_cast<const juce::Component*>(&local),
-                                        static_cast<const juce::Component*>(&remote)})
+    for (const juce::Component* page :
+         {static_cast<const juce::Component*>(&local), static_cast<const juce::Component*>(&remote)})
     {
         const auto* logo = findImageChild(*page);
         ASSERT_NE(logo, nullptr);

@@ -52,7 +52,8 @@ TEST(SettingsStorage, IsAnXmlFileNamedAfterTheProgramInItsDocumentsFolder)
 TEST(SettingsStorage, WithoutADocumentsFolderStaysBelowTheUsersOwnFolders)
 {
     const auto file = ApplicationSettings::storageOptions(juce::File()).getDefaultFile();
-    EXPECT_TRUE(file.isAChildOf(juce::File::getSpecialLocation(juce::File::userHomeDirectory))) << file.getFullPathName();
+    EXPECT_TRUE(file.isAChildOf(juce::File::getSpecialLocation(juce::File::userHomeDirectory)))
+        << file.getFullPathName();
     EXPECT_EQ(file.getFileName(), "VARNEL KORVANE.settings");
 }
 
@@ -120,7 +121,8 @@ TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndWhatCanBeReadIsKept)
     juce::MemoryBlock binary;
     for (int i = 0; i < 4096; ++i)
         binary.append(std::array<juce::uint8, 1>{static_cast<juce::uint8>((i * 7919) & 0xFF)}.data(), 1);
-    const std::string latin1Text = "<PROPERTIES><VALUE name=\"a\" val=\"B\xFC" "ro\"/>\xFF\xFE";
+    const std::string latin1Text = "<PROPERTIES><VALUE name=\"a\" val=\"B\xFC"
+                                   "ro\"/>\xFF\xFE";
     const juce::MemoryBlock latin1(latin1Text.data(), latin1Text.size());
     const auto cutAt = [&valid](const char* marker) {
         return juce::MemoryBlock(valid.toRawUTF8(), static_cast<size_t>(valid.indexOf(marker)));
@@ -136,7 +138,8 @@ TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndWhatCanBeReadIsKept)
         std::map<juce::String, juce::String> salvaged;
     };
     const std::vector<Case> cases{
-        {"cut off after two entries", cutAt("ral.dataAnalytics"),
+        {"cut off after two entries",
+         cutAt("ral.dataAnalytics"),
          {{"general.showTooltips", "0"}, {"ChannelNames.Main.MixerA.Name", "Stream"}}},
         {"cut off inside the first entry", cutAt("\"0\"/>"), {}},
         {"binary", binary, {}},
@@ -175,8 +178,8 @@ TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndWhatCanBeReadIsKept)
 
 TEST_F(SettingsFileTest, ReadableAndEmptyFilesAreLeftAlone)
 {
-    for (const juce::String& contents : {juce::String("<PROPERTIES><VALUE name=\"x\" val=\"1\"/></PROPERTIES>"),
-                                        juce::String()})
+    for (const juce::String& contents :
+         {juce::String("<PROPERTIES><VALUE name=\"x\" val=\"1\"/></PROPERTIES>"), juce::String()})
     {
         documents.deleteRecursively();
         ASSERT_TRUE(file.getParentDirectory().createDirectory());

@@ -525,10 +525,9 @@ TEST(Knob, ShowsItsTooltip)
 
 std::unique_ptr<HackyKnob> makeHackyKnob(bool decoupled)
 {
-    auto knob = std::make_unique<HackyKnob>(varnel::tooltips::noTooltip,
-                                            PropertyPathList(SmallTree::path(ids::Volume)), MultiRes(), 0.0, 60.0,
-                                            27.0f, 2.7f, -141.0f, 141.0f, false, regularFont(15.0f), decibels(),
-                                            "Gain", Knob::Transform());
+    auto knob = std::make_unique<HackyKnob>(varnel::tooltips::noTooltip, PropertyPathList(SmallTree::path(ids::Volume)),
+                                            MultiRes(), 0.0, 60.0, 27.0f, 2.7f, -141.0f, 141.0f, false,
+                                            regularFont(15.0f), decibels(), "Gain", Knob::Transform());
     knob->decoupled = decoupled;
     return knob;
 }

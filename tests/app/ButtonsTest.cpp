@@ -125,23 +125,18 @@ TEST(ImageButton, ChoosesTheImageByState)
         Shown shown;
     };
     const std::vector<Case> cases{
-        {true, true, true, false, false, false, defaultImage},
-        {true, true, true, false, true, false, hover},
-        {true, true, true, false, true, true, pressed},
-        {true, true, true, true, false, false, active},
-        {true, true, true, true, true, false, active},
-        {true, true, true, true, false, true, pressed},
+        {true, true, true, false, false, false, defaultImage},  {true, true, true, false, true, false, hover},
+        {true, true, true, false, true, true, pressed},         {true, true, true, true, false, false, active},
+        {true, true, true, true, true, false, active},          {true, true, true, true, false, true, pressed},
         {true, true, false, true, false, false, pressed}, // on without an active image
-        {false, true, false, true, false, false, defaultImage},
-        {false, true, false, true, true, false, hover},
-        {false, false, false, false, true, true, defaultImage},
-        {false, true, true, false, true, true, hover},
+        {false, true, false, true, false, false, defaultImage}, {false, true, false, true, true, false, hover},
+        {false, false, false, false, true, true, defaultImage}, {false, true, true, false, true, true, hover},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(juce::String("pressed/hover/active images ") + (c.hasPressed ? "y" : "n") +
-                     (c.hasHover ? "y" : "n") + (c.hasActive ? "y" : "n") + ", on " + (c.on ? "y" : "n") +
-                     ", highlighted " + (c.highlighted ? "y" : "n") + ", down " + (c.down ? "y" : "n"));
+        SCOPED_TRACE(juce::String("pressed/hover/active images ") + (c.hasPressed ? "y" : "n")
+                     + (c.hasHover ? "y" : "n") + (c.hasActive ? "y" : "n") + ", on " + (c.on ? "y" : "n")
+                     + ", highlighted " + (c.highlighted ? "y" : "n") + ", down " + (c.down ? "y" : "n"));
         const auto button = imageButton(false, colouredImages(c.hasPressed, c.hasHover, c.hasActive));
         button->setToggleState(c.on, juce::dontSendNotification);
         const auto& images = button->getImages();
@@ -184,9 +179,9 @@ TEST(ImageButton, ChoosesTheTextColourByState)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(juce::String::toHexString(c.ids[0]) + " " + juce::String::toHexString(c.ids[1]) + " " +
-                     juce::String::toHexString(c.ids[2]) + " " + juce::String::toHexString(c.ids[3]) + (c.on ? " on" : "") +
-                     (c.highlighted ? " highlighted" : "") + (c.down ? " down" : ""));
+        SCOPED_TRACE(juce::String::toHexString(c.ids[0]) + " " + juce::String::toHexString(c.ids[1]) + " "
+                     + juce::String::toHexString(c.ids[2]) + " " + juce::String::toHexString(c.ids[3])
+                     + (c.on ? " on" : "") + (c.highlighted ? " highlighted" : "") + (c.down ? " down" : ""));
         const auto button = imageButton(false, colouredImages(true, true, true), c.ids, "MUTE");
         button->setToggleState(c.on, juce::dontSendNotification);
         EXPECT_EQ(button->textColourIdFor(c.highlighted, c.down), c.expected);
@@ -498,7 +493,8 @@ TEST(VarnelBitfieldButton, ButtonsOnOneLeafKeepEachOthersBits)
 
 ColorButton::FromValue fromRgb()
 {
-    return [](const juce::var& v) { return juce::Colour(0xFF000000u | static_cast<juce::uint32>(static_cast<int>(v))); };
+    return
+        [](const juce::var& v) { return juce::Colour(0xFF000000u | static_cast<juce::uint32>(static_cast<int>(v))); };
 }
 
 ColorButton::ToValue toRgb()

@@ -10,7 +10,8 @@ namespace
 {
 TEST(InstanceText, IsAnUpperCaseGuidInText)
 {
-    EXPECT_TRUE(std::regex_match(instanceText, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")));
+    EXPECT_TRUE(
+        std::regex_match(instanceText, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")));
 }
 
 struct StartCase
@@ -33,18 +34,17 @@ TEST_P(SecondInstanceRule, OnlyTheExactInstanceTextRunsBesideAnotherInstance)
 
 const juce::String text(instanceText);
 
-INSTANTIATE_TEST_SUITE_P(
-    Starts, SecondInstanceRule,
-    ::testing::Values(StartCase{"first instance", true, "", false},
-                      StartCase{"first instance with the text", true, text, false},
-                      StartCase{"first instance with other arguments", true, "--verbose", false},
-                      StartCase{"second, no command line", false, "", true},
-                      StartCase{"second, relaunch", false, text, false},
-                      StartCase{"second, lower case", false, text.toLowerCase(), true},
-                      StartCase{"second, one more character", false, text + "x", true},
-                      StartCase{"second, leading space", false, " " + text, true},
-                      StartCase{"second, quoted", false, "\"" + text + "\"", true},
-                      StartCase{"second, text and another argument", false, text + " --x", true}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Starts, SecondInstanceRule,
+                         ::testing::Values(StartCase{"first instance", true, "", false},
+                                           StartCase{"first instance with the text", true, text, false},
+                                           StartCase{"first instance with other arguments", true, "--verbose", false},
+                                           StartCase{"second, no command line", false, "", true},
+                                           StartCase{"second, relaunch", false, text, false},
+                                           StartCase{"second, lower case", false, text.toLowerCase(), true},
+                                           StartCase{"second, one more character", false, text + "x", true},
+                                           StartCase{"second, leading space", false, " " + text, true},
+                                           StartCase{"second, quoted", false, "\"" + text + "\"", true},
+                                           StartCase{"second, text and another argument", false, text + " --x", true}),
+                         [](const auto& info) { return std::to_string(info.index); });
 } // namespace
 } // namespace varnel

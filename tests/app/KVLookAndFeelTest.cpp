@@ -31,7 +31,8 @@ juce::Image render(juce::Component& component, juce::Colour background = juce::C
 
 int pixelsDifferentFrom(const juce::Image& image, juce::Colour background)
 {
-    return varnel::test::countPixels(image, image.getBounds(), [background](juce::Colour c) { return c != background; });
+    return varnel::test::countPixels(image, image.getBounds(),
+                                     [background](juce::Colour c) { return c != background; });
 }
 
 TEST(ParseColour, ReadsHexTextsAndColourNames)
@@ -40,8 +41,8 @@ TEST(ParseColour, ReadsHexTextsAndColourNames)
         {"3C3C3C", 0xFF3C3C3C},   {"#3C3C3C", 0xFF3C3C3C}, {"#99FFFFFF", 0x99FFFFFF}, {"#5096BE0D", 0x5096BE0D},
         {"#fb7933", 0xFFFB7933},  {"gray", 0xFF808080},    {"orange", 0xFFFFA500},    {"white", 0xFFFFFFFF},
         {"black", 0xFF000000},    {"red", 0xFFFF0000},     {" White ", 0xFFFFFFFF},   {"zzz", 0x000000FF},
-        {"", 0x000000FF},         {"#", 0x000000FF},       {"#12-34-56", 0x00123456}, {"#12-3456", 0xFF123456}, {"##123456", 0xFF123456},
-        {"#1", 0x00000FF1},
+        {"", 0x000000FF},         {"#", 0x000000FF},       {"#12-34-56", 0x00123456}, {"#12-3456", 0xFF123456},
+        {"##123456", 0xFF123456}, {"#1", 0x00000FF1},
     };
     for (const auto& [text, argb] : cases)
         EXPECT_EQ(KVLookAndFeel::parseColour(text).getARGB(), argb) << "\"" << text << "\"";
@@ -129,9 +130,8 @@ TEST(Fonts, ChineseTypefaceOnlyForAChineseTranslationOnAChineseSystem)
         const char* expected;
     };
     const std::vector<Case> cases{
-        {"Chinese", "zh_CN.UTF-8", "DengXian"}, {"Chinese", "de_DE.UTF-8", "Arial"},
-        {"German", "zh_CN.UTF-8", "Arial"},     {nullptr, "zh_CN.UTF-8", "Arial"},
-        {"Chinese", "C", "Arial"},
+        {"Chinese", "zh_CN.UTF-8", "DengXian"}, {"Chinese", "de_DE.UTF-8", "Arial"}, {"German", "zh_CN.UTF-8", "Arial"},
+        {nullptr, "zh_CN.UTF-8", "Arial"},      {"Chinese", "C", "Arial"},
     };
     for (const auto& c : cases)
     {
@@ -285,8 +285,8 @@ TEST(ToggleButtons, FontSizeIsCappedAtFifty)
     toggle.setLookAndFeel(&lookAndFeel);
     toggle.setBounds(7, 9, 10, 100);
     lookAndFeel.changeToggleButtonWidthToFitText(toggle);
-    const auto expected = static_cast<int>(std::ceil(component::regularFont(50.0f).getStringWidthFloat("Stereo link")))
-                          + 55 + 14;
+    const auto expected =
+        static_cast<int>(std::ceil(component::regularFont(50.0f).getStringWidthFloat("Stereo link"))) + 55 + 14;
     EXPECT_EQ(toggle.getBounds(), juce::Rectangle<int>(7, 9, expected, 100));
 
     toggle.setBounds(7, 9, 10, 24); // font 18, tick 19.8
@@ -442,7 +442,11 @@ TEST(FoldArrow, IsAnEightByFiveTrianglePlacedAndTurned)
         {"centred, half a turn", area, 2, juce::Justification::centred, {6.0f, 7.5f, 8.0f, 5.0f}},
         {"right", {10.0f, 0.0f, 30.0f, 10.0f}, 0, juce::Justification::centredRight, {32.0f, 2.5f, 8.0f, 5.0f}},
         {"left", {10.0f, 0.0f, 30.0f, 10.0f}, 0, juce::Justification::centredLeft, {10.0f, 2.5f, 8.0f, 5.0f}},
-        {"other: the whole area", {0.0f, 0.0f, 30.0f, 10.0f}, 0, juce::Justification::topLeft, {0.0f, 0.0f, 30.0f, 10.0f}},
+        {"other: the whole area",
+         {0.0f, 0.0f, 30.0f, 10.0f},
+         0,
+         juce::Justification::topLeft,
+         {0.0f, 0.0f, 30.0f, 10.0f}},
         {"small area", {0.0f, 0.0f, 4.0f, 3.0f}, 0, juce::Justification::centred, {0.0f, 0.0f, 4.0f, 3.0f}},
     };
     for (const auto& c : cases)

@@ -22,9 +22,9 @@ namespace varnel
 {
 namespace
 {
-using ::testing::ElementsAre;
 using standin::DeviceSpec;
 using standin::Model;
+using ::testing::ElementsAre;
 
 class MainComponentBusTest : public ::testing::Test
 {
@@ -52,9 +52,9 @@ protected:
 
     void start()
     {
-        MainComponent::Services services{
-            std::make_unique<testing::RecordingDirectory>(record, makeDeviceDirectory()),
-            std::make_unique<testing::StubPages>(record), [this] { record.log.push_back("wait"); }};
+        MainComponent::Services services{std::make_unique<testing::RecordingDirectory>(record, makeDeviceDirectory()),
+                                         std::make_unique<testing::StubPages>(record),
+                                         [this] { record.log.push_back("wait"); }};
         component = std::make_unique<MainComponent>(nullptr, std::move(services));
         record.clearLog();
     }
@@ -63,10 +63,7 @@ protected:
     void awaitReport(const std::string& event)
     {
         ASSERT_TRUE(testing::pumpUntil(
-            [&] {
-                return std::find(record.log.begin(), record.log.end(), event) != record.log.end();
-            },
-            5000))
+            [&] { return std::find(record.log.begin(), record.log.end(), event) != record.log.end(); }, 5000))
             << "no report handled";
         testing::pumpFor(50);
     }

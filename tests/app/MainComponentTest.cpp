@@ -13,9 +13,9 @@ namespace varnel
 {
 namespace
 {
+using ::testing::ElementsAre;
 using testing::FakeBus;
 using testing::FakeDirectory;
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr std::uint16_t marskId = 0x0005;

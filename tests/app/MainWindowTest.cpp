@@ -69,8 +69,8 @@ TEST_F(MainWindowTest, OpensVisibleAroundThePageWithItsLimitsAndTray)
     EXPECT_EQ(window->getShownDevice(), DeviceKind::marsk);
 
     const auto display = displayOf(*window);
-    const auto expected = contentWithinLimits(MainComponent::marskPageSize,
-                                              windowLimitsFor(display, MainComponent::marskPageSize));
+    const auto expected =
+        contentWithinLimits(MainComponent::marskPageSize, windowLimitsFor(display, MainComponent::marskPageSize));
     EXPECT_EQ(window->getWantedContentSize(), expected);
     EXPECT_EQ(window->getWidth(), expected.width);
     EXPECT_EQ(window->getHeight(), expected.height);
@@ -195,8 +195,8 @@ TEST_F(MainWindowTest, ShowDeviceMovesTheWindowToThePagesSavedPosition)
     window->showDevice(DeviceKind::marsk);
     EXPECT_EQ(window->getShownDevice(), DeviceKind::marsk);
     const auto area = window->getParentMonitorArea();
-    EXPECT_EQ(window->getPosition(), juce::Point<int>(area.getX() + area.getWidth() / 2 - 652,
-                                                      area.getY() + area.getHeight() / 2 - 365));
+    EXPECT_EQ(window->getPosition(),
+              juce::Point<int>(area.getX() + area.getWidth() / 2 - 652, area.getY() + area.getHeight() / 2 - 365));
     EXPECT_EQ(window->getWidth(), 1304);
 
     window->showDevice(DeviceKind::pello);
@@ -254,8 +254,13 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{2, {{Type::sectionHeader, "MARSK", 0}, {Type::item, "Show mixer panel", 1}, separator, quit}},
         MenuCase{1, {{Type::sectionHeader, "PELLO", 0}, {Type::item, "Show mixer panel", 2}, separator, quit}},
         MenuCase{3,
-                 {{Type::sectionHeader, "MARSK", 0}, {Type::item, "Show mixer panel", 1}, separator,
-                  {Type::sectionHeader, "PELLO", 0}, {Type::item, "Show mixer panel", 2}, separator, quit}}));
+                 {{Type::sectionHeader, "MARSK", 0},
+                  {Type::item, "Show mixer panel", 1},
+                  separator,
+                  {Type::sectionHeader, "PELLO", 0},
+                  {Type::item, "Show mixer panel", 2},
+                  separator,
+                  quit}}));
 
 TEST(TrayMenu, TextsAreTranslated)
 {

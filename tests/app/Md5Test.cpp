@@ -72,8 +72,8 @@ TEST(Md5, OnlyAWellFormedEqualDigestMatches)
 {
     const std::string text = "abc";
     const std::pair<const char*, bool> cases[] = {
-        {"900150983cd24fb0d6963f7d28e17f72", true},  {"900150983CD24FB0D6963F7D28E17F72", true},
-        {"900150983cd24fb0d6963f7d28e17f73", false}, {"900150983cd24fb0d6963f7d28e17f7", false},
+        {"900150983cd24fb0d6963f7d28e17f72", true},   {"900150983CD24FB0D6963F7D28E17F72", true},
+        {"900150983cd24fb0d6963f7d28e17f73", false},  {"900150983cd24fb0d6963f7d28e17f7", false},
         {"900150983cd24fb0d6963f7d28e17f722", false}, {"", false},
         {"zz0150983cd24fb0d6963f7d28e17f72", false},  {"42", false},
     };

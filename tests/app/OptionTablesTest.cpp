@@ -29,14 +29,26 @@ TEST(OptionTables, HoldTheDeviceValuesAndTextsInMenuOrder)
     };
     const std::vector<Case> cases{
         {"sample rates", sampleRateOptions, {{44100, "44.1 kHz"}, {48000, "48 kHz"}, {96000, "96 kHz"}}},
-        {"buffer sizes", bufferSizeOptions,
+        {"buffer sizes",
+         bufferSizeOptions,
          {{32, "32"}, {64, "64"}, {128, "128"}, {256, "256"}, {512, "512"}, {1024, "1024"}, {2048, "2048"}}},
         {"six-channel LED brightness", marsk::ledBrightnessOptions, {{1, "Low"}, {0, "Medium"}, {2, "High"}}},
-        {"six-channel master slider", marsk::masterSliderOptions,
+        {"six-channel master slider",
+         marsk::masterSliderOptions,
          {{0, "None"}, {1, "Speakers"}, {2, "Headphone 1"}, {4, "Headphone 2"}}},
-        {"six-channel mixer sources", marsk::mixerSourceOptions,
-         {{0, "Mix A"}, {1, "Mix B"}, {2, "Input 1"}, {3, "Input 2"}, {4, "Input 1/2"}, {5, "Aux in"},
-          {6, "Mobile in"}, {7, "Out 1/2"}, {8, "Out 3/4"}, {9, "Out 5/6"}, {10, " Out 7/8"}}},
+        {"six-channel mixer sources",
+         marsk::mixerSourceOptions,
+         {{0, "Mix A"},
+          {1, "Mix B"},
+          {2, "Input 1"},
+          {3, "Input 2"},
+          {4, "Input 1/2"},
+          {5, "Aux in"},
+          {6, "Mobile in"},
+          {7, "Out 1/2"},
+          {8, "Out 3/4"},
+          {9, "Out 5/6"},
+          {10, " Out 7/8"}}},
         {"two-channel LED brightness", pello::ledBrightnessOptions, {{40, "Low"}, {80, "Medium"}, {100, "High"}}},
         {"two-channel volume control", pello::volumeControlOptions, {{0, "None"}, {1, "Speakers"}, {2, "Headphones"}}},
     };
@@ -74,10 +86,14 @@ TEST(UsbChannelTable, ListsTheNineInputPairsWithTheirNameKeys)
         const char* key;
     };
     const std::vector<Row> expected{
-        {0, "Input 1/2", "Mic/Line/Instr. 1/2", ""},     {1, "Input 3/4", "Aux in", "Main.AuxIn.Name"},
-        {2, "Input 5/6", "Mobile in", "Main.MobileIn.Name"}, {3, "Input 7/8", "Loopback1", ""},
-        {4, "Input 9/10", "Mix A", "Main.MixerA.Name"},  {5, "Input 11/12", "Mix B", "Main.MixerB.Name"},
-        {6, "Input 13/14", "Loopback2", ""},             {7, "Input 15/16", "Loopback3", ""},
+        {0, "Input 1/2", "Mic/Line/Instr. 1/2", ""},
+        {1, "Input 3/4", "Aux in", "Main.AuxIn.Name"},
+        {2, "Input 5/6", "Mobile in", "Main.MobileIn.Name"},
+        {3, "Input 7/8", "Loopback1", ""},
+        {4, "Input 9/10", "Mix A", "Main.MixerA.Name"},
+        {5, "Input 11/12", "Mix B", "Main.MixerB.Name"},
+        {6, "Input 13/14", "Loopback2", ""},
+        {7, "Input 15/16", "Loopback3", ""},
         {99, "Input 17/18", "Mic/Line/Instr. 1/2", ""},
     };
 

@@ -21,8 +21,9 @@ protected:
 
 TEST_F(TranslationsTest, FileIsNamedByTheLanguageBelowTheProgramFolder)
 {
-    EXPECT_EQ(translationFile(documents, "de"),
-              documents.getChildFile("VARNEL").getChildFile("KORVANE").getChildFile("translations").getChildFile("de.txt"));
+    EXPECT_EQ(
+        translationFile(documents, "de"),
+        documents.getChildFile("VARNEL").getChildFile("KORVANE").getChildFile("translations").getChildFile("de.txt"));
     EXPECT_EQ(translationFile(juce::File(), "de"), juce::File());
 }
 
@@ -30,13 +31,14 @@ TEST_F(TranslationsTest, InstalledFileTranslatesCaseSensitively)
 {
     const auto file = translationFile(documents, "de");
     ASSERT_TRUE(file.create().wasOk());
-    ASSERT_TRUE(file.replaceWithText(juce::CharPointer_UTF8(
-        "language: German\n"
-        "\"No VARNEL device connected!\" = \"Kein VARNEL-Ger\xc3\xa4t angeschlossen!\"\n"
-        "\"Quit\" = \"Beenden\"\n")));
+    ASSERT_TRUE(file.replaceWithText(
+        juce::CharPointer_UTF8("language: German\n"
+                               "\"No VARNEL device connected!\" = \"Kein VARNEL-Ger\xc3\xa4t angeschlossen!\"\n"
+                               "\"Quit\" = \"Beenden\"\n")));
     EXPECT_TRUE(installTranslations(file));
     EXPECT_EQ(juce::translate("Quit"), "Beenden");
-    EXPECT_EQ(juce::translate("No VARNEL device connected!"), juce::CharPointer_UTF8("Kein VARNEL-Ger\xc3\xa4t angeschlossen!"));
+    EXPECT_EQ(juce::translate("No VARNEL device connected!"),
+              juce::CharPointer_UTF8("Kein VARNEL-Ger\xc3\xa4t angeschlossen!"));
     EXPECT_EQ(juce::translate("quit"), "quit");
     EXPECT_EQ(juce::translate("Not in the file"), "Not in the file");
 }

@@ -28,18 +28,35 @@ struct VersionCase
 TEST(VersionComparison, ComparesThreeNumbersInOrder)
 {
     const VersionCase cases[] = {
-        {"5.2.1", "5.2.10", true},   {"5.10.0", "5.9.9", false}, {"1.0.6", "1.0.6", false},
-        {"1.0.5", "1.0.6", true},    {"1.9.9", "2.0.0", true},   {"2.0.0", "1.9.9", false},
-        {"0.0.0", "0.0.1", true},    {"0.0.0", "0.1.0", true},   {"0.0.0", "1.0.0", true},
-        {"0.0.0", "0.0.0", false},   {"2.2.4", "2.3.0", true},   {"2.3.0", "2.2.4", false},
+        {"5.2.1", "5.2.10", true},
+        {"5.10.0", "5.9.9", false},
+        {"1.0.6", "1.0.6", false},
+        {"1.0.5", "1.0.6", true},
+        {"1.9.9", "2.0.0", true},
+        {"2.0.0", "1.9.9", false},
+        {"0.0.0", "0.0.1", true},
+        {"0.0.0", "0.1.0", true},
+        {"0.0.0", "1.0.0", true},
+        {"0.0.0", "0.0.0", false},
+        {"2.2.4", "2.3.0", true},
+        {"2.3.0", "2.2.4", false},
         // not three pieces: never lower
-        {"1.0", "1.0.6", false},     {"1.0.6", "1.0", false},    {"2.2.4", "2.2.4.1", false},
-        {"", "1.0.0", false},        {"1.0.0", "", false},       {"1..2", "1.0.3", false},
+        {"1.0", "1.0.6", false},
+        {"1.0.6", "1.0", false},
+        {"2.2.4", "2.2.4.1", false},
+        {"", "1.0.0", false},
+        {"1.0.0", "", false},
+        {"1..2", "1.0.3", false},
         // pieces read like std::stoi: blanks and sign before, anything after the digits ignored
-        {" 1.0.0", "1.0.1", true},   {"1.0.5b", "1.0.6", true},  {"1.0.6rc", "1.0.6", false},
-        {"-1.0.0", "0.0.0", true},   {"+1.0.0", "1.0.1", true},
+        {" 1.0.0", "1.0.1", true},
+        {"1.0.5b", "1.0.6", true},
+        {"1.0.6rc", "1.0.6", false},
+        {"-1.0.0", "0.0.0", true},
+        {"+1.0.0", "1.0.1", true},
         // a piece that cannot be read: neither lower nor higher
-        {"a.0.0", "1.0.0", false},   {"1.0.0", "a.0.0", false},  {"1..0", "1.1.0", false},
+        {"a.0.0", "1.0.0", false},
+        {"1.0.0", "a.0.0", false},
+        {"1..0", "1.1.0", false},
         {"1.0.99999999999", "2.0.0", false},
     };
     for (const auto& c : cases)
@@ -114,10 +131,10 @@ TEST(UserAgent, WindowsNames)
 {
     using OS = juce::SystemStats;
     const std::pair<OS::OperatingSystemType, const char*> cases[] = {
-        {OS::Win2000, "Windows 2000"},   {OS::WinXP, "Windows XP"},         {OS::WinVista, "Windows Vista"},
-        {OS::Windows7, "Windows 7"},     {OS::Windows8_0, "Windows 8.0"},   {OS::Windows8_1, "Windows 8.1"},
-        {OS::Windows10, "Windows 10"},   {OS::Windows11, "Windows 11"},     {OS::Linux, "Unknown OS"},
-        {OS::MacOSX_10_15, "Unknown OS"}, {OS::UnknownOS, "Unknown OS"},    {OS::Windows, "Unknown OS"},
+        {OS::Win2000, "Windows 2000"},    {OS::WinXP, "Windows XP"},       {OS::WinVista, "Windows Vista"},
+        {OS::Windows7, "Windows 7"},      {OS::Windows8_0, "Windows 8.0"}, {OS::Windows8_1, "Windows 8.1"},
+        {OS::Windows10, "Windows 10"},    {OS::Windows11, "Windows 11"},   {OS::Linux, "Unknown OS"},
+        {OS::MacOSX_10_15, "Unknown OS"}, {OS::UnknownOS, "Unknown OS"},   {OS::Windows, "Unknown OS"},
     };
     for (const auto& [type, name] : cases)
         EXPECT_EQ(windowsNameOf(type), juce::String(name));
@@ -155,7 +172,8 @@ TEST(UserAgent, SystemPartsNameThisProcessor)
 
 // ---- queries against the local server ----
 
-juce::String answer(const juce::String& version, const juce::String& id = "7", const juce::String& md5 = "0123456789abcdef0123456789abcdef")
+juce::String answer(const juce::String& version, const juce::String& id = "7",
+                    const juce::String& md5 = "0123456789abcdef0123456789abcdef")
 {
     return "{\"ID\": \"" + id + "\", \"version\": \"" + version + "\", \"MD5\": \"" + md5 + "\"}";
 }
@@ -180,19 +198,18 @@ struct MaskCase
 TEST_F(UpdateCheckerServer, MaskTellsWhatIsNewer)
 {
     const MaskCase cases[] = {
-        {"5.2.1", "2.2.4", "5.2.1", "2.2.4", 0},  {"5.2.1", "2.2.4", "5.2.1", "2.2.5", 1},
-        {"5.2.1", "2.2.4", "5.3.0", "2.2.4", 2},  {"5.2.1", "2.2.4", "5.2.10", "2.10.0", 3},
-        {"5.2.1", "2.2.4", "5.2.0", "2.2.3", 0},  {"5.2.1", "0.0.0", "5.2.1", "0.0.1", 1},
-        {"5.2.1", "0.0.0", "5.2.1", "1.0.0", 1},  {"5.2.1", "2.2.4", "5.2", "2.2", 0},
+        {"5.2.1", "2.2.4", "5.2.1", "2.2.4", 0}, {"5.2.1", "2.2.4", "5.2.1", "2.2.5", 1},
+        {"5.2.1", "2.2.4", "5.3.0", "2.2.4", 2}, {"5.2.1", "2.2.4", "5.2.10", "2.10.0", 3},
+        {"5.2.1", "2.2.4", "5.2.0", "2.2.3", 0}, {"5.2.1", "0.0.0", "5.2.1", "0.0.1", 1},
+        {"5.2.1", "0.0.0", "5.2.1", "1.0.0", 1}, {"5.2.1", "2.2.4", "5.2", "2.2", 0},
     };
     for (const auto& c : cases)
     {
         server.setQuery("KV3-win", answer(c.serverApplication));
         server.setQuery("Marsk", answer(c.serverFirmware));
         UpdateChecker checker(c.applicationVersion, c.firmwareVersion, server.siteRoot());
-        EXPECT_EQ(checker.checkForUpdates(0), c.mask)
-            << c.serverApplication << " / " << c.serverFirmware << " against " << c.applicationVersion << " / "
-            << c.firmwareVersion;
+        EXPECT_EQ(checker.checkForUpdates(0), c.mask) << c.serverApplication << " / " << c.serverFirmware << " against "
+                                                      << c.applicationVersion << " / " << c.firmwareVersion;
     }
 }
 

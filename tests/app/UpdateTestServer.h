@@ -19,8 +19,7 @@ namespace varnel::testing
 class UpdateTestServer
 {
 public:
-    UpdateTestServer()
-        : folder(juce::File::createTempFile("update-server"))
+    UpdateTestServer() : folder(juce::File::createTempFile("update-server"))
     {
         folder.createDirectory();
         const auto script = folder.getChildFile("server.py");

@@ -21,19 +21,26 @@
 namespace varnel::testing
 {
 // A DFU 1.1 file: image with the stand-in's version marker, then the suffix.
-inline juce::MemoryBlock dfuFileContent(std::uint16_t product, standin::FirmwareVersion version,
-                                        bool damageCrc = false)
+inline juce::MemoryBlock dfuFileContent(std::uint16_t product, standin::FirmwareVersion version, bool damageCrc = false)
 {
     std::vector<std::uint8_t> bytes(192, 0xA5);
     const std::uint8_t marker[] = {'V', 'R', 'N', 'F', 'W', version.major, version.minor, version.patch};
     bytes.insert(bytes.begin() + 64, std::begin(marker), std::end(marker));
-    const std::uint16_t bcdDevice =
-        static_cast<std::uint16_t>((((version.major / 10) << 4 | (version.major % 10)) << 8) | (version.minor << 4) | version.patch);
+    const std::uint16_t bcdDevice = static_cast<std::uint16_t>((((version.major / 10) << 4 | (version.major % 10)) << 8)
+                                                               | (version.minor << 4) | version.patch);
     const std::uint16_t vendor = standin::kVendorId;
-    const std::uint8_t suffix[] = {static_cast<std::uint8_t>(bcdDevice), static_cast<std::uint8_t>(bcdDevice >> 8),
-                                   static_cast<std::uint8_t>(product),   static_cast<std::uint8_t>(product >> 8),
-                                   static_cast<std::uint8_t>(vendor),    static_cast<std::uint8_t>(vendor >> 8),
-                                   0x00, 0x01, 'U', 'F', 'D', 16};
+    const std::uint8_t suffix[] = {static_cast<std::uint8_t>(bcdDevice),
+                                   static_cast<std::uint8_t>(bcdDevice >> 8),
+                                   static_cast<std::uint8_t>(product),
+                                   static_cast<std::uint8_t>(product >> 8),
+                                   static_cast<std::uint8_t>(vendor),
+                                   static_cast<std::uint8_t>(vendor >> 8),
+                                   0x00,
+                                   0x01,
+                                   'U',
+                                   'F',
+                                   'D',
+                                   16};
     bytes.insert(bytes.end(), std::begin(suffix), std::end(suffix));
     std::uint32_t crc = VRN::DfuFile::crc(bytes);
     if (damageCrc)
@@ -73,8 +80,8 @@ public:
         juce::String argument;
     };
 
-    explicit RecordedProgramActions(juce::File ownExecutable = juce::File::getSpecialLocation(
-                                        juce::File::currentExecutableFile))
+    explicit RecordedProgramActions(
+        juce::File ownExecutable = juce::File::getSpecialLocation(juce::File::currentExecutableFile))
         : saved(update::programActions())
     {
         auto& actions = update::programActions();

@@ -89,7 +89,8 @@ TEST_F(UpdateThreadTest, ADownloadedFileIsFlashedOnlyWhenItsDigestMatches)
     const auto file = write("marsk.dfu", content);
     const auto digest = update::md5OfFile(file);
 
-    for (const juce::String& wrong : {juce::String("0123456789abcdef0123456789abcdef"), juce::String(), juce::String("xyz")})
+    for (const juce::String& wrong :
+         {juce::String("0123456789abcdef0123456789abcdef"), juce::String(), juce::String("xyz")})
     {
         EXPECT_EQ(flash(device.get(), file, wrong), UpdateThread::checksumMismatch) << wrong;
         EXPECT_EQ(downloadsStarted(), 0) << "nothing reaches the device";
@@ -129,7 +130,8 @@ TEST_F(UpdateThreadTest, RefusesFilesThatAreNotForThisDevice)
     // Too short to be a DFU file, and a folder.
     EXPECT_EQ(flash(device.get(), write("short.dfu", juce::MemoryBlock(10, true))), UpdateThread::invalidFile);
     EXPECT_EQ(flash(device.get(), folder), UpdateThread::invalidFile);
-    EXPECT_EQ(flash(nullptr, write("pello.dfu", testing::dfuFileContent(0x0004, {1, 0, 7}))), UpdateThread::wrongDevice);
+    EXPECT_EQ(flash(nullptr, write("pello.dfu", testing::dfuFileContent(0x0004, {1, 0, 7}))),
+              UpdateThread::wrongDevice);
 }
 
 TEST_F(UpdateThreadTest, AFailedDownloadIsReported)

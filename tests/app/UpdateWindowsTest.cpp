@@ -69,7 +69,8 @@ protected:
                      const juce::String& version)
     {
         server.setFile(fileName, content);
-        server.setDownload(uid, "<a href='" + server.fileUrl(fileName) + "'>download</a> '" + server.fileUrl("other") + "'");
+        server.setDownload(uid,
+                           "<a href='" + server.fileUrl(fileName) + "'>download</a> '" + server.fileUrl("other") + "'");
         return {md5Of(content), version, uid};
     }
 
@@ -413,7 +414,7 @@ TEST_F(LocalUpdate, ChosenFileStartsOnlyWithADeviceAFreeFlagAndContent)
         bool starts;
     };
     const Case cases[] = {
-        {full, true, false, true}, {empty, true, false, false}, {juce::File(), true, false, false},
+        {full, true, false, true},   {empty, true, false, false}, {juce::File(), true, false, false},
         {full, false, false, false}, {full, true, true, false},
     };
     for (const auto& c : cases)

@@ -97,8 +97,8 @@ TEST(MultiRes, OpaqueCornersTurnTheImageIntoRgb)
         {"top right half transparent", withPixel(opaque.createCopy(), 7, 0, red.withAlpha(0.5f)), juce::Image::ARGB},
         {"bottom left transparent", withPixel(opaque.createCopy(), 0, 5, juce::Colours::transparentBlack),
          juce::Image::ARGB},
-        {"bottom right almost opaque", withPixel(opaque.createCopy(), 7, 5, red.withAlpha(static_cast<juce::uint8>(254))),
-         juce::Image::ARGB},
+        {"bottom right almost opaque",
+         withPixel(opaque.createCopy(), 7, 5, red.withAlpha(static_cast<juce::uint8>(254))), juce::Image::ARGB},
         {"already rgb", solidImage(8, 6, red, juce::Image::RGB), juce::Image::RGB},
         {"single channel", solidImage(8, 6, juce::Colours::white, juce::Image::SingleChannel), juce::Image::RGB},
     };

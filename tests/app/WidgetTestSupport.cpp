@@ -22,16 +22,16 @@ dev::Value<T> recorded(T& field, std::vector<juce::String>& writes, const juce::
 
 SmallTree::SmallTree()
 {
-    auto* box = new Group(ids::HardwareBox,
-                          {
-                              PropertyEntry(ids::Mute, recorded<bool>(flag, writes, "Mute")),
-                              PropertyEntry(ids::Source, recorded<int>(number, writes, "Source")),
-                              PropertyEntry(ids::Volume, recorded<double>(level, writes, "Volume")),
-                              PropertyEntry(ids::Type, recorded<int>(colour, writes, "Type")),
-                              PropertyEntry(ids::Level, dev::Value<double>([this] { return level; }, {}, {})),
-                          });
-    tree.setRoot(std::make_unique<Group>(ids::Main, std::initializer_list<PropertyEntry>{},
-                                         std::initializer_list<Group*>{box}));
+    auto* box =
+        new Group(ids::HardwareBox, {
+                                        PropertyEntry(ids::Mute, recorded<bool>(flag, writes, "Mute")),
+                                        PropertyEntry(ids::Source, recorded<int>(number, writes, "Source")),
+                                        PropertyEntry(ids::Volume, recorded<double>(level, writes, "Volume")),
+                                        PropertyEntry(ids::Type, recorded<int>(colour, writes, "Type")),
+                                        PropertyEntry(ids::Level, dev::Value<double>([this] { return level; }, {}, {})),
+                                    });
+    tree.setRoot(
+        std::make_unique<Group>(ids::Main, std::initializer_list<PropertyEntry>{}, std::initializer_list<Group*>{box}));
 }
 
 ref::PropertyPath SmallTree::path(const juce::Identifier& name)

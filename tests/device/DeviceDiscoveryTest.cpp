@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                  VarnelDeviceID{0x046D, 0xC52B, "5&2A3C&0&1"}},
         PathCase{"SerialWithNumberSign", L"\\\\?\\USB#VID_E4B9&PID_0004#AB#CD" + kInterfaceClass,
                  VarnelDeviceID{0xE4B9, 0x0004, "AB#CD"}},
-        PathCase{"EmptySerial", L"\\\\?\\USB#VID_E4B9&PID_0004#" + kInterfaceClass,
-                 VarnelDeviceID{0xE4B9, 0x0004, ""}},
+        PathCase{"EmptySerial", L"\\\\?\\USB#VID_E4B9&PID_0004#" + kInterfaceClass, VarnelDeviceID{0xE4B9, 0x0004, ""}},
         PathCase{"NonAsciiBecomesQuestionMark", L"\\\\?\\USB#VID_E4B9&PID_0004#AB\u00e9C" + kInterfaceClass,
                  VarnelDeviceID{0xE4B9, 0x0004, "AB?C"}},
         PathCase{"NoUsbPrefix", L"\\\\?\\HID#VID_E4B9&PID_0005#ab12cd" + kInterfaceClass, std::nullopt},
@@ -151,15 +150,18 @@ struct ClassCase
 TEST_F(DeviceFactory, FirstModelListThatAcceptsTheIdDecidesTheClass)
 {
     const std::vector<ClassCase> cases{
-        {0x0005, typeid(VRN::Marsk::MarskDevice)},  {0x000B, typeid(VRN::Marsk::MarskDevice)},
-        {0x0006, typeid(VRN::Marsk::MarskMobileDevice)}, {0x0004, typeid(VRN::Pello::PelloDevice)},
-        {0x0002, typeid(VRN::Pello::PelloDevice)},  {0x000A, typeid(VRN::Pello::PelloDevice)},
+        {0x0005, typeid(VRN::Marsk::MarskDevice)},
+        {0x000B, typeid(VRN::Marsk::MarskDevice)},
+        {0x0006, typeid(VRN::Marsk::MarskMobileDevice)},
+        {0x0004, typeid(VRN::Pello::PelloDevice)},
+        {0x0002, typeid(VRN::Pello::PelloDevice)},
+        {0x000A, typeid(VRN::Pello::PelloDevice)},
         {0x0007, typeid(VRN::VarnelDevice)},
     };
     for (const auto& c : cases)
     {
-        const auto device = VRN::createDevice({0xE4B9, c.product, "SERIAL000001"}, VRN::AnyVarnelDeviceIds,
-                                              VRN::createBackend());
+        const auto device =
+            VRN::createDevice({0xE4B9, c.product, "SERIAL000001"}, VRN::AnyVarnelDeviceIds, VRN::createBackend());
         ASSERT_NE(device, nullptr);
         EXPECT_EQ(std::type_index(typeid(*device)), c.expected) << std::hex << c.product;
         EXPECT_FALSE(device->isOpen());
@@ -237,10 +239,7 @@ TEST_F(DeviceFactory, PresentDevicesComeFromTheSystemListFiltered)
 class DeviceListSync : public EmulatedBusTest
 {
 protected:
-    bool sync(const VRN::DeviceFilter& filter)
-    {
-        return VRN::syncDeviceList(filter, devices, removed, added);
-    }
+    bool sync(const VRN::DeviceFilter& filter) { return VRN::syncDeviceList(filter, devices, removed, added); }
 
     VRN::DeviceList devices;
     std::vector<VarnelDeviceID> removed{{1, 1, "stale"}};

@@ -25,9 +25,15 @@ TEST(SerialComparisonTest, ComparesCaseInsensitivelyOverTheShorterSerial)
         bool matches;
     };
     const Case cases[] = {
-        {"AB12CD34", "AB12CD34", true}, {"AB12CD34", "ab12cd34", true}, {"AB12", "ab12cd34", true},
-        {"", "AB12CD34", true},         {"", "", true},                 {"AB12CD34EF56", "ab12cd34", true},
-        {"AB12CD34", "AB12CD35", false}, {"XB12", "AB12CD34", false},   {"ab-1", "AB_1", false},
+        {"AB12CD34", "AB12CD34", true},
+        {"AB12CD34", "ab12cd34", true},
+        {"AB12", "ab12cd34", true},
+        {"", "AB12CD34", true},
+        {"", "", true},
+        {"AB12CD34EF56", "ab12cd34", true},
+        {"AB12CD34", "AB12CD35", false},
+        {"XB12", "AB12CD34", false},
+        {"ab-1", "AB_1", false},
     };
     for (const Case& c : cases)
     {

@@ -47,8 +47,8 @@ inline bool isMemoryRequest(const CallRecord& call)
 inline MemoryRequest toMemoryRequest(const CallRecord& call)
 {
     // handle, entity, request, selector, channel, data, length, transferred, time-out
-    return {call.function, call.args.at(1), call.args.at(2), call.args.at(3), call.args.at(4),
-            call.args.at(6),  call.args.at(8), call.data};
+    return {call.function,   call.args.at(1), call.args.at(2), call.args.at(3),
+            call.args.at(4), call.args.at(6), call.args.at(8), call.data};
 }
 
 // Runs f and returns the text of the Exception it throws ("" when it throws none).
@@ -70,8 +70,7 @@ std::string errorOf(const std::function<void()>& f)
 class LogCapture
 {
 public:
-    LogCapture()
-        : sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)), previous(spdlog::default_logger())
+    LogCapture() : sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)), previous(spdlog::default_logger())
     {
         auto logger = std::make_shared<spdlog::logger>("capture", sink);
         logger->set_pattern("%l %v");

@@ -56,8 +56,8 @@ class TempFile
 {
 public:
     explicit TempFile(const Bytes& content)
-        : path(std::filesystem::temp_directory_path() /
-               ("varnel-dfu-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".dfu"))
+        : path(std::filesystem::temp_directory_path()
+               / ("varnel-dfu-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".dfu"))
     {
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
@@ -160,8 +160,8 @@ TEST(DfuFile, DecodesVersionFromBcdDevice)
         std::uint16_t bcd;
         int major, minor, patch;
     };
-    for (const Case& c : {Case{0x0224, 2, 2, 4}, Case{0x0106, 1, 0, 6}, Case{0x1205, 12, 0, 5},
-                          Case{0x9999, 99, 9, 9}, Case{0x0000, 0, 0, 0}})
+    for (const Case& c : {Case{0x0224, 2, 2, 4}, Case{0x0106, 1, 0, 6}, Case{0x1205, 12, 0, 5}, Case{0x9999, 99, 9, 9},
+                          Case{0x0000, 0, 0, 0}})
     {
         SCOPED_TRACE(c.bcd);
         VRN::DfuFile dfu;

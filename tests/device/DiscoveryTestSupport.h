@@ -24,8 +24,7 @@ namespace discovery_test
 class LogCapture
 {
 public:
-    LogCapture()
-        : sink(std::make_shared<Sink>()), previous(spdlog::default_logger())
+    LogCapture() : sink(std::make_shared<Sink>()), previous(spdlog::default_logger())
     {
         auto logger = std::make_shared<spdlog::logger>("capture", sink);
         logger->set_level(spdlog::level::trace);

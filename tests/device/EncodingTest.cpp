@@ -34,26 +34,25 @@ TEST_P(DbEncodingTest, EncodesByTruncationTowardZero)
     EXPECT_EQ(VRN::countFromDb(dB), count) << dB;
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, DbEncodingTest,
-                         ::testing::Values(DbCase{0.0, 0}, DbCase{12.5, 3200}, DbCase{-6.5, -1664},
-                                           DbCase{10.3, 2636},       // 2636.8 truncated
-                                           DbCase{-12.25, -3136}, DbCase{0.001, 0},
-                                           DbCase{-0.001, 0},        // toward zero, not floor
-                                           DbCase{0.00390625, 1},    // exactly one count
-                                           DbCase{-0.5, -128}, DbCase{-10.3, -2636},
-                                           DbCase{127.99609375, 32767}, DbCase{-128.0, -32768}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, DbEncodingTest,
+    ::testing::Values(DbCase{0.0, 0}, DbCase{12.5, 3200}, DbCase{-6.5, -1664}, DbCase{10.3, 2636}, // 2636.8 truncated
+                      DbCase{-12.25, -3136}, DbCase{0.001, 0}, DbCase{-0.001, 0}, // toward zero, not floor
+                      DbCase{0.00390625, 1},                                      // exactly one count
+                      DbCase{-0.5, -128}, DbCase{-10.3, -2636}, DbCase{127.99609375, 32767}, DbCase{-128.0, -32768}));
 
 TEST(DbEncoding, DecodesCountOver256)
 {
-    const std::array<std::pair<std::int16_t, double>, 6> cases{{
-        {0, 0.0}, {-128, -0.5}, {2636, 10.296875}, {21760, 85.0}, {-32768, -128.0}, {32767, 127.99609375}}};
+    const std::array<std::pair<std::int16_t, double>, 6> cases{
+        {{0, 0.0}, {-128, -0.5}, {2636, 10.296875}, {21760, 85.0}, {-32768, -128.0}, {32767, 127.99609375}}};
     for (const auto& [count, dB] : cases)
         EXPECT_DOUBLE_EQ(VRN::dbFromCount(count), dB) << count;
 }
 
 TEST(DbEncoding, EveryCountSurvivesARoundTrip)
 {
-    for (int count = std::numeric_limits<std::int16_t>::min(); count <= std::numeric_limits<std::int16_t>::max(); ++count)
+    for (int count = std::numeric_limits<std::int16_t>::min(); count <= std::numeric_limits<std::int16_t>::max();
+         ++count)
     {
         const auto back = VRN::countFromDb(VRN::dbFromCount(static_cast<std::int16_t>(count)));
         ASSERT_TRUE(back.has_value());
@@ -88,8 +87,8 @@ TEST_P(DbLimitTest, LimitsBeforeNarrowing)
 INSTANTIATE_TEST_SUITE_P(
     Limits, DbLimitTest,
     ::testing::Values(LimitCase{90.0, 0, 21760, 21760}, LimitCase{85.1, 0, 21760, 21760}, LimitCase{-3.0, 0, 21760, 0},
-                      LimitCase{200.0, 0, 21760, 21760},   // 51200 would wrap to -14336
-                      LimitCase{256.0, 0, 21760, 21760},   // 65536 would wrap to 0
+                      LimitCase{200.0, 0, 21760, 21760}, // 51200 would wrap to -14336
+                      LimitCase{256.0, 0, 21760, 21760}, // 65536 would wrap to 0
                       LimitCase{-70.0, -15360, 0, -15360}, LimitCase{2.0, -15360, 0, 0},
                       LimitCase{-200.0, -15360, 0, -15360}, // -51200 would wrap to +14336
                       LimitCase{1e12, -15360, 0, 0}, LimitCase{-1e300, 0, 15360, 0},

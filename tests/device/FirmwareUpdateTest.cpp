@@ -41,13 +41,18 @@ struct PercentCase
 TEST(DfuProgress, PercentIsTruncatedAndLimited)
 {
     const std::vector<PercentCase> cases{
-        {12345, 24690, 0, 50}, {0, 100, 7, 0},  {1, 3, 0, 33},          {2, 3, 0, 66},
-        {100, 100, 0, 100},    {150, 100, 0, 100}, {0xFFFFFFFF, 0xFFFFFFFF, 0, 100},
-        {0, 0, 42, 42},        {10, 0, 0, 0},      // no total: the last percentage stays
+        {12345, 24690, 0, 50},
+        {0, 100, 7, 0},
+        {1, 3, 0, 33},
+        {2, 3, 0, 66},
+        {100, 100, 0, 100},
+        {150, 100, 0, 100},
+        {0xFFFFFFFF, 0xFFFFFFFF, 0, 100},
+        {0, 0, 42, 42},
+        {10, 0, 0, 0}, // no total: the last percentage stays
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VRN::DfuProgressMonitor::percent(c.done, c.total, c.last), c.expected)
-            << c.done << " of " << c.total;
+        EXPECT_EQ(VRN::DfuProgressMonitor::percent(c.done, c.total, c.last), c.expected) << c.done << " of " << c.total;
 }
 
 TEST(DfuProgress, StallsAfterSixtySecondsOfUnchangedAnswers)
@@ -335,43 +340,41 @@ INSTANTIATE_TEST_SUITE_P(
                                                   .failAtPercent = 40,
                                                   .failStatus = tusb::kStatusTimeout});
                     },
-                    "THESYCON: FW download failed.", 40, "info: Firmware download failed with 0xee000006", true,
-                    true, true},
+                    "THESYCON: FW download failed.", 40, "info: Firmware download failed with 0xee000006", true, true,
+                    true},
         FailureCase{"ImageNotLoaded",
                     [](auto& bus, int) {
                         bus.injectFault(Function::LoadFirmwareImageFromBuffer, {.status = tusb::kStatusFailed});
                     },
                     "THESYCON: Failed to load the FW.", 0, "info: Failed to load firmware 0xee000001 ", false, false,
                     false},
-        FailureCase{"StartRefused",
-                    [](auto& bus, int) {
-                        bus.injectFault(Function::StartDfuDownload, {.status = tusb::kStatusWrongState});
-                    },
-                    "THESYCON: Failed to start FW download.", 0, "info: ", true, true, false},
+        FailureCase{
+            "StartRefused",
+            [](auto& bus, int) { bus.injectFault(Function::StartDfuDownload, {.status = tusb::kStatusWrongState}); },
+            "THESYCON: Failed to start FW download.", 0, "info: ", true, true, false},
         FailureCase{"DriverStalls",
                     [](auto& bus, int) {
-                        bus.setDownloadBehaviour({.outcome = DownloadBehaviour::Outcome::stall,
-                                                  .pollsToComplete = 10,
-                                                  .failAtPercent = 30});
+                        bus.setDownloadBehaviour(
+                            {.outcome = DownloadBehaviour::Outcome::stall, .pollsToComplete = 10, .failAtPercent = 30});
                     },
                     "THESYCON: FW download failed.", 30, "info: Firmware download made no progress for 60 s", true,
                     true, true},
         FailureCase{"StatusQueryFails",
-                    [](auto& bus, int) {
-                        bus.injectFault(Function::GetDfuStatus, {.status = tusb::kStatusTimeout});
-                    },
+                    [](auto& bus, int) { bus.injectFault(Function::GetDfuStatus, {.status = tusb::kStatusTimeout}); },
                     "THESYCON: FW download failed.", 0, "info: GetDfuStatus failed 0xee000006", true, true, true},
-        FailureCase{"DeviceGone", [](auto& bus, int id) { bus.unplug(id); }, "THESYCON: Failed to find the device.",
-                    0, nullptr, false, false, false}),
+        FailureCase{"DeviceGone", [](auto& bus, int id) { bus.unplug(id); }, "THESYCON: Failed to find the device.", 0,
+                    nullptr, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirmwareUpdate, StalledDownloadGivesUpAfterSixtySecondsWithoutRealWaits)
 {
     bus().plug({.model = Model::pello});
-    bus().setDownloadBehaviour({.outcome = DownloadBehaviour::Outcome::stall, .pollsToComplete = 10, .failAtPercent = 30});
+    bus().setDownloadBehaviour(
+        {.outcome = DownloadBehaviour::Outcome::stall, .pollsToComplete = 10, .failAtPercent = 30});
     auto device = openDevice(VRN::PelloDeviceIds);
     ASSERT_NE(device, nullptr);
-    EXPECT_THROW(device->updateFirmware(firmwareFile(0x000A, {1, 1, 0}), progress), VRN::Exceptions::USBBackendException);
+    EXPECT_THROW(device->updateFirmware(firmwareFile(0x000A, {1, 1, 0}), progress),
+                 VRN::Exceptions::USBBackendException);
     const auto waited = std::accumulate(sleeps.begin(), sleeps.end(), 0ms);
     EXPECT_GE(waited, 60s);
     EXPECT_LT(waited, 61s);

@@ -175,8 +175,8 @@ TEST(MarskFieldTables, MergeIgnoresTheEmptyTailAndUncoveredBytes)
     // the table cut before its empty records merges the same way
     DspMessage cutCurrent, cutPrevious, cutPending = pending;
     cutCurrent.payload.unused_100[5] = 0x11;
-    VRN::mergeFields(std::span<const VRN::FieldDescriptor>(kDspTable.data(), 118), cutCurrent.data(), cutPrevious.data(),
-                     cutPending.data(), cutCurrent.getSize());
+    VRN::mergeFields(std::span<const VRN::FieldDescriptor>(kDspTable.data(), 118), cutCurrent.data(),
+                     cutPrevious.data(), cutPending.data(), cutCurrent.getSize());
     EXPECT_EQ(std::memcmp(cutCurrent.data(), current.data(), 256), 0);
 }
 
@@ -310,7 +310,7 @@ TEST(MarskFlags, SignedUnsignedAndLinkedReadings)
         bool unsignedFlag;
         bool linked;
     };
-    const Case cases[] = {{0x00, false, false, true}, {0x01, true, true, false}, {0x02, true, true, false},
+    const Case cases[] = {{0x00, false, false, true}, {0x01, true, true, false},  {0x02, true, true, false},
                           {0x7F, true, true, false},  {0x80, false, true, false}, {0xFF, false, true, false}};
     for (const auto& c : cases)
     {
@@ -376,7 +376,8 @@ TEST(MarskDecibels, FadersVolumesAndReductions)
          [](auto&, auto&, auto& d) { return d.etweak[0].max_attenuation_db; }, 3072},
         {"expander reduction -500", [](auto&, auto&, auto& d) { dsp::etweak_max_attenuation_db(0).set(d, -500.0); },
          [](auto&, auto&, auto& d) { return d.etweak[0].max_attenuation_db; }, 32767},
-        {"ducker reduction keeps its sign", [](auto&, auto&, auto& d) { dsp::dtweak_max_attenuation_db(3).set(d, -12.0); },
+        {"ducker reduction keeps its sign",
+         [](auto&, auto&, auto& d) { dsp::dtweak_max_attenuation_db(3).set(d, -12.0); },
          [](auto&, auto&, auto& d) { return d.dtweak[3].max_attenuation_db; }, -3072},
         {"compressor ratio 4", [](auto&, auto&, auto& d) { dsp::ctweak_ratio(1).set(d, 4.0); },
          [](auto&, auto&, auto& d) { return d.ctweak[1].ratio; }, 1024},
@@ -409,8 +410,8 @@ TEST(MarskAccessors, SettersWriteOnlyTheirField)
     const auto before = d;
     dsp::eqtweak_eq_freq_hz(1, 2).set(d, 4464);
     dsp::eqtweak_eq_type(1, 2).set(d, EqualizerFilterType::Notch);
-    EXPECT_TRUE(onlyInsideFields(changedBytes(before, d), kDspTable,
-                                 {"eqtweak/1/eq/2/freq_hz", "eqtweak/1/eq/2/type"}));
+    EXPECT_TRUE(
+        onlyInsideFields(changedBytes(before, d), kDspTable, {"eqtweak/1/eq/2/freq_hz", "eqtweak/1/eq/2/type"}));
     EXPECT_EQ(dsp::eqtweak_eq_freq_hz(1, 2).get(d), 4464);
     EXPECT_EQ(dsp::eqtweak_eq_type(1, 2).get(d), EqualizerFilterType::Notch);
 
@@ -472,31 +473,56 @@ TEST(MarskStatus, BytesAndTheirMeaning)
 TEST(MarskLevels, ReadingsComeFromTheirOffsets)
 {
     const std::pair<std::size_t, VRN::DbField<iface_levels_t>> readings[] = {
-        {12, levels::speakers_level(0)},       {14, levels::speakers_level(1)},
-        {16, levels::hp_level(0, 0)},          {18, levels::hp_level(0, 1)},
-        {24, levels::hp_level(1, 0)},          {26, levels::hp_level(1, 1)},
-        {28, levels::mobile_out_level(0)},     {30, levels::mobile_out_level(1)},
-        {32, levels::in_expander_in_level(0)}, {34, levels::in_expander_gain(0)},
-        {36, levels::in_expander_in_level(1)}, {38, levels::in_expander_gain(1)},
-        {40, levels::in_compressor_in_level(0)}, {42, levels::in_compressor_gain(0)},
-        {44, levels::in_compressor_in_level(1)}, {46, levels::in_compressor_gain(1)},
-        {48, levels::ducker_in_level(0)},      {50, levels::ducker_gain(0)},
-        {52, levels::ducker_in_level(1)},      {54, levels::ducker_gain(1)},
-        {56, levels::ducker_in_level(2)},      {58, levels::ducker_gain(2)},
-        {68, levels::ducker_in_level(5)},      {70, levels::ducker_gain(5)},
-        {72, levels::maximizer_in_level(Mix::A)}, {74, levels::maximizer_gain(Mix::A)},
-        {76, levels::maximizer_in_level(Mix::B)}, {78, levels::maximizer_gain(Mix::B)},
-        {80, levels::in_equalizer_in_level(0)}, {82, levels::in_equalizer_out_level(0)},
-        {84, levels::in_equalizer_in_level(1)}, {86, levels::in_equalizer_out_level(1)},
-        {88, levels::in_level(0)},             {90, levels::in_level(1)},
-        {92, levels::aux_level(0)},            {94, levels::aux_level(1)},
-        {96, levels::mobile_in_level(0)},      {98, levels::mobile_in_level(1)},
-        {100, levels::loopback_level(0, 0)},   {102, levels::loopback_level(0, 1)},
-        {112, levels::play_level(0, 0)},       {114, levels::play_level(0, 1)},
-        {116, levels::play_level(1, 0)},       {122, levels::play_level(2, 1)},
-        {124, levels::play_level(3, 0)},       {126, levels::play_level(3, 1)},
-        {140, levels::loopback_level(1, 0)},   {142, levels::loopback_level(1, 1)},
-        {144, levels::loopback_level(2, 0)},   {146, levels::loopback_level(2, 1)},
+        {12, levels::speakers_level(0)},
+        {14, levels::speakers_level(1)},
+        {16, levels::hp_level(0, 0)},
+        {18, levels::hp_level(0, 1)},
+        {24, levels::hp_level(1, 0)},
+        {26, levels::hp_level(1, 1)},
+        {28, levels::mobile_out_level(0)},
+        {30, levels::mobile_out_level(1)},
+        {32, levels::in_expander_in_level(0)},
+        {34, levels::in_expander_gain(0)},
+        {36, levels::in_expander_in_level(1)},
+        {38, levels::in_expander_gain(1)},
+        {40, levels::in_compressor_in_level(0)},
+        {42, levels::in_compressor_gain(0)},
+        {44, levels::in_compressor_in_level(1)},
+        {46, levels::in_compressor_gain(1)},
+        {48, levels::ducker_in_level(0)},
+        {50, levels::ducker_gain(0)},
+        {52, levels::ducker_in_level(1)},
+        {54, levels::ducker_gain(1)},
+        {56, levels::ducker_in_level(2)},
+        {58, levels::ducker_gain(2)},
+        {68, levels::ducker_in_level(5)},
+        {70, levels::ducker_gain(5)},
+        {72, levels::maximizer_in_level(Mix::A)},
+        {74, levels::maximizer_gain(Mix::A)},
+        {76, levels::maximizer_in_level(Mix::B)},
+        {78, levels::maximizer_gain(Mix::B)},
+        {80, levels::in_equalizer_in_level(0)},
+        {82, levels::in_equalizer_out_level(0)},
+        {84, levels::in_equalizer_in_level(1)},
+        {86, levels::in_equalizer_out_level(1)},
+        {88, levels::in_level(0)},
+        {90, levels::in_level(1)},
+        {92, levels::aux_level(0)},
+        {94, levels::aux_level(1)},
+        {96, levels::mobile_in_level(0)},
+        {98, levels::mobile_in_level(1)},
+        {100, levels::loopback_level(0, 0)},
+        {102, levels::loopback_level(0, 1)},
+        {112, levels::play_level(0, 0)},
+        {114, levels::play_level(0, 1)},
+        {116, levels::play_level(1, 0)},
+        {122, levels::play_level(2, 1)},
+        {124, levels::play_level(3, 0)},
+        {126, levels::play_level(3, 1)},
+        {140, levels::loopback_level(1, 0)},
+        {142, levels::loopback_level(1, 1)},
+        {144, levels::loopback_level(2, 0)},
+        {146, levels::loopback_level(2, 1)},
     };
     for (const auto& [offset, reading] : readings)
     {
@@ -537,9 +563,9 @@ TEST(MarskDspEvent, CalibrationCommandsOfBothInputsTravelTogether)
 
 TEST(MarskBufferSize, SetterAcceptsOnlyExactValidSizes)
 {
-    const std::pair<std::int64_t, bool> cases[] = {{256, true},  {64, true},         {2048, true},
-                                                   {96, false},  {48, false},        {300, false},
-                                                   {65792, false}, {131072 + 512, false}, {-1, false}};
+    const std::pair<std::int64_t, bool> cases[] = {{256, true}, {64, true},   {2048, true},   {96, false},
+                                                   {48, false}, {300, false}, {65792, false}, {131072 + 512, false},
+                                                   {-1, false}};
     for (const auto& [frames, accepted] : cases)
     {
         std::uint32_t pendingBufferSize = 128;

@@ -16,11 +16,11 @@ namespace
 {
 
 using namespace device_test;
-using VRN::Marsk::MarskDevice;
 using varnel::standin::DeviceSpec;
 using varnel::standin::Fault;
 using varnel::standin::FirmwareVersion;
 using varnel::standin::Model;
+using VRN::Marsk::MarskDevice;
 namespace M = VRN::Marsk::APIv1;
 namespace S = VRN::Marsk::APIv1::settings;
 namespace D = VRN::Marsk::APIv1::dsp;
@@ -179,7 +179,9 @@ TEST_F(MarskDeviceTest, CycleWritesOnlyTheChangedBlocksInOrder)
     };
     const Case cases[] = {
         {"nothing", [](MarskDevice&) {}, {}},
-        {"mixer fader", [](MarskDevice& d) { M::mixer::MIXA_faders(2).set(d.mixer().pending().get(), -3.0); }, {kMixer}},
+        {"mixer fader",
+         [](MarskDevice& d) { M::mixer::MIXA_faders(2).set(d.mixer().pending().get(), -3.0); },
+         {kMixer}},
         {"settings and DSP",
          [](MarskDevice& d) {
              D::ctweak_thrdb(1).set(d.dsp().pending().get(), -33.0);

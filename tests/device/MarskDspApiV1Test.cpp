@@ -24,20 +24,20 @@ struct MakeupCase
 TEST(AutoMakeupGain, CoversEveryBranch)
 {
     const MakeupCase cases[] = {
-        {4.0, -20.0, 2304},   // 9 dB
-        {4.0, -30.0, 4224},   // 16.5 dB
-        {1.0, -30.0, 0},      // ratio 1 compresses nothing
-        {2.0, -6.0, 0},       // -3 dB limited to 0
-        {2.0, -12.0, 0},      // exactly 0 dB
-        {2.0, -14.0, 256},    // 1 dB
-        {10.0, -7.0, 76},     // 0.3 dB = 76.8 counts, truncated
+        {4.0, -20.0, 2304},    // 9 dB
+        {4.0, -30.0, 4224},    // 16.5 dB
+        {1.0, -30.0, 0},       // ratio 1 compresses nothing
+        {2.0, -6.0, 0},        // -3 dB limited to 0
+        {2.0, -12.0, 0},       // exactly 0 dB
+        {2.0, -14.0, 256},     // 1 dB
+        {10.0, -7.0, 76},      // 0.3 dB = 76.8 counts, truncated
         {20.0, -100.0, 15360}, // 89 dB limited to 60
-        {0.5, -20.0, 0},      // below 1 counts as 1
+        {0.5, -20.0, 0},       // below 1 counts as 1
         {-3.0, -40.0, 0},
-        {4.0, -5.0, 0},       // threshold above -6
+        {4.0, -5.0, 0}, // threshold above -6
         {4.0, -5.99, 0},
         {std::numeric_limits<double>::infinity(), -66.0, 15360}, // exactly 60 dB
-        {std::numeric_limits<double>::infinity(), -20.0, 3584}, // 14 dB
+        {std::numeric_limits<double>::infinity(), -20.0, 3584},  // 14 dB
     };
     for (const auto& c : cases)
         EXPECT_EQ(computeAutoMakeupGain(c.ratio, c.threshold), c.count) << c.ratio << " " << c.threshold;
@@ -54,9 +54,9 @@ TEST(AutoMakeupGain, NeverLeavesItsRange)
 TEST(AutoMakeup, UsesTheSourceCopysRatioAndThreshold)
 {
     iface_dsp_tweaking_t current{}, pending{};
-    current.ctweak[0].ratio = 1024;    // 4.0
-    current.ctweak[0].thrdb = -7680;   // -30 dB
-    pending.ctweak[0].ratio = 256;     // the pending copy's own values do not count here
+    current.ctweak[0].ratio = 1024;  // 4.0
+    current.ctweak[0].thrdb = -7680; // -30 dB
+    pending.ctweak[0].ratio = 256;   // the pending copy's own values do not count here
     pending.ctweak[0].thrdb = -2560;
     pending.ctweak[1].makeupdb = 99;
     applyAutoMakeup(current, pending, 0);
@@ -115,8 +115,8 @@ TEST(MixVolume, WritesThresholdFromTheCurrentTargetAndSwitchesTheMaximizer)
         std::int8_t maximizer;
     };
     const Case cases[] = {
-        {-768, 5.0, -3328, 1}, {0, 5.0, -2560, 1}, {0, 10.0, -5120, 1}, {-768, 0.0, -768, 0},
-        {0, 0.5, -256, 1},     {0, 0.001, 0, 1},  {0, 0.002, -1, 1},  {0, 3.3, -1689, 1}, // 1689.6 truncated
+        {-768, 5.0, -3328, 1},     {0, 5.0, -2560, 1}, {0, 10.0, -5120, 1}, {-768, 0.0, -768, 0},
+        {0, 0.5, -256, 1},         {0, 0.001, 0, 1},   {0, 0.002, -1, 1},   {0, 3.3, -1689, 1}, // 1689.6 truncated
         {-30000, 10.0, -32768, 1}, // would wrap to a threshold far above the target
     };
     for (const auto& c : cases)

@@ -12,7 +12,7 @@ struct block_t
 {
     std::uint8_t flag;
     std::int16_t gain;
-    std::uint8_t gap;          // not in the table: never merged
+    std::uint8_t gap; // not in the table: never merged
     std::uint32_t colour;
 };
 #pragma pack(pop)
@@ -102,10 +102,10 @@ Copies copiesOf(const block_t& device)
 TEST(Message, MergeCopiesOnlyFieldsTheUserChanged)
 {
     Copies c = copiesOf({1, 100, 7, 0x112233});
-    c.pending->gain = 250;                              // user change
-    c.current->flag = 0;                                // device changed the flag meanwhile
-    c.current->gap = 9;                                 // device-owned gap byte
-    c.pending->gap = 42;                                // not in the table: never merged
+    c.pending->gain = 250; // user change
+    c.current->flag = 0;   // device changed the flag meanwhile
+    c.current->gap = 9;    // device-owned gap byte
+    c.pending->gap = 42;   // not in the table: never merged
 
     VRN::mergeFields(c.current, c.previous, c.pending);
 

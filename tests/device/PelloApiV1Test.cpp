@@ -14,12 +14,12 @@
 namespace
 {
 using namespace VRN::Pello::APIv1;
-using VRN::DbField;
 using payload_test::byteAt;
 using payload_test::changedBytes;
 using payload_test::int16At;
 using payload_test::onlyInsideFields;
 using payload_test::patterned;
+using VRN::DbField;
 
 constexpr auto& kSettingsTable = Meta<iface_settings_t>::fields;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -150,9 +150,9 @@ TEST(PelloDbSetters, ConvertTruncateAndLimit)
         {"mic/gain", settings::mic_gain, 85.1, 21760},
         {"mic/gain", settings::mic_gain, 90.0, 21760},
         {"mic/gain", settings::mic_gain, -3.0, 0},
-        {"mic/gain", settings::mic_gain, 200.0, 21760},  // would wrap to a negative count
-        {"mic/gain", settings::mic_gain, 256.0, 21760},  // would wrap to exactly 0 dB
-        {"mic/gain", settings::mic_gain, 1e10, 21760},   // beyond the int range
+        {"mic/gain", settings::mic_gain, 200.0, 21760}, // would wrap to a negative count
+        {"mic/gain", settings::mic_gain, 256.0, 21760}, // would wrap to exactly 0 dB
+        {"mic/gain", settings::mic_gain, 1e10, 21760},  // beyond the int range
         {"inst/gain", settings::inst_gain, 60.0, 15360},
         {"inst/gain", settings::inst_gain, 61.0, 15360},
         {"inst/gain", settings::inst_gain, 33.3, 8524},
@@ -280,7 +280,8 @@ TEST(PelloSettingsAccessors, FlagsReadAnyNonZeroByteAsSetAndStoreOneOrZero)
 
 TEST(PelloSettingsAccessors, LedBrightnessStoresAtMostOneHundred)
 {
-    const std::pair<std::uint8_t, std::uint8_t> cases[] = {{0, 0}, {40, 40}, {100, 100}, {101, 100}, {150, 100}, {255, 100}};
+    const std::pair<std::uint8_t, std::uint8_t> cases[] = {{0, 0},     {40, 40},   {100, 100},
+                                                           {101, 100}, {150, 100}, {255, 100}};
     for (const auto& [value, stored] : cases)
     {
         iface_settings_t pending{};
@@ -324,10 +325,11 @@ TEST(PelloSettingsAccessors, ChangeTestsCompareCurrentWithPrevious)
 TEST(PelloSettingsAccessors, EnumerationsPassTheirValuesUnchanged)
 {
     iface_settings_t payload{};
-    for (auto action : {CustomButtonShortPress::ShowApplication, CustomButtonShortPress::ToggleHeadphoneSpeakerMute,
-                        CustomButtonShortPress::ToggleHeadphoneMicrophoneSpeakerMute, CustomButtonShortPress::DimOutputs,
-                        CustomButtonShortPress::MonoStereoOutputs, CustomButtonShortPress::ToggleMicPreampStyle,
-                        CustomButtonShortPress::ToggleInstrumentPreampStyle, CustomButtonShortPress::ToggleBrightness})
+    for (auto action :
+         {CustomButtonShortPress::ShowApplication, CustomButtonShortPress::ToggleHeadphoneSpeakerMute,
+          CustomButtonShortPress::ToggleHeadphoneMicrophoneSpeakerMute, CustomButtonShortPress::DimOutputs,
+          CustomButtonShortPress::MonoStereoOutputs, CustomButtonShortPress::ToggleMicPreampStyle,
+          CustomButtonShortPress::ToggleInstrumentPreampStyle, CustomButtonShortPress::ToggleBrightness})
     {
         settings::touch_custom_short.set(payload, action);
         EXPECT_EQ(payload.touch.custom_short, static_cast<std::uint8_t>(action));
@@ -406,10 +408,10 @@ TEST(PelloStatus, CountersReportChangesBetweenCopies)
 TEST(PelloTriggers, CommandWordsAndTheirWireForm)
 {
     const std::pair<Command, std::uint16_t> words[] = {
-        {Command::AutoGainMicrophone, 1},   {Command::AutoGainInstrument, 2},     {Command::AutoGainMicPlusInst, 3},
+        {Command::AutoGainMicrophone, 1},      {Command::AutoGainInstrument, 2},      {Command::AutoGainMicPlusInst, 3},
         {Command::MeasurementWindowOpened, 4}, {Command::MeasurementWindowClosed, 5}, {Command::DenoiseMicrophone, 6},
-        {Command::DenoiseInstrument, 7},    {Command::DenoiseMicPlusInst, 8},     {Command::ResetLedColors, 259},
-        {Command::SwitchToDeviceMode1, 260}, {Command::SwitchToDeviceMode0, 261}, {Command::FactoryReset, 262},
+        {Command::DenoiseInstrument, 7},       {Command::DenoiseMicPlusInst, 8},      {Command::ResetLedColors, 259},
+        {Command::SwitchToDeviceMode1, 260},   {Command::SwitchToDeviceMode0, 261},   {Command::FactoryReset, 262},
     };
     for (const auto& [command, word] : words)
     {
@@ -441,9 +443,11 @@ TEST(PelloBufferSize, SetterAcceptsOnlyExactValidSizes)
         std::int64_t frames;
         bool accepted;
     };
-    const Case cases[] = {{32, true},    {256, true},         {2048, true},          {96, false},
-                          {100, false},  {300, false},        {65536 + 256, false}, // low 16 bits would read 256
-                          {-256, false}, {(1LL << 32) + 64, false}};
+    const Case cases[] = {{32, true},           {256, true},
+                          {2048, true},         {96, false},
+                          {100, false},         {300, false},
+                          {65536 + 256, false}, // low 16 bits would read 256
+                          {-256, false},        {(1LL << 32) + 64, false}};
     for (const auto& c : cases)
     {
         std::uint32_t pendingBufferSize = 512;

@@ -14,11 +14,11 @@ namespace
 {
 
 using namespace device_test;
-using VRN::Pello::PelloDevice;
 using varnel::standin::DeviceSpec;
 using varnel::standin::Fault;
 using varnel::standin::FirmwareVersion;
 using varnel::standin::Model;
+using VRN::Pello::PelloDevice;
 namespace P = VRN::Pello::APIv1;
 
 constexpr std::uint16_t kSettings = 0x0100;
@@ -38,8 +38,8 @@ protected:
     std::shared_ptr<PelloDevice> openPello(const DeviceSpec& spec = {.model = Model::pello}, bool allowDfu = false)
     {
         deviceId = plug(spec);
-        auto device = std::make_shared<PelloDevice>(driverId(deviceId),
-                                                    std::make_unique<VRN::VarnelDeviceThesyconWinBackend>());
+        auto device =
+            std::make_shared<PelloDevice>(driverId(deviceId), std::make_unique<VRN::VarnelDeviceThesyconWinBackend>());
         device->open(allowDfu);
         return device;
     }
@@ -114,13 +114,12 @@ TEST_P(PelloRequestCodeTest, FirmwareChoosesTheRequestCodesAtOpen)
     EXPECT_EQ(requests[1].requestCode, c.writeCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Firmware, PelloRequestCodeTest,
-    ::testing::Values(FirmwareCodesCase{"Firmware_1_0_6", {1, 0, 6}, false, 2, 0x03, 0x03},
-                      FirmwareCodesCase{"Firmware_1_10_9", {1, 10, 9}, false, 2, 0x03, 0x03},
-                      FirmwareCodesCase{"Firmware_1_11_0", {1, 11, 0}, false, 1, 0x85, 0x05},
-                      FirmwareCodesCase{"Firmware_1_11_0_InDfuMode", {1, 11, 0}, true, 1, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Firmware, PelloRequestCodeTest,
+                         ::testing::Values(FirmwareCodesCase{"Firmware_1_0_6", {1, 0, 6}, false, 2, 0x03, 0x03},
+                                           FirmwareCodesCase{"Firmware_1_10_9", {1, 10, 9}, false, 2, 0x03, 0x03},
+                                           FirmwareCodesCase{"Firmware_1_11_0", {1, 11, 0}, false, 1, 0x85, 0x05},
+                                           FirmwareCodesCase{"Firmware_1_11_0_InDfuMode", {1, 11, 0}, true, 1, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PelloDeviceTest, NewFirmwareSpeaksApiVersionOneWhateverItsApiMessageSays)
 {
@@ -138,8 +137,8 @@ TEST_F(PelloDeviceTest, OpenReadsSettingsDriverValuesAndStatusAndMakesPendingEqu
 {
     deviceId = plug({.model = Model::pello});
     bus.setAsioBufferSize(512);
-    auto device = std::make_shared<PelloDevice>(driverId(deviceId),
-                                                std::make_unique<VRN::VarnelDeviceThesyconWinBackend>());
+    auto device =
+        std::make_shared<PelloDevice>(driverId(deviceId), std::make_unique<VRN::VarnelDeviceThesyconWinBackend>());
     bus.clearCallLog();
     device->open(false);
 
@@ -168,8 +167,8 @@ TEST_F(PelloDeviceTest, RememberedBufferSizeIsRestoredByTheFirstCycle)
         const auto bytes = std::vector<std::uint8_t>{static_cast<std::uint8_t>(c.remembered & 0xFF),
                                                      static_cast<std::uint8_t>(c.remembered >> 8)};
         bus.changeOnHardware(deviceId, kSettings, P::settings::gui_persistent_buffer_size.offset, bytes);
-        auto device = std::make_shared<PelloDevice>(driverId(deviceId),
-                                                    std::make_unique<VRN::VarnelDeviceThesyconWinBackend>());
+        auto device =
+            std::make_shared<PelloDevice>(driverId(deviceId), std::make_unique<VRN::VarnelDeviceThesyconWinBackend>());
         device->open(false);
         device->sync(true);
         EXPECT_EQ(bus.asioBufferSize(), c.driverAfterSync) << "remembered " << c.remembered;
@@ -238,8 +237,8 @@ TEST_F(PelloDeviceTest, HardwareChangeShowsAsChangeBetweenCurrentAndPrevious)
     device->sync(true);
     EXPECT_TRUE(P::settings::headphone_volume.isChanged(device->settings().current().get(),
                                                         device->settings().previous().get()));
-    EXPECT_FALSE(P::settings::mic_gain.isChanged(device->settings().current().get(),
-                                                 device->settings().previous().get()));
+    EXPECT_FALSE(
+        P::settings::mic_gain.isChanged(device->settings().current().get(), device->settings().previous().get()));
     device->sync(true);
     EXPECT_FALSE(P::settings::headphone_volume.isChanged(device->settings().current().get(),
                                                          device->settings().previous().get()));
@@ -362,7 +361,8 @@ TEST_F(PelloDeviceTest, DeviceModeFollowsTheProductId)
     };
     for (const Case c : {Case{0x0004, 0}, Case{0x0002, 1}, Case{0x000A, -1}})
     {
-        auto device = openPello({.model = Model::pello, .productId = c.productId, .dfuMode = c.productId == 0x000A}, true);
+        auto device =
+            openPello({.model = Model::pello, .productId = c.productId, .dfuMode = c.productId == 0x000A}, true);
         if (c.mode < 0)
             EXPECT_EQ(errorOf<std::runtime_error>([&] { device->getDeviceMode(); }), "Device mode not recognized");
         else

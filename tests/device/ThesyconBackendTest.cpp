@@ -19,11 +19,11 @@ namespace
 {
 
 using namespace device_test;
-using VRN::VarnelDeviceThesyconWinBackend;
 using varnel::standin::DescriptorVariant;
 using varnel::standin::DeviceSpec;
 using varnel::standin::Fault;
 using varnel::standin::Model;
+using VRN::VarnelDeviceThesyconWinBackend;
 using USBBackendException = VRN::Exceptions::USBBackendException;
 
 class ThesyconBackendTest : public StandinBusTest
@@ -113,27 +113,42 @@ constexpr varnel::standin::FirmwareVersion kMarsk224{2, 2, 4};
 constexpr auto Get = Function::AudioControlRequestGet;
 constexpr auto Set = Function::AudioControlRequestSet;
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, MessageRequestTest,
-    ::testing::Values(
-        MessageRequestCase{"ApiVersionRead", Model::pello, kPello106, 2, reading<VRN::VarnelApiMessage>(), Get, 0x03, 0, 10, 64},
-        MessageRequestCase{"PelloSettingsRead", Model::pello, kPello106, 2, reading<P::SettingsMessage>(), Get, 0x03, 1, 0, 128},
-        MessageRequestCase{"PelloSettingsWrite", Model::pello, kPello106, 2, writing<P::SettingsMessage>(), Set, 0x03, 1, 0, 128},
-        MessageRequestCase{"PelloStatusRead", Model::pello, kPello106, 2, reading<P::StatusMessage>(), Get, 0x03, 1, 2, 64},
-        MessageRequestCase{"PelloVersionRead", Model::pello, kPello106, 2, reading<P::VersionMessage>(), Get, 0x03, 1, 3, 64},
-        MessageRequestCase{"PelloTriggersWrite", Model::pello, kPello106, 2, writing<P::TriggersMessage>(), Set, 0x03, 1, 4, 64},
-        MessageRequestCase{"PelloClass1SettingsRead", Model::pello, kPello1110, 1, reading<P::SettingsMessage>(), Get, 0x85, 1, 0, 128},
-        MessageRequestCase{"PelloClass1SettingsWrite", Model::pello, kPello1110, 1, writing<P::SettingsMessage>(), Set, 0x05, 1, 0, 128},
-        MessageRequestCase{"MarskSettingsRead", Model::marsk, kMarsk224, 2, reading<M::SettingsMessage>(), Get, 0x03, 1, 0, 128},
-        MessageRequestCase{"MarskSettingsWrite", Model::marsk, kMarsk224, 2, writing<M::SettingsMessage>(), Set, 0x03, 1, 0, 128},
-        MessageRequestCase{"MarskStatusRead", Model::marsk, kMarsk224, 2, reading<M::StatusMessage>(), Get, 0x03, 1, 1, 64},
-        MessageRequestCase{"MarskMixerWrite", Model::marsk, kMarsk224, 2, writing<M::MixerMessage>(), Set, 0x03, 1, 2, 128},
-        MessageRequestCase{"MarskVersionRead", Model::marsk, kMarsk224, 2, reading<M::VersionMessage>(), Get, 0x03, 1, 10, 128},
-        MessageRequestCase{"MarskDspEventWrite", Model::marsk, kMarsk224, 2, writing<M::DspEventMessage>(), Set, 0x03, 1, 12, 64},
-        MessageRequestCase{"MarskDspRead", Model::marsk, kMarsk224, 2, reading<M::DspMessage>(), Get, 0x03, 1, 13, 256},
-        MessageRequestCase{"MarskDspWrite", Model::marsk, kMarsk224, 2, writing<M::DspMessage>(), Set, 0x03, 1, 13, 256},
-        MessageRequestCase{"MarskLevelsRead", Model::marsk, kMarsk224, 2, reading<M::LevelsMessage>(), Get, 0x03, 1, 17, 192}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Messages, MessageRequestTest,
+                         ::testing::Values(MessageRequestCase{"ApiVersionRead", Model::pello, kPello106, 2,
+                                                              reading<VRN::VarnelApiMessage>(), Get, 0x03, 0, 10, 64},
+                                           MessageRequestCase{"PelloSettingsRead", Model::pello, kPello106, 2,
+                                                              reading<P::SettingsMessage>(), Get, 0x03, 1, 0, 128},
+                                           MessageRequestCase{"PelloSettingsWrite", Model::pello, kPello106, 2,
+                                                              writing<P::SettingsMessage>(), Set, 0x03, 1, 0, 128},
+                                           MessageRequestCase{"PelloStatusRead", Model::pello, kPello106, 2,
+                                                              reading<P::StatusMessage>(), Get, 0x03, 1, 2, 64},
+                                           MessageRequestCase{"PelloVersionRead", Model::pello, kPello106, 2,
+                                                              reading<P::VersionMessage>(), Get, 0x03, 1, 3, 64},
+                                           MessageRequestCase{"PelloTriggersWrite", Model::pello, kPello106, 2,
+                                                              writing<P::TriggersMessage>(), Set, 0x03, 1, 4, 64},
+                                           MessageRequestCase{"PelloClass1SettingsRead", Model::pello, kPello1110, 1,
+                                                              reading<P::SettingsMessage>(), Get, 0x85, 1, 0, 128},
+                                           MessageRequestCase{"PelloClass1SettingsWrite", Model::pello, kPello1110, 1,
+                                                              writing<P::SettingsMessage>(), Set, 0x05, 1, 0, 128},
+                                           MessageRequestCase{"MarskSettingsRead", Model::marsk, kMarsk224, 2,
+                                                              reading<M::SettingsMessage>(), Get, 0x03, 1, 0, 128},
+                                           MessageRequestCase{"MarskSettingsWrite", Model::marsk, kMarsk224, 2,
+                                                              writing<M::SettingsMessage>(), Set, 0x03, 1, 0, 128},
+                                           MessageRequestCase{"MarskStatusRead", Model::marsk, kMarsk224, 2,
+                                                              reading<M::StatusMessage>(), Get, 0x03, 1, 1, 64},
+                                           MessageRequestCase{"MarskMixerWrite", Model::marsk, kMarsk224, 2,
+                                                              writing<M::MixerMessage>(), Set, 0x03, 1, 2, 128},
+                                           MessageRequestCase{"MarskVersionRead", Model::marsk, kMarsk224, 2,
+                                                              reading<M::VersionMessage>(), Get, 0x03, 1, 10, 128},
+                                           MessageRequestCase{"MarskDspEventWrite", Model::marsk, kMarsk224, 2,
+                                                              writing<M::DspEventMessage>(), Set, 0x03, 1, 12, 64},
+                                           MessageRequestCase{"MarskDspRead", Model::marsk, kMarsk224, 2,
+                                                              reading<M::DspMessage>(), Get, 0x03, 1, 13, 256},
+                                           MessageRequestCase{"MarskDspWrite", Model::marsk, kMarsk224, 2,
+                                                              writing<M::DspMessage>(), Set, 0x03, 1, 13, 256},
+                                           MessageRequestCase{"MarskLevelsRead", Model::marsk, kMarsk224, 2,
+                                                              reading<M::LevelsMessage>(), Get, 0x03, 1, 17, 192}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ThesyconBackendTest, ReadFillsTheMessageAndWriteSendsItsBytes)
 {
@@ -185,8 +200,7 @@ TEST_P(SerialMatchTest, ComparesSerialsCaseInsensitivelyOverTheShorterLength)
 
 INSTANTIATE_TEST_SUITE_P(Serials, SerialMatchTest,
                          ::testing::Values(SerialCase{"Exact", "AB12CD34", true},
-                                           SerialCase{"LowerCasePrefix", "ab12", true},
-                                           SerialCase{"Empty", "", true},
+                                           SerialCase{"LowerCasePrefix", "ab12", true}, SerialCase{"Empty", "", true},
                                            SerialCase{"LongerWithSamePrefix", "ab12cd34EFGH", true},
                                            SerialCase{"DiffersInLastCharacter", "AB12CD35", false},
                                            SerialCase{"LongerDiffering", "AB12CD3X0000", false}),
@@ -285,14 +299,12 @@ TEST_F(ThesyconBackendTest, ConfigDescriptorReadFailuresKeepTheHandleOpen)
 {
     const int shortOne = plug({.model = Model::pello, .descriptor = DescriptorVariant::tooShort});
     VarnelDeviceThesyconWinBackend backend;
-    EXPECT_EQ(errorOf([&] { backend.open(driverId(shortOne)); }),
-              "THESYCON: Failed reading config descriptors.");
+    EXPECT_EQ(errorOf([&] { backend.open(driverId(shortOne)); }), "THESYCON: Failed reading config descriptors.");
     EXPECT_TRUE(backend.isOpen());
 
     const int failing = plug({.model = Model::marsk});
     bus.injectFault(Function::GetUsbConfigDescriptor, Fault{.status = tusb::kStatusFailed, .times = 1});
-    EXPECT_EQ(errorOf([&] { backend.open(driverId(failing)); }),
-              "THESYCON: Failed reading config descriptors.");
+    EXPECT_EQ(errorOf([&] { backend.open(driverId(failing)); }), "THESYCON: Failed reading config descriptors.");
 }
 
 TEST_F(ThesyconBackendTest, DfuInterfaceOfAnEarlierDeviceSurvivesADescriptorWithoutOne)
@@ -441,19 +453,32 @@ TEST_F(ThesyconBackendTest, TransferFailuresThrowTheirTexts)
     };
     std::uint8_t byte = 0;
     const Case cases[] = {
-        {Function::AudioControlRequestGet, {.status = tusb::kStatusTimeout, .times = 1},
-         [&] { backend->readMessage(settings); }, "THESYCON: MEM GET failed"},
-        {Function::AudioControlRequestGet, {.status = tusb::kStatusOk, .zeroBytes = true, .times = 1},
-         [&] { backend->readMessage(settings); }, "THESYCON: MEM GET failed"},
-        {Function::AudioControlRequestSet, {.status = tusb::kStatusTimeout, .times = 1},
-         [&] { backend->writeMessage(settings); }, "THESYCON: MEM SET failed."},
-        {Function::AudioControlRequestSet, {.status = tusb::kStatusOk, .zeroBytes = true, .times = 1},
-         [&] { backend->writeMessage(settings); }, "THESYCON: MEM SET failed."},
-        {Function::ClassVendorRequestOut, {.status = tusb::kStatusRequestStalled, .times = 1},
-         [&] { backend->controlOut(0x10, 0, 0, &byte, 1); }, "THESYCON: OUT CTRL failed."},
-        {Function::ClassVendorRequestIn, {.status = tusb::kStatusRequestStalled, .times = 1},
-         [&] { backend->controlIn(0x10, 0, 0, &byte, 1); }, "THESYCON: IN CTRL failed."},
-        {Function::EnumerateDevices, {.status = tusb::kStatusFailed, .times = 1},
+        {Function::AudioControlRequestGet,
+         {.status = tusb::kStatusTimeout, .times = 1},
+         [&] { backend->readMessage(settings); },
+         "THESYCON: MEM GET failed"},
+        {Function::AudioControlRequestGet,
+         {.status = tusb::kStatusOk, .zeroBytes = true, .times = 1},
+         [&] { backend->readMessage(settings); },
+         "THESYCON: MEM GET failed"},
+        {Function::AudioControlRequestSet,
+         {.status = tusb::kStatusTimeout, .times = 1},
+         [&] { backend->writeMessage(settings); },
+         "THESYCON: MEM SET failed."},
+        {Function::AudioControlRequestSet,
+         {.status = tusb::kStatusOk, .zeroBytes = true, .times = 1},
+         [&] { backend->writeMessage(settings); },
+         "THESYCON: MEM SET failed."},
+        {Function::ClassVendorRequestOut,
+         {.status = tusb::kStatusRequestStalled, .times = 1},
+         [&] { backend->controlOut(0x10, 0, 0, &byte, 1); },
+         "THESYCON: OUT CTRL failed."},
+        {Function::ClassVendorRequestIn,
+         {.status = tusb::kStatusRequestStalled, .times = 1},
+         [&] { backend->controlIn(0x10, 0, 0, &byte, 1); },
+         "THESYCON: IN CTRL failed."},
+        {Function::EnumerateDevices,
+         {.status = tusb::kStatusFailed, .times = 1},
          [&] { backend->enumerateDevices(VRN::DeviceFilter(VRN::AnyVarnelDeviceIds)); },
          "THESYCON: Enumeration failed."},
     };
@@ -595,8 +620,9 @@ TEST_F(FirmwareDownloadTest, PollsEvery200MillisecondsUntilFinished)
     auto backend = recordingBackend();
     backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, false);
     EXPECT_EQ(calls(Function::GetDfuStatus).size(), 4u);
-    EXPECT_EQ(sleeps, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(200), std::chrono::milliseconds(200),
-                                                              std::chrono::milliseconds(200), std::chrono::milliseconds(2000)}));
+    EXPECT_EQ(sleeps, (std::vector<std::chrono::milliseconds>{
+                          std::chrono::milliseconds(200), std::chrono::milliseconds(200),
+                          std::chrono::milliseconds(200), std::chrono::milliseconds(2000)}));
     const auto loads = calls(Function::LoadFirmwareImageFromBuffer);
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0].data, image);
@@ -634,9 +660,7 @@ TEST_F(FirmwareDownloadTest, FailedDownloadUnloadsEndsAndKeepsTheLastProgress)
                               .failStatus = tusb::kStatusTimeout});
     LogCapture log;
     auto backend = recordingBackend();
-    EXPECT_EQ(errorOf([&] {
-                  backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, false);
-              }),
+    EXPECT_EQ(errorOf([&] { backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, false); }),
               "THESYCON: FW download failed.");
     EXPECT_EQ(progress.load(), 50);
     EXPECT_TRUE(log.contains("info Firmware download failed with 0xee000006"));
@@ -651,9 +675,7 @@ TEST_F(FirmwareDownloadTest, ImageThatCannotBeLoadedNeverStarts)
     bus.injectFault(Function::LoadFirmwareImageFromBuffer, Fault{.status = tusb::kStatusFailed, .times = 1});
     LogCapture log;
     auto backend = recordingBackend();
-    EXPECT_EQ(errorOf([&] {
-                  backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, true);
-              }),
+    EXPECT_EQ(errorOf([&] { backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, true); }),
               "THESYCON: Failed to load the FW.");
     EXPECT_TRUE(log.contains("info Failed to load firmware 0xee000001 The operation failed."));
     EXPECT_TRUE(calls(Function::StartDfuDownload).empty());
@@ -665,9 +687,7 @@ TEST_F(FirmwareDownloadTest, DownloadThatCannotStartUnloadsTheImage)
     const int id = plug({.model = Model::pello});
     bus.injectFault(Function::StartDfuDownload, Fault{.status = tusb::kStatusFailed, .times = 1});
     auto backend = recordingBackend();
-    EXPECT_EQ(errorOf([&] {
-                  backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, true);
-              }),
+    EXPECT_EQ(errorOf([&] { backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, true); }),
               "THESYCON: Failed to start FW download.");
     EXPECT_EQ(calls(Function::UnloadFirmwareImage).size(), 1u);
     EXPECT_TRUE(calls(Function::EndDfuProc).empty());
@@ -679,9 +699,7 @@ TEST_F(FirmwareDownloadTest, StatusCallFailureEndsTheDownload)
     bus.injectFault(Function::GetDfuStatus, Fault{.status = tusb::kStatusDeviceRemoved, .times = 1});
     LogCapture log;
     auto backend = recordingBackend();
-    EXPECT_EQ(errorOf([&] {
-                  backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, true);
-              }),
+    EXPECT_EQ(errorOf([&] { backend->downloadFirmware(driverId(id), VRN::PelloDeviceIds, image, progress, true); }),
               "THESYCON: FW download failed.");
     EXPECT_TRUE(log.contains("info GetDfuStatus failed 0xee000005"));
     EXPECT_EQ(calls(Function::EndDfuProc).size(), 1u);
@@ -719,7 +737,8 @@ TEST(DriverLibraryTest, LoadFailuresHaveTheirTexts)
 
 TEST(DriverLibraryTest, MissingFunctionsFailWithTheirOwnStatus)
 {
-    const auto lean = std::filesystem::path(VRN::DriverLibrary::locate()->parent_path()) / "libtusbaudio_standin_lean.so";
+    const auto lean =
+        std::filesystem::path(VRN::DriverLibrary::locate()->parent_path()) / "libtusbaudio_standin_lean.so";
     const auto library = VRN::DriverLibrary::load(lean);
     std::uint32_t rate = 0;
     tusb::AsioInstanceInfo info{};

@@ -37,8 +37,14 @@ std::size_t entriesOf(const char* folder)
         ++count;
     return count;
 }
-std::size_t threadCount() { return entriesOf("/proc/self/task"); }
-std::size_t openFileCount() { return entriesOf("/proc/self/fd"); }
+std::size_t threadCount()
+{
+    return entriesOf("/proc/self/task");
+}
+std::size_t openFileCount()
+{
+    return entriesOf("/proc/self/fd");
+}
 
 struct Report
 {
@@ -228,7 +234,7 @@ TEST_P(HotPlugFiltering, ReportsParsedIdsThatTheListAccepts)
     using enum DeviceInterfaceEvent;
     const ScriptedLoop::Script script{
         {arrival, interfacePath(L"VID_E4B9&PID_0004", L"pl0a0b0c")},
-        {arrival, interfacePath(L"VID_046D&PID_C52B", L"5&2a3c&0&1")},       // other vendor
+        {arrival, interfacePath(L"VID_046D&PID_C52B", L"5&2a3c&0&1")},         // other vendor
         {arrival, L"\\\\?\\HID#VID_E4B9&PID_0004#pl000002" + kInterfaceClass}, // not a USB device path
         {arrival, L"\\\\?\\USB#VID_E4B9&PID_0004"},                            // no serial
         {arrival, interfacePath(L"VID_E4B9&PID_0006", L"mb000003")},
@@ -253,12 +259,12 @@ const VarnelDeviceID kMarskDfu{0xE4B9, 0x000B, "MK0000000004"};
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, HotPlugFiltering,
-    ::testing::Values(
-        FilterCase{"AnyProductOfTheVendor", VRN::AnyVarnelDeviceIds,
-                   {{kPello, true}, {kMobile, true}, {kPello, false}, {kMarskDfu, true}}},
-        FilterCase{"Pello", VRN::PelloDeviceIds, {{kPello, true}, {kPello, false}}},
-        FilterCase{"Marsk", VRN::MarskDeviceIds, {{kMarskDfu, true}}},
-        FilterCase{"OtherVendorOnly", {VRN::makeUsbId(0x1234, VRN::kAnyProduct)}, {}}),
+    ::testing::Values(FilterCase{"AnyProductOfTheVendor",
+                                 VRN::AnyVarnelDeviceIds,
+                                 {{kPello, true}, {kMobile, true}, {kPello, false}, {kMarskDfu, true}}},
+                      FilterCase{"Pello", VRN::PelloDeviceIds, {{kPello, true}, {kPello, false}}},
+                      FilterCase{"Marsk", VRN::MarskDeviceIds, {{kMarskDfu, true}}},
+                      FilterCase{"OtherVendorOnly", {VRN::makeUsbId(0x1234, VRN::kAnyProduct)}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HotPlugWatcher, WithoutNotificationsItLogsAndRunsWithoutDetection)
@@ -318,7 +324,8 @@ protected:
             if (owner != nullptr)
                 owner->runPending();
             return threadCount() == baselineThreads;
-        })) << threadCount() << " threads, " << baselineThreads << " before";
+        })) << threadCount()
+            << " threads, " << baselineThreads << " before";
     }
 
     std::size_t baselineThreads = 0;
@@ -387,8 +394,9 @@ TEST_F(HotPlugOnBus, DestroyingOnTheOwnerWhileABlockingHandOverWaitsForItDoesNot
     OwnerQueue owner; // this test's thread plays the message thread
     Reports reports;
     auto record = reports.callback();
-    auto watcher = UsbDetectionThread::create(
-        [&](const VarnelDeviceID& id, bool arrived) { owner.callAndWait([&record, id, arrived] { record(id, arrived); }); });
+    auto watcher = UsbDetectionThread::create([&](const VarnelDeviceID& id, bool arrived) {
+        owner.callAndWait([&record, id, arrived] { record(id, arrived); });
+    });
     bus().plug({.model = Model::pello, .serial = "PL000001"});
     ASSERT_TRUE(eventually([&] { return owner.pending() == 1; }));
 
@@ -420,8 +428,8 @@ TEST_F(HotPlugOnBus, PostedReportsRunOnTheOwnerOneAtATimeAndNeverAfterDestructio
         owner.runQueued();
     }
     const auto got = reports.get();
-    EXPECT_EQ(got, (std::vector<Report>{{{0xE4B9, 0x0004, "PL000001"}, true, {}},
-                                        {{0xE4B9, 0x0004, "PL000002"}, true, {}}}));
+    EXPECT_EQ(
+        got, (std::vector<Report>{{{0xE4B9, 0x0004, "PL000001"}, true, {}}, {{0xE4B9, 0x0004, "PL000002"}, true, {}}}));
     for (const auto& report : got)
         EXPECT_EQ(report.thread, std::this_thread::get_id());
 
@@ -490,16 +498,13 @@ TEST_F(HotPlugOnBus, RapidEventsWhileWatchersComeAndGoLeaveNothingBehind)
             std::unique_ptr<UsbDetectionThread> watcher;
             switch (watchers++ % 3)
             {
-            case 0:
-                watcher = UsbDetectionThread::create(count);
-                break;
-            case 1: // blocks on the owner, as a message-thread hand-over does
-                watcher = UsbDetectionThread::create(
-                    [&](const VarnelDeviceID& id, bool arrived) { owner.callAndWait([&, id, arrived] { count(id, arrived); }); });
-                break;
-            default:
-                watcher = UsbDetectionThread::create(count, owner.poster());
-                break;
+                case 0: watcher = UsbDetectionThread::create(count); break;
+                case 1: // blocks on the owner, as a message-thread hand-over does
+                    watcher = UsbDetectionThread::create([&](const VarnelDeviceID& id, bool arrived) {
+                        owner.callAndWait([&, id, arrived] { count(id, arrived); });
+                    });
+                    break;
+                default: watcher = UsbDetectionThread::create(count, owner.poster()); break;
             }
             if (watchers % 2 == 0)
                 owner.runPending();

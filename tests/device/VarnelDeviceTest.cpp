@@ -15,10 +15,10 @@ namespace
 {
 
 using namespace device_test;
-using VRN::VarnelDevice;
 using varnel::standin::DeviceSpec;
 using varnel::standin::Fault;
 using varnel::standin::Model;
+using VRN::VarnelDevice;
 namespace P = VRN::Pello::APIv1;
 
 class VarnelDeviceTest : public StandinBusTest
@@ -116,8 +116,7 @@ public:
 TEST(VarnelDeviceWithoutDriverTest, OpenWithoutDeviceInformationFails)
 {
     VarnelDevice device({0xE4B9, 4, ""}, VRN::PelloDeviceIds, std::make_unique<PropertylessBackend>());
-    EXPECT_EQ(errorOf<VRN::Exceptions::USBBackendException>([&] { device.open(true); }),
-              "Failed to read device info");
+    EXPECT_EQ(errorOf<VRN::Exceptions::USBBackendException>([&] { device.open(true); }), "Failed to read device info");
     EXPECT_FALSE(device.isOpen());
 }
 
@@ -237,12 +236,9 @@ TEST(VarnelDeviceIdsTest, MatchesIdsFollowsTheDevicesIdList)
         bool matches;
     };
     const Case cases[] = {
-        {VRN::AnyVarnelDeviceIds, 0xE4B9, 0x0007, true},
-        {VRN::AnyVarnelDeviceIds, 0xE4BA, 0x0007, false},
-        {VRN::PelloDeviceIds, 0xE4B9, 0x000A, true},
-        {VRN::PelloDeviceIds, 0xE4B9, 0x0005, false},
-        {VRN::MarskDeviceIds, 0xE4B9, 0x000B, true},
-        {{}, 0xE4B9, 0x0004, false},
+        {VRN::AnyVarnelDeviceIds, 0xE4B9, 0x0007, true}, {VRN::AnyVarnelDeviceIds, 0xE4BA, 0x0007, false},
+        {VRN::PelloDeviceIds, 0xE4B9, 0x000A, true},     {VRN::PelloDeviceIds, 0xE4B9, 0x0005, false},
+        {VRN::MarskDeviceIds, 0xE4B9, 0x000B, true},     {{}, 0xE4B9, 0x0004, false},
     };
     for (const Case& c : cases)
     {

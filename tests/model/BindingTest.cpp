@@ -146,10 +146,17 @@ TEST_F(BindingTest, PathsResolveToTheLeavesTheyName)
     };
     const std::vector<Case> cases{
         {"relative leaf", &microphone, PropertyPath(ids::Volume), {ids::Main, ids::Microphone, ids::Volume}},
-        {"sibling through ..", &microphone, PropertyPath({"..", "Speaker", "Mute"}, true), {ids::Main, ids::Speaker, ids::Mute}},
-        {"absolute path", &microphone, PropertyPath({ids::Main, ids::HardwareBox, ids::SampleRate}, false),
+        {"sibling through ..",
+         &microphone,
+         PropertyPath({"..", "Speaker", "Mute"}, true),
+         {ids::Main, ids::Speaker, ids::Mute}},
+        {"absolute path",
+         &microphone,
+         PropertyPath({ids::Main, ids::HardwareBox, ids::SampleRate}, false),
          {ids::Main, ids::HardwareBox, ids::SampleRate}},
-        {"absolute path elsewhere", &speaker, PropertyPath({ids::Main, ids::HardwareBox, ids::SampleRate}, false),
+        {"absolute path elsewhere",
+         &speaker,
+         PropertyPath({ids::Main, ids::HardwareBox, ids::SampleRate}, false),
          {ids::Main, ids::HardwareBox, ids::SampleRate}},
         {"panel below a plain component", &speaker, PropertyPath(ids::Mute), {ids::Main, ids::Speaker, ids::Mute}},
         {"a group is not bound", &microphone, PropertyPath(PropertyPath({"..", "Speaker"}, true)), {}},
@@ -367,7 +374,8 @@ TEST(IntFromVar, RoundsHalvesToTheEvenNeighbour)
         int expected;
     };
     const std::vector<Case> cases{
-        {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {7, 7}, {true, 1}, {juce::var("4.6"), 5}, {juce::var(), 0},
+        {2.5, 2},         {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {7, 7}, {true, 1}, {juce::var("4.6"), 5},
+        {juce::var(), 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(varnel::ref::intFromVar(c.value), c.expected) << c.value.toString();

@@ -32,10 +32,10 @@ struct FakeDevice
     FakeBlock previous;
     FakeBlock pending;
     double micLevel = -60.0;
-    int command = 0;            // one-shot, cleared by sync
+    int command = 0; // one-shot, cleared by sync
     std::vector<int> sentCommands;
-    int setCalls = 0;           // every setter counts here
-    int getCalls = 0;           // every getter counts here
+    int setCalls = 0; // every setter counts here
+    int getCalls = 0; // every getter counts here
 
     // Sends what the user wants; the device reports it back as current.
     void sync()
@@ -94,28 +94,28 @@ inline std::unique_ptr<tree::Group> buildFakeTree(FakeDevice* device)
     using tree::Group;
     using tree::PropertyEntry;
 
-    auto* microphone = new Group(ids::Microphone,
-                                 {
-                                     PropertyEntry(ids::Volume, fakeValue<double>(device, &FakeBlock::micGain)),
-                                     PropertyEntry(ids::Mute, fakeValue<bool>(device, &FakeBlock::micMute)),
-                                     PropertyEntry(ids::Level, fakeMeter(device)),
-                                     PropertyEntry(ids::WarmPreampType, fakeValue<int>(device, &FakeBlock::micStyle)),
-                                     PropertyEntry(ids::AutoGain, fakeAction(device, 1)),
-                                 });
-    auto* speaker = new Group(ids::Speaker,
-                              {
-                                  PropertyEntry(ids::Volume, fakeValue<double>(device, &FakeBlock::speakerVolume)),
-                                  PropertyEntry(ids::Mute, fakeValue<bool>(device, &FakeBlock::speakerMute)),
-                              });
-    auto* hardware = new Group(ids::HardwareBox,
-                               {
-                                   PropertyEntry(ids::SampleRate, fakeValue<int>(device, &FakeBlock::sampleRate)),
-                                   PropertyEntry(ids::FactoryReset, fakeAction(device, 262)),
-                               });
-    return std::make_unique<Group>(
-        ids::Main, std::initializer_list<PropertyEntry>{PropertyEntry(ids::Input12StereoLinked,
-                                                                      fakeValue<bool>(device, &FakeBlock::linked))},
-        std::initializer_list<Group*>{microphone, speaker, hardware});
+    auto* microphone =
+        new Group(ids::Microphone, {
+                                       PropertyEntry(ids::Volume, fakeValue<double>(device, &FakeBlock::micGain)),
+                                       PropertyEntry(ids::Mute, fakeValue<bool>(device, &FakeBlock::micMute)),
+                                       PropertyEntry(ids::Level, fakeMeter(device)),
+                                       PropertyEntry(ids::WarmPreampType, fakeValue<int>(device, &FakeBlock::micStyle)),
+                                       PropertyEntry(ids::AutoGain, fakeAction(device, 1)),
+                                   });
+    auto* speaker =
+        new Group(ids::Speaker, {
+                                    PropertyEntry(ids::Volume, fakeValue<double>(device, &FakeBlock::speakerVolume)),
+                                    PropertyEntry(ids::Mute, fakeValue<bool>(device, &FakeBlock::speakerMute)),
+                                });
+    auto* hardware =
+        new Group(ids::HardwareBox, {
+                                        PropertyEntry(ids::SampleRate, fakeValue<int>(device, &FakeBlock::sampleRate)),
+                                        PropertyEntry(ids::FactoryReset, fakeAction(device, 262)),
+                                    });
+    return std::make_unique<Group>(ids::Main,
+                                   std::initializer_list<PropertyEntry>{PropertyEntry(
+                                       ids::Input12StereoLinked, fakeValue<bool>(device, &FakeBlock::linked))},
+                                   std::initializer_list<Group*>{microphone, speaker, hardware});
 }
 
 // The node a path of names from the root names, or null.

@@ -122,14 +122,17 @@ TEST_F(ParameterTreeTest, FindFollowsNamesFromTheRoot)
     // The same names under two groups are two leaves.
     EXPECT_NE(&leaf({ids::Main, ids::Microphone, ids::Mute}), &leaf({ids::Main, ids::Speaker, ids::Mute}));
     // The relative flag plays no part in the lookup from the root.
-    EXPECT_EQ(findPath(root(), PropertyPath("Main", "Speaker")), findPath(root(), PropertyPath({ids::Main, ids::Speaker}, false)));
+    EXPECT_EQ(findPath(root(), PropertyPath("Main", "Speaker")),
+              findPath(root(), PropertyPath({ids::Main, ids::Speaker}, false)));
 }
 
 TEST(ParameterTreeFind, FirstSiblingWinsWhenNamesRepeat)
 {
     FakeDevice device;
-    Group root(ids::Main, {PropertyEntry(ids::Mute, varnel::test::fakeValue<bool>(&device, &varnel::test::FakeBlock::micMute)),
-                           PropertyEntry(ids::Mute, varnel::test::fakeValue<bool>(&device, &varnel::test::FakeBlock::speakerMute))});
+    Group root(
+        ids::Main,
+        {PropertyEntry(ids::Mute, varnel::test::fakeValue<bool>(&device, &varnel::test::FakeBlock::micMute)),
+         PropertyEntry(ids::Mute, varnel::test::fakeValue<bool>(&device, &varnel::test::FakeBlock::speakerMute))});
     ASSERT_EQ(root.getChildren().size(), 2u);
     EXPECT_EQ(findPath(root, PropertyPath("Main", "Mute")), root.getChildren()[0]);
 }
@@ -206,7 +209,10 @@ TEST_F(ParameterTreeTest, LastUserWriteWithinOneTickWins)
     const std::vector<Case> cases{
         {"mute on and off again", {ids::Main, ids::Microphone, ids::Mute}, {true, false}, false},
         {"fader moved and back", {ids::Main, ids::Speaker, ids::Volume}, {-3.0, -6.5, -10.0}, -10.0},
-        {"int leaf back to its value as a double", {ids::Main, ids::HardwareBox, ids::SampleRate}, {44100, 48000.0}, 48000},
+        {"int leaf back to its value as a double",
+         {ids::Main, ids::HardwareBox, ids::SampleRate},
+         {44100, 48000.0},
+         48000},
         {"switch toggled three times", {ids::Main, ids::Input12StereoLinked}, {true, false, true}, true},
     };
 
@@ -306,7 +312,7 @@ TEST_F(ParameterTreeTest, ApplyPendingWorksInBatchesOfTenInOrder)
 TEST_F(ParameterTreeTest, ApplyPendingSkipsStandingValuesAndInvalidTrees)
 {
     auto microphone = root().getTree().getChild(0);
-    holder.presetQueue->push({microphone, ids::Volume, juce::var(12.0)});    // already stands
+    holder.presetQueue->push({microphone, ids::Volume, juce::var(12.0)});       // already stands
     holder.presetQueue->push({juce::ValueTree(), ids::Volume, juce::var(1.0)}); // invalid
     holder.presetQueue->push({microphone, ids::Mute, juce::var(true)});
 
@@ -330,8 +336,8 @@ TEST(ParameterTreeHolder, StartsEmptyAndReplacesItsRoot)
     auto alive = std::make_shared<int>(0);
     std::weak_ptr<int> watch = alive;
     holder.setRoot(std::make_unique<Group>(
-        ids::Main, std::initializer_list<PropertyEntry>{PropertyEntry(
-                       ids::Mute, dev::Value<bool, 0>([keep = alive] { return *keep != 0; }, {}, {}))}));
+        ids::Main, std::initializer_list<PropertyEntry>{
+                       PropertyEntry(ids::Mute, dev::Value<bool, 0>([keep = alive] { return *keep != 0; }, {}, {}))}));
     alive.reset();
     EXPECT_FALSE(watch.expired()); // the adapter holds its callables
 

@@ -81,19 +81,14 @@ struct DecibelCase
 TEST_F(PelloRules, DecibelWordsAreLimitedNotWrapped)
 {
     const DecibelCase cases[] = {
-        {"Main/Microphone/Volume", 0, 85.0, 21760},
-        {"Main/Microphone/Volume", 0, 85.1, 21760},
-        {"Main/Microphone/Volume", 0, 256.0, 21760},   // a wrapping count would be 0 dB
-        {"Main/Microphone/Volume", 0, 200.0, 21760},   // ... or a negative count
-        {"Main/Microphone/Volume", 0, -3.0, 0},
-        {"Main/Microphone/Volume", 0, 10.3, 2636},
-        {"Main/Instrument/Volume", 10, 70.0, 15360},
-        {"Main/Instrument/Volume", 10, 1e300, 15360},
-        {"Main/Speaker/Volume", 20, 0.5, 0},
-        {"Main/Speaker/Volume", 20, -70.0, -15360},
+        {"Main/Microphone/Volume", 0, 85.0, 21760},   {"Main/Microphone/Volume", 0, 85.1, 21760},
+        {"Main/Microphone/Volume", 0, 256.0, 21760}, // a wrapping count would be 0 dB
+        {"Main/Microphone/Volume", 0, 200.0, 21760}, // ... or a negative count
+        {"Main/Microphone/Volume", 0, -3.0, 0},       {"Main/Microphone/Volume", 0, 10.3, 2636},
+        {"Main/Instrument/Volume", 10, 70.0, 15360},  {"Main/Instrument/Volume", 10, 1e300, 15360},
+        {"Main/Speaker/Volume", 20, 0.5, 0},          {"Main/Speaker/Volume", 20, -70.0, -15360},
         {"Main/Speaker/Volume", 20, -300.0, -15360}, // a wrapping count would be +83 dB
-        {"Main/Headphone/Volume", 27, -12.25, -3136},
-        {"Main/Monitor/Balance", 35, 2.0, -512},
+        {"Main/Headphone/Volume", 27, -12.25, -3136}, {"Main/Monitor/Balance", 35, 2.0, -512},
         {"Main/Monitor/Balance", 35, 200.0, -32768}, // the 16-bit range, not the low 16 bits
         {"Main/Monitor/Balance", 35, -200.0, 32767},
     };
@@ -108,7 +103,7 @@ TEST_F(PelloRules, DecibelWordsAreLimitedNotWrapped)
 TEST_F(MarskRules, DecibelWordsAreLimitedNotWrapped)
 {
     const DecibelCase cases[] = {
-        {"Main/Input1/FaderMixA", 0, 200.0, 32767},    // a wrapping count would be -56 dB
+        {"Main/Input1/FaderMixA", 0, 200.0, 32767}, // a wrapping count would be -56 dB
         {"Main/Input1/FaderMixA", 0, -200.0, -32768},
         {"Main/Input1/FaderMixA", 0, -0.001, 0},
         {"Main/Input1/FaderMixA", 0, 0.00390625, 1},
@@ -160,10 +155,10 @@ struct BufferCase
 template <typename Device>
 void checkBufferSizes(BoundDevice<Device>& test, Device& device, int rememberedOffset)
 {
-    const BufferCase cases[] = {{32, true},      {256, true},     {2048, true},    {48, false},
-                                {100, false},    {300, false},    {4096, false},   {0, false},
-                                {65536 + 256, false}, // its low 16 bits are 256
-                                {-65536 + 512, false}};
+    const BufferCase cases[] = {
+        {32, true},           {256, true},   {2048, true}, {48, false},          {100, false},
+        {300, false},         {4096, false}, {0, false},   {65536 + 256, false}, // its low 16 bits are 256
+        {-65536 + 512, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.written);
@@ -279,7 +274,8 @@ TEST_F(PelloRules, PreampStyleViews)
     EXPECT_EQ(device->settings().pending().payload.mic.preamp_style, 2);
     adapter("Main/Microphone/WarmPreampType").set(true);
     EXPECT_EQ(device->settings().pending().payload.mic.preamp_style, 1);
-    EXPECT_EQ(device->settings().pending().payload.inst.preamp_style, device->settings().current().payload.inst.preamp_style);
+    EXPECT_EQ(device->settings().pending().payload.inst.preamp_style,
+              device->settings().current().payload.inst.preamp_style);
 }
 
 TEST_F(PelloRules, LedBrightnessKeepsTheLowByteLimitedTo100)
@@ -294,8 +290,8 @@ TEST_F(PelloRules, LedBrightnessKeepsTheLowByteLimitedTo100)
 
 TEST_F(PelloRules, SwitchesShownAsReals)
 {
-    const std::pair<double, int> cases[] = {{0.5, 1}, {0.0, 0}, {1.0, 1}, {-2.0, 1},
-                                            {std::numeric_limits<double>::quiet_NaN(), 1}};
+    const std::pair<double, int> cases[] = {
+        {0.5, 1}, {0.0, 0}, {1.0, 1}, {-2.0, 1}, {std::numeric_limits<double>::quiet_NaN(), 1}};
     for (const auto& [written, stored] : cases)
     {
         adapter("Main/Monitor/Dim").set(written);

@@ -100,7 +100,10 @@ TEST_P(TreeLayoutTest, GettersReadOnlyTheirOwnFields)
         // Its own bytes change: the value follows (the mix volume's 0..20 dB window and the
         // device's own values are checked elsewhere).
         const bool byteFields = std::all_of(own.begin(), own.end(), [](const Place& p) { return p.own.empty(); });
-        if (!byteFields || golden[i].path.ends_with("Mixer" "A/Volume") || golden[i].path.ends_with("MixerB/Volume"))
+        if (!byteFields
+            || golden[i].path.ends_with("Mixer"
+                                        "A/Volume")
+            || golden[i].path.ends_with("MixerB/Volume"))
             continue;
         bool followed = false;
         for (std::uint8_t fill : {0x00, 0x01, 0x02, 0x40, 0x7F, 0xFF})

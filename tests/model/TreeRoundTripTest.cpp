@@ -128,37 +128,36 @@ TEST_P(MarskWrite, ReachesTheHardwareAndReadsBack)
 
 using namespace marsk_address;
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWritableKind, MarskWrite,
-    ::testing::Values(
-        // flag
-        WriteCase{"Main/Input2/PhantomPower", true, settings, 37, {1}, true},
-        // unsigned flag
-        WriteCase{"Main/Input1/Equalizer/Channel2/Enabled", true, dsp, 8, {1}, true},
-        // inverted flag
-        WriteCase{"Main/Out34/MixABLinked", false, mixer, 62, {1}, false},
-        // decibel word
-        WriteCase{"Main/Input2/FaderMixB", -12.5, mixer, 16, word(-3200), -12.5},
-        WriteCase{"Main/Headphone2/Volume", -6.0, settings, 6, word(-1536), -6.0},
-        WriteCase{"Main/Loopback2/Volume", -3.0, settings, 64, word(-768), -3.0},
-        // magnitude decibel word
-        WriteCase{"Main/Input1/Expander/Reduction", -12.0, dsp, 74, word(3072), 12.0},
-        // negated decibel word (the Out12 ducker only) and its plain neighbour
-        WriteCase{"Main/Out12/Ducker/GainReduction", 12.0, dsp, 203, word(-3072), 12.0},
-        WriteCase{"Main/Out34/Ducker/GainReduction", 12.0, dsp, 212, word(3072), 12.0},
-        // count word: limited to the 16-bit range, never wrapped
-        WriteCase{"Main/Input2/Equalizer/Channel4/Frequency", 70000, dsp, 60, word(65535), 65535},
-        WriteCase{"Main/Input1/Equalizer/Channel1/Frequency", -5, dsp, 2, word(0), 0},
-        WriteCase{"Main/AuxIn/Ducker/Attack", 250, dsp, 187, word(250), 250},
-        // byte value and enumerations
-        WriteCase{"Main/Input1/Expander/Ratio", 300, dsp, 68, {44}, 44},
-        WriteCase{"Main/Speakers/Source", 10, mixer, 31, {10}, 10},
-        WriteCase{"Main/HardwareBox/Input12Source", -1, mixer, 67, {0xFF}, -1},
-        WriteCase{"Main/HardwareBox/MasterSliderMap", 3, settings, 38, {3}, 3},
-        WriteCase{"Main/Out78/Ducker/DuckerButtons", 0x3D, dsp, 227, {0x3D}, 0x3D},
-        // device triples
-        WriteCase{"Main/HardwareBox/BufferSize", 256, settings, 61, word(256), 256}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(EveryWritableKind, MarskWrite,
+                         ::testing::Values(
+                             // flag
+                             WriteCase{"Main/Input2/PhantomPower", true, settings, 37, {1}, true},
+                             // unsigned flag
+                             WriteCase{"Main/Input1/Equalizer/Channel2/Enabled", true, dsp, 8, {1}, true},
+                             // inverted flag
+                             WriteCase{"Main/Out34/MixABLinked", false, mixer, 62, {1}, false},
+                             // decibel word
+                             WriteCase{"Main/Input2/FaderMixB", -12.5, mixer, 16, word(-3200), -12.5},
+                             WriteCase{"Main/Headphone2/Volume", -6.0, settings, 6, word(-1536), -6.0},
+                             WriteCase{"Main/Loopback2/Volume", -3.0, settings, 64, word(-768), -3.0},
+                             // magnitude decibel word
+                             WriteCase{"Main/Input1/Expander/Reduction", -12.0, dsp, 74, word(3072), 12.0},
+                             // negated decibel word (the Out12 ducker only) and its plain neighbour
+                             WriteCase{"Main/Out12/Ducker/GainReduction", 12.0, dsp, 203, word(-3072), 12.0},
+                             WriteCase{"Main/Out34/Ducker/GainReduction", 12.0, dsp, 212, word(3072), 12.0},
+                             // count word: limited to the 16-bit range, never wrapped
+                             WriteCase{"Main/Input2/Equalizer/Channel4/Frequency", 70000, dsp, 60, word(65535), 65535},
+                             WriteCase{"Main/Input1/Equalizer/Channel1/Frequency", -5, dsp, 2, word(0), 0},
+                             WriteCase{"Main/AuxIn/Ducker/Attack", 250, dsp, 187, word(250), 250},
+                             // byte value and enumerations
+                             WriteCase{"Main/Input1/Expander/Ratio", 300, dsp, 68, {44}, 44},
+                             WriteCase{"Main/Speakers/Source", 10, mixer, 31, {10}, 10},
+                             WriteCase{"Main/HardwareBox/Input12Source", -1, mixer, 67, {0xFF}, -1},
+                             WriteCase{"Main/HardwareBox/MasterSliderMap", 3, settings, 38, {3}, 3},
+                             WriteCase{"Main/Out78/Ducker/DuckerButtons", 0x3D, dsp, 227, {0x3D}, 0x3D},
+                             // device triples
+                             WriteCase{"Main/HardwareBox/BufferSize", 256, settings, 61, word(256), 256}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 class MarskHardware : public TreeRoundTrip, public ::testing::WithParamInterface<HardwareCase>
 {
@@ -173,26 +172,25 @@ TEST_P(MarskHardware, ReachesTheLeaf)
     checkHardware(*device, tree, busId, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryReadOnlyKind, MarskHardware,
-    ::testing::Values(
-        // meter level: limited to -60 ... 0 dB
-        HardwareCase{"Main/Input2/Level", levels, 90, word(-20000), -60.0},
-        HardwareCase{"Main/Input1/Level", levels, 88, word(256), 0.0},
-        HardwareCase{"Main/MixerA/Gain", levels, 74, word(-2560), -10.0},
-        HardwareCase{"Main/Out78/Ducker/RightLevel", levels, 126, word(-128), -0.5},
-        // raw level: not limited
-        HardwareCase{"Main/Input1/Compressor/InLevel", levels, 40, word(-20000), -78.125},
-        HardwareCase{"Main/MobileIn/Ducker/Gain", levels, 54, word(512), 2.0},
-        // status byte as an enumeration, as a flag
-        HardwareCase{"Main/Input2/CalibrationStatus", status, 14, {241}, 241},
-        HardwareCase{"Main/HardwareBox/MobileStatus", status, 6, {0xFF}, 255},
-        HardwareCase{"Main/AuxIn/Connected", status, 0, {0x7F}, true},
-        HardwareCase{"Main/AuxIn/Connected", status, 0, {0x80}, false},
-        // a value the hardware changed in a writable block
-        HardwareCase{"Main/Input1/Compressor/Active", settings, 45, {0x80}, false},
-        HardwareCase{"Main/Input1/Compressor/Active", settings, 45, {2}, true}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(EveryReadOnlyKind, MarskHardware,
+                         ::testing::Values(
+                             // meter level: limited to -60 ... 0 dB
+                             HardwareCase{"Main/Input2/Level", levels, 90, word(-20000), -60.0},
+                             HardwareCase{"Main/Input1/Level", levels, 88, word(256), 0.0},
+                             HardwareCase{"Main/MixerA/Gain", levels, 74, word(-2560), -10.0},
+                             HardwareCase{"Main/Out78/Ducker/RightLevel", levels, 126, word(-128), -0.5},
+                             // raw level: not limited
+                             HardwareCase{"Main/Input1/Compressor/InLevel", levels, 40, word(-20000), -78.125},
+                             HardwareCase{"Main/MobileIn/Ducker/Gain", levels, 54, word(512), 2.0},
+                             // status byte as an enumeration, as a flag
+                             HardwareCase{"Main/Input2/CalibrationStatus", status, 14, {241}, 241},
+                             HardwareCase{"Main/HardwareBox/MobileStatus", status, 6, {0xFF}, 255},
+                             HardwareCase{"Main/AuxIn/Connected", status, 0, {0x7F}, true},
+                             HardwareCase{"Main/AuxIn/Connected", status, 0, {0x80}, false},
+                             // a value the hardware changed in a writable block
+                             HardwareCase{"Main/Input1/Compressor/Active", settings, 45, {0x80}, false},
+                             HardwareCase{"Main/Input1/Compressor/Active", settings, 45, {2}, true}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(TreeRoundTrip, MarskMixVolumeSetsTheMaximizer)
 {

@@ -99,22 +99,38 @@ inline std::string typeName(const dev::ValueInterface& value)
     namespace P = VRN::Pello::APIv1;
     namespace K = VRN::Marsk::APIv1;
     const auto* v = &value;
-    if (dynamic_cast<const dev::Value<bool>*>(v)) return "bool";
-    if (dynamic_cast<const dev::Value<int>*>(v)) return "int";
-    if (dynamic_cast<const dev::Value<double>*>(v)) return "double";
-    if (dynamic_cast<const dev::Action*>(v)) return "action";
-    if (dynamic_cast<const dev::Value<P::AutosetupResult>*>(v)) return "AutosetupResult";
-    if (dynamic_cast<const dev::Value<P::NativeVolumeControlMapping>*>(v)) return "NativeVolumeControlMapping";
-    if (dynamic_cast<const dev::Value<P::OutputSource>*>(v)) return "OutputSource";
-    if (dynamic_cast<const dev::Value<P::CustomButtonShortPress>*>(v)) return "CustomButtonShortPress";
-    if (dynamic_cast<const dev::Value<K::EqualizerFilterType>*>(v)) return "EqualizerFilterType";
-    if (dynamic_cast<const dev::Value<K::AutoSetupStatus>*>(v)) return "AutoSetupStatus";
-    if (dynamic_cast<const dev::Value<K::DuckerKeyMask>*>(v)) return "DuckerKeyMask";
-    if (dynamic_cast<const dev::Value<K::MixerSource>*>(v)) return "MixerSource";
-    if (dynamic_cast<const dev::Value<K::MasterSliderMap>*>(v)) return "MasterSliderMap";
-    if (dynamic_cast<const dev::Value<K::LEDBrightness>*>(v)) return "LEDBrightness";
-    if (dynamic_cast<const dev::Value<K::MobileStatus>*>(v)) return "MobileStatus";
-    if (dynamic_cast<const dev::Value<K::Input12Source>*>(v)) return "Input12Source";
+    if (dynamic_cast<const dev::Value<bool>*>(v))
+        return "bool";
+    if (dynamic_cast<const dev::Value<int>*>(v))
+        return "int";
+    if (dynamic_cast<const dev::Value<double>*>(v))
+        return "double";
+    if (dynamic_cast<const dev::Action*>(v))
+        return "action";
+    if (dynamic_cast<const dev::Value<P::AutosetupResult>*>(v))
+        return "AutosetupResult";
+    if (dynamic_cast<const dev::Value<P::NativeVolumeControlMapping>*>(v))
+        return "NativeVolumeControlMapping";
+    if (dynamic_cast<const dev::Value<P::OutputSource>*>(v))
+        return "OutputSource";
+    if (dynamic_cast<const dev::Value<P::CustomButtonShortPress>*>(v))
+        return "CustomButtonShortPress";
+    if (dynamic_cast<const dev::Value<K::EqualizerFilterType>*>(v))
+        return "EqualizerFilterType";
+    if (dynamic_cast<const dev::Value<K::AutoSetupStatus>*>(v))
+        return "AutoSetupStatus";
+    if (dynamic_cast<const dev::Value<K::DuckerKeyMask>*>(v))
+        return "DuckerKeyMask";
+    if (dynamic_cast<const dev::Value<K::MixerSource>*>(v))
+        return "MixerSource";
+    if (dynamic_cast<const dev::Value<K::MasterSliderMap>*>(v))
+        return "MasterSliderMap";
+    if (dynamic_cast<const dev::Value<K::LEDBrightness>*>(v))
+        return "LEDBrightness";
+    if (dynamic_cast<const dev::Value<K::MobileStatus>*>(v))
+        return "MobileStatus";
+    if (dynamic_cast<const dev::Value<K::Input12Source>*>(v))
+        return "Input12Source";
     return "?";
 }
 
@@ -171,8 +187,8 @@ inline DeviceView viewOf(VRN::Pello::PelloDevice& d)
     view.blocks.push_back({'S', bytesOf(d.settings().current()), bytesOf(d.settings().previous()),
                            bytesOf(d.settings().pending()), sizeof(api::iface_settings_t),
                            api::Meta<api::iface_settings_t>::fields});
-    view.blocks.push_back({'T', bytesOf(d.status().current()), bytesOf(d.status().previous()), nullptr,
-                           sizeof(api::iface_status_t)});
+    view.blocks.push_back(
+        {'T', bytesOf(d.status().current()), bytesOf(d.status().previous()), nullptr, sizeof(api::iface_status_t)});
     view.blocks.push_back({'E', bytesOf(d.triggers()), nullptr, bytesOf(d.triggers()), sizeof(api::iface_triggers_t)});
     view.ownValues = [&d] {
         return std::map<std::string, std::int64_t>{{"sampleRate", d.sampleRate().pending()},
@@ -193,11 +209,11 @@ inline DeviceView viewOf(VRN::Marsk::MarskDevice& d)
                            api::Meta<api::iface_mixer_t>::fields});
     view.blocks.push_back({'D', bytesOf(d.dsp().current()), bytesOf(d.dsp().previous()), bytesOf(d.dsp().pending()),
                            sizeof(api::iface_dsp_tweaking_t), api::Meta<api::iface_dsp_tweaking_t>::fields});
-    view.blocks.push_back({'L', bytesOf(d.levels().current()), bytesOf(d.levels().previous()), nullptr,
-                           sizeof(api::iface_levels_t)});
+    view.blocks.push_back(
+        {'L', bytesOf(d.levels().current()), bytesOf(d.levels().previous()), nullptr, sizeof(api::iface_levels_t)});
     view.blocks.push_back({'T', bytesOf(d.status()), nullptr, nullptr, sizeof(api::iface_status_t)});
-    view.blocks.push_back({'E', bytesOf(d.dspCommand()), nullptr, bytesOf(d.dspCommand()),
-                           sizeof(api::iface_dsp_event_t)});
+    view.blocks.push_back(
+        {'E', bytesOf(d.dspCommand()), nullptr, bytesOf(d.dspCommand()), sizeof(api::iface_dsp_event_t)});
     view.ownValues = [&d] {
         return std::map<std::string, std::int64_t>{{"sampleRate", d.sampleRate().pending()},
                                                    {"bufferSize", d.bufferSize().pending()},

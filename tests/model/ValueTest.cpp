@@ -130,9 +130,9 @@ TEST(TypedValue, EnumerationsReadTheirByteWithOrWithoutSign)
 TEST(TypedValue, SignednessOfAnEnumerationCanBeDeclaredApartFromItsStorage)
 {
     std::uint8_t stored = 0;
-    dev::Value<SignedByDeclaration, 1> source([] { return SignedByDeclaration::None; },
-                                              [&stored](SignedByDeclaration v) { stored = static_cast<std::uint8_t>(v); },
-                                              {});
+    dev::Value<SignedByDeclaration, 1> source(
+        [] { return SignedByDeclaration::None; },
+        [&stored](SignedByDeclaration v) { stored = static_cast<std::uint8_t>(v); }, {});
     EXPECT_EQ(static_cast<int>(source.get()), -1);
     source.set(juce::var(-2));
     EXPECT_EQ(stored, 0xFE);
@@ -158,9 +158,9 @@ TEST(TypedValue, EnumerationsStoreTheLowEightBits)
     {
         std::uint8_t unsignedStored = 0xAA;
         std::uint8_t signedStored = 0xAA;
-        dev::Value<UnsignedSource, 1> output(
-            [] { return UnsignedSource::First; },
-            [&](UnsignedSource v) { unsignedStored = static_cast<std::uint8_t>(v); }, {});
+        dev::Value<UnsignedSource, 1> output([] { return UnsignedSource::First; },
+                                             [&](UnsignedSource v) { unsignedStored = static_cast<std::uint8_t>(v); },
+                                             {});
         dev::Value<SignedSource, 1> mixer(
             [] { return SignedSource::MixA; },
             [&](SignedSource v) { signedStored = static_cast<std::uint8_t>(static_cast<std::int8_t>(v)); }, {});
@@ -179,11 +179,31 @@ TEST(TypedValue, DefaultIsTheZeroOfTheTypeWithoutAskingTheDevice)
         ++getterCalls;
         return 5;
     };
-    const dev::Value<bool, 0> flag([&] { ++getterCalls; return true; }, {}, {});
+    const dev::Value<bool, 0> flag(
+        [&] {
+            ++getterCalls;
+            return true;
+        },
+        {}, {});
     const dev::Value<int, 0> count(counting, {}, {});
-    const dev::Value<double, 0> gain([&] { ++getterCalls; return 9.0; }, {}, {});
-    const dev::Value<UnsignedSource, 1> output([&] { ++getterCalls; return UnsignedSource::Last; }, {}, {});
-    const dev::Value<SignedSource, 1> mixer([&] { ++getterCalls; return SignedSource::None; }, {}, {});
+    const dev::Value<double, 0> gain(
+        [&] {
+            ++getterCalls;
+            return 9.0;
+        },
+        {}, {});
+    const dev::Value<UnsignedSource, 1> output(
+        [&] {
+            ++getterCalls;
+            return UnsignedSource::Last;
+        },
+        {}, {});
+    const dev::Value<SignedSource, 1> mixer(
+        [&] {
+            ++getterCalls;
+            return SignedSource::None;
+        },
+        {}, {});
 
     EXPECT_TRUE(flag.defaultValue().isBool());
     EXPECT_FALSE(static_cast<bool>(flag.defaultValue()));
@@ -191,8 +211,8 @@ TEST(TypedValue, DefaultIsTheZeroOfTheTypeWithoutAskingTheDevice)
     EXPECT_EQ(static_cast<int>(count.defaultValue()), 0);
     EXPECT_TRUE(gain.defaultValue().isDouble());
     EXPECT_EQ(static_cast<double>(gain.defaultValue()), 0.0);
-    for (const dev::ValueInterface* e : {static_cast<const dev::ValueInterface*>(&output),
-                                          static_cast<const dev::ValueInterface*>(&mixer)})
+    for (const dev::ValueInterface* e :
+         {static_cast<const dev::ValueInterface*>(&output), static_cast<const dev::ValueInterface*>(&mixer)})
     {
         EXPECT_TRUE(e->defaultValue().isInt());
         EXPECT_EQ(static_cast<int>(e->defaultValue()), 0);

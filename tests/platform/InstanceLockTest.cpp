@@ -72,9 +72,9 @@ TEST_F(InstanceLockTest, ExcludesOtherProcessesUntilTheyEnd)
     {
         InstanceLock lock("shared");
         const char result = lock.tryEnter() ? '1' : '0';
-        (void) !::write(ready[1], &result, 1);
+        (void)!::write(ready[1], &result, 1);
         char ignored;
-        (void) !::read(finish[0], &ignored, 1);
+        (void)!::read(finish[0], &ignored, 1);
         ::_exit(0);
     }
     char result = 0;
@@ -84,7 +84,7 @@ TEST_F(InstanceLockTest, ExcludesOtherProcessesUntilTheyEnd)
     InstanceLock mine("shared");
     EXPECT_FALSE(mine.tryEnter());
 
-    (void) !::write(finish[1], "x", 1);
+    (void)!::write(finish[1], "x", 1);
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(mine.tryEnter()); // the system released the ended process's lock

@@ -22,12 +22,14 @@ protected:
     void SetUp() override
     {
         folder = std::filesystem::temp_directory_path()
-                 / ("process-start-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 / ("process-start-" + std::to_string(::getpid()) + "-"
+                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         script = folder / "record args.sh";
         output = folder / "args.txt";
-        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << (folder / "args.tmp").string()
-                              << "\"\nmv \"" << (folder / "args.tmp").string() << "\" \"" << output.string() << "\"\n";
+        std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                              << (folder / "args.tmp").string() << "\"\nmv \"" << (folder / "args.tmp").string()
+                              << "\" \"" << output.string() << "\"\n";
         ::chmod(script.c_str(), 0755);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
@@ -49,8 +51,7 @@ TEST_F(ProcessStart, ArgumentsArriveAsGiven)
     const std::vector<std::string> arguments{"7C3F0B2E-58D4-4A1B-9E6F-2D81A45C90B3", "two words", "$(touch pwned)",
                                              "; rm -rf x", "'quoted'"};
     ASSERT_TRUE(startDetachedProcess(script, arguments));
-    EXPECT_EQ(awaitOutput(),
-              "7C3F0B2E-58D4-4A1B-9E6F-2D81A45C90B3\ntwo words\n$(touch pwned)\n; rm -rf x\n'quoted'\n");
+    EXPECT_EQ(awaitOutput(), "7C3F0B2E-58D4-4A1B-9E6F-2D81A45C90B3\ntwo words\n$(touch pwned)\n; rm -rf x\n'quoted'\n");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));
 }
 

@@ -41,9 +41,9 @@ TEST_F(StandinRegistry, ReadsTheDefaultValueOfTheNamedKey)
           "[hkey_classes_root\\clsid\\{6E14A9C3-3B07-4D52-9F81-D27A6C0B4E38}\\inprocserver32]\n"
           "# the library\n"
           "  @=/opt/driver/libtusb.so  \n");
-    EXPECT_EQ(varnel::platform::readClassesRootDefaultValue(
-                  L"CLSID\\{6e14a9c3-3b07-4d52-9f81-d27a6c0b4e38}\\InprocServer32"),
-              std::wstring(L"/opt/driver/libtusb.so"));
+    EXPECT_EQ(
+        varnel::platform::readClassesRootDefaultValue(L"CLSID\\{6e14a9c3-3b07-4d52-9f81-d27a6c0b4e38}\\InprocServer32"),
+        std::wstring(L"/opt/driver/libtusb.so"));
 }
 
 TEST_F(StandinRegistry, MissingKeyValueOrFileGivesNothing)

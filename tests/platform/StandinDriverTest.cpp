@@ -95,7 +95,7 @@ TEST_F(StandinDriver, FaultsHitTheirFunctionAndMessageOnly)
     const auto zero = set(h, 0x0100, changed);
     EXPECT_EQ(zero.status, tusb::kStatusOk);
     EXPECT_EQ(zero.transferred, 0u);
-    EXPECT_EQ(get(h, 0x0100, 128).bytes, block); // nothing reached the device
+    EXPECT_EQ(get(h, 0x0100, 128).bytes, block);          // nothing reached the device
     EXPECT_EQ(set(h, 0x0100, changed).transferred, 128u); // the fault hit once
 
     bus.clearFaults();
@@ -134,21 +134,23 @@ TEST_F(StandinDriver, FaultsOfEveryKindOfFunction)
         tusb::AsioInstanceInfo info{};
         switch (c.function)
         {
-        case Function::EnumerateDevices: result = driver.EnumerateDevices(); break;
-        case Function::OpenDeviceByIndex: result = driver.OpenDeviceByIndex(0, &other); break;
-        case Function::GetDeviceProperties: result = driver.GetDeviceProperties(h, &p); break;
-        case Function::GetUsbConfigDescriptor: result = driver.GetUsbConfigDescriptor(h, buffer, 1024, &word); break;
-        case Function::GetDeviceUsbMode: result = driver.GetDeviceUsbMode(h, &word); break;
-        case Function::SetSampleRate: result = driver.SetSampleRate(h, 44100); break;
-        case Function::GetCurrentSampleRate: result = driver.GetCurrentSampleRate(h, &word); break;
-        case Function::GetASIOInstanceInfo: result = driver.GetASIOInstanceInfo(0, &info); break;
-        case Function::SetASIOBufferPreferredSize:
-            result = driver.SetASIOBufferPreferredSize(0, 0x5A17, 256, 0x10000);
-            break;
-        case Function::ClassVendorRequestOut:
-            result = driver.ClassVendorRequestOut(h, 1, 1, 0xF2, 3, 0, 0, nullptr, nullptr, 500);
-            break;
-        default: break;
+            case Function::EnumerateDevices: result = driver.EnumerateDevices(); break;
+            case Function::OpenDeviceByIndex: result = driver.OpenDeviceByIndex(0, &other); break;
+            case Function::GetDeviceProperties: result = driver.GetDeviceProperties(h, &p); break;
+            case Function::GetUsbConfigDescriptor:
+                result = driver.GetUsbConfigDescriptor(h, buffer, 1024, &word);
+                break;
+            case Function::GetDeviceUsbMode: result = driver.GetDeviceUsbMode(h, &word); break;
+            case Function::SetSampleRate: result = driver.SetSampleRate(h, 44100); break;
+            case Function::GetCurrentSampleRate: result = driver.GetCurrentSampleRate(h, &word); break;
+            case Function::GetASIOInstanceInfo: result = driver.GetASIOInstanceInfo(0, &info); break;
+            case Function::SetASIOBufferPreferredSize:
+                result = driver.SetASIOBufferPreferredSize(0, 0x5A17, 256, 0x10000);
+                break;
+            case Function::ClassVendorRequestOut:
+                result = driver.ClassVendorRequestOut(h, 1, 1, 0xF2, 3, 0, 0, nullptr, nullptr, 500);
+                break;
+            default: break;
         }
         EXPECT_EQ(result, c.status) << varnel::standin::functionName(c.function);
         EXPECT_FALSE(bus.devices().front().dfuMode); // a failed request changed nothing

@@ -25,7 +25,10 @@ struct RequestCase
     tusb::Status status;
 };
 
-void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RequestCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 constexpr tusb::Status ok = tusb::kStatusOk;
 constexpr tusb::Status stall = tusb::kStatusRequestStalled;
@@ -84,21 +87,21 @@ TEST_P(RequestTable, AnswersLikeTheFirmware)
     EXPECT_EQ(transferred, c.status == ok ? c.size : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Standin, RequestTable, ::testing::ValuesIn(kRequests),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (auto& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Standin, RequestTable, ::testing::ValuesIn(kRequests), [](const auto& info) {
+    std::string name = info.param.name;
+    for (auto& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
 
 using StandinFirmware = StandinTest;
 
 TEST_F(StandinFirmware, SettingsEchoWholeBlocksAndKeepUntouchedBytes)
 {
     const auto h = plugAndOpen({.model = Model::marsk});
-    for (const auto& [address, size] : {std::pair<std::uint16_t, std::uint32_t>{0x0100, 128}, {0x0102, 128}, {0x010D, 256}})
+    for (const auto& [address, size] :
+         {std::pair<std::uint16_t, std::uint32_t>{0x0100, 128}, {0x0102, 128}, {0x010D, 256}})
     {
         std::vector<std::uint8_t> block(size);
         for (std::size_t i = 0; i < size; ++i)
@@ -131,19 +134,17 @@ struct PropertiesCase
 TEST_F(StandinFirmware, PropertiesReportIdsRevisionAndSerialFirst)
 {
     const PropertiesCase cases[] = {
-        {Model::pello, {1, 0, 6}, false, 0x0004, 0x0106},
-        {Model::pello, {1, 11, 0}, false, 0x0004, 0x01B0},
-        {Model::pello, {1, 0, 6}, true, 0x000A, 0x0106},
-        {Model::marsk, {2, 2, 4}, false, 0x0005, 0x0224},
+        {Model::pello, {1, 0, 6}, false, 0x0004, 0x0106},  {Model::pello, {1, 11, 0}, false, 0x0004, 0x01B0},
+        {Model::pello, {1, 0, 6}, true, 0x000A, 0x0106},   {Model::marsk, {2, 2, 4}, false, 0x0005, 0x0224},
         {Model::marsk, {2, 2, 4}, true, 0x000B, 0x2240}, // the DFU image reads 22.4.0
-        {Model::marsk, {12, 0, 5}, false, 0x0005, 0x1205},
-        {Model::marskMobile, {1, 0, 0}, false, 0x0006, 0x0100},
+        {Model::marsk, {12, 0, 5}, false, 0x0005, 0x1205}, {Model::marskMobile, {1, 0, 0}, false, 0x0006, 0x0100},
     };
     for (const auto& c : cases)
     {
         bus.reset();
         int id = 0;
-        const auto h = plugAndOpen({.model = c.model, .serial = "ab12CD34ef56", .firmware = c.firmware, .dfuMode = c.dfu}, &id);
+        const auto h =
+            plugAndOpen({.model = c.model, .serial = "ab12CD34ef56", .firmware = c.firmware, .dfuMode = c.dfu}, &id);
         tusb::DeviceProperties p{};
         ASSERT_EQ(driver.GetDeviceProperties(h, &p), tusb::kStatusOk);
         EXPECT_EQ(p.vendorId, 0xE4B9u);
@@ -173,7 +174,7 @@ struct DescriptorCase
     DescriptorVariant variant;
     int dfuInterfaceNumber; // -1: none reachable
     bool lengthOverBuffer;
-    std::uint32_t length;   // 0: don't check
+    std::uint32_t length; // 0: don't check
 };
 
 TEST_F(StandinFirmware, ConfigurationDescriptorsAndTheirVariants)
@@ -278,9 +279,8 @@ TEST_F(StandinFirmware, PelloStreamingModeCommandsReenumerateUnderTheOtherProduc
     int id = 0;
     const auto h = plugAndOpen({.model = Model::pello, .serial = "PL00AA01"}, &id);
     std::vector<std::wstring> events;
-    const int sink = bus.addNotificationSink([&](bool arrived, const std::wstring& path) {
-        events.push_back((arrived ? L"+" : L"-") + path);
-    });
+    const int sink = bus.addNotificationSink(
+        [&](bool arrived, const std::wstring& path) { events.push_back((arrived ? L"+" : L"-") + path); });
     std::vector<std::uint8_t> trigger(64, 0);
     trigger[0] = 0x04; // 260: mode 1
     trigger[1] = 0x01;

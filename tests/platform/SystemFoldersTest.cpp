@@ -38,10 +38,9 @@ public:
 TEST(LanguageOfLocaleName, TakesTheLanguagePartOfLocaleNames)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"de_DE.UTF-8", "de"}, {"zh_CN", "zh"},      {"fr", "fr"},        {"EN_us", "en"},
-        {"pt-BR", "pt"},       {"sr@latin", "sr"},   {"ast_ES.UTF-8", "ast"}, {"C", ""},
-        {"POSIX", ""},         {"", ""},             {"e", ""},           {"english_US", ""},
-        {"de1_DE", ""},        {"_DE", ""},          {"12", ""},
+        {"de_DE.UTF-8", "de"},   {"zh_CN", "zh"}, {"fr", "fr"},  {"EN_us", "en"}, {"pt-BR", "pt"}, {"sr@latin", "sr"},
+        {"ast_ES.UTF-8", "ast"}, {"C", ""},       {"POSIX", ""}, {"", ""},        {"e", ""},       {"english_US", ""},
+        {"de1_DE", ""},          {"_DE", ""},     {"12", ""},
     };
     for (const auto& [locale, language] : cases)
         EXPECT_EQ(varnel::platform::languageOfLocaleName(locale), language) << locale;
@@ -100,12 +99,9 @@ TEST(UserDocumentsFolder, ReadsTheXdgUserDirsFile)
 TEST(UserDocumentsFolder, IgnoresEntriesItCannotUse)
 {
     const std::vector<std::string> unusable{
-        "XDG_DOCUMENTS_DIR=$HOME/Unquoted\n",
-        "XDG_DOCUMENTS_DIR=\"relative/path\"\n",
-        "XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"\n",
-        "#XDG_DOCUMENTS_DIR=\"$HOME/Commented\"\n",
-        "XDG_DOCUMENTS_DIR_OTHER=\"$HOME/Other\"\n",
-        std::string("\0\xff\xfe binary", 10),
+        "XDG_DOCUMENTS_DIR=$HOME/Unquoted\n",        "XDG_DOCUMENTS_DIR=\"relative/path\"\n",
+        "XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"\n",       "#XDG_DOCUMENTS_DIR=\"$HOME/Commented\"\n",
+        "XDG_DOCUMENTS_DIR_OTHER=\"$HOME/Other\"\n", std::string("\0\xff\xfe binary", 10),
     };
     for (const auto& contents : unusable)
     {

@@ -64,8 +64,8 @@ TEST_F(VarnelUsbTool, PlugsChangesAndUnplugsDevicesOfARunningProcess)
 
 TEST_F(VarnelUsbTool, RefusesWhatItDoesNotUnderstand)
 {
-    for (const char* arguments : {"plug toaster", "unplug NOSUCHSERIAL", "poke 1", "fault NoSuchFunction 1",
-                                  "plug pello fw=1.x.0"})
+    for (const char* arguments :
+         {"plug toaster", "unplug NOSUCHSERIAL", "poke 1", "fault NoSuchFunction 1", "plug pello fw=1.x.0"})
     {
         const auto r = runTool(arguments);
         EXPECT_EQ(r.exitCode, 1) << arguments;

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace toolcases {
+namespace toolcases
+{
 
 // Setup classes as the system names them. Index 0..2: MEDIA, the driver's class,
 // USBDevice; index 3: a class the tool does not search (keyboards).
@@ -16,14 +17,22 @@ inline const std::vector<std::wstring> ClassGuidTexts = {
     L"{88bae032-5a81-49f0-bc3d-a4ff138216d6}",
     L"{4d36e96b-e325-11ce-bfc1-08002be10318}",
 };
-enum SetupClassIndex { Media = 0, DriverClass = 1, UsbDevice = 2, Keyboard = 3 };
+enum SetupClassIndex
+{
+    Media = 0,
+    DriverClass = 1,
+    UsbDevice = 2,
+    Keyboard = 3
+};
 
-struct PresentDevice {
+struct PresentDevice
+{
     int setupClass;
     std::vector<std::wstring> hardwareIds; // the property's strings, in order
 };
 
-struct PlugscoutCase {
+struct PlugscoutCase
+{
     const char* title;
     std::vector<PresentDevice> devices; // in enumeration order
     int expectedExitCode;
@@ -36,9 +45,11 @@ inline const std::vector<PlugscoutCase> PlugscoutCases = {
       {UsbDevice, {L"USB\\VID_1D6B&PID_0002&REV_0510", L"USB\\VID_1D6B&PID_0002"}}},
      0},
     {"two-channel in streaming mode, USBDevice class",
-     {{UsbDevice, {L"USB\\VID_E4B9&PID_0002&REV_0100", L"USB\\VID_E4B9&PID_0002"}}}, 2},
+     {{UsbDevice, {L"USB\\VID_E4B9&PID_0002&REV_0100", L"USB\\VID_E4B9&PID_0002"}}},
+     2},
     {"six-channel in MEDIA class, interface id",
-     {{Media, {L"USB\\VID_E4B9&PID_000B&REV_0204&MI_00", L"USB\\VID_E4B9&PID_000B&MI_00"}}}, 11},
+     {{Media, {L"USB\\VID_E4B9&PID_000B&REV_0204&MI_00", L"USB\\VID_E4B9&PID_000B&MI_00"}}},
+     11},
     {"mobile six-channel in driver class", {{DriverClass, {L"USB\\VID_E4B9&PID_0006"}}}, 6},
     {"two-channel id 10 in MEDIA class", {{Media, {L"USB\\VID_E4B9&PID_000A&MI_01"}}}, 10},
     {"same class: earlier product id wins over enumeration order",
@@ -52,34 +63,41 @@ inline const std::vector<PlugscoutCase> PlugscoutCases = {
       {UsbDevice, {L"USB\\VID_E4B9&PID_000B"}}},
      11},
     {"driver class outranks MEDIA",
-     {{Media, {L"USB\\VID_E4B9&PID_0004"}}, {DriverClass, {L"USB\\VID_E4B9&PID_000B"}}}, 11},
+     {{Media, {L"USB\\VID_E4B9&PID_0004"}}, {DriverClass, {L"USB\\VID_E4B9&PID_000B"}}},
+     11},
     {"driver class outranks MEDIA even with a later product id",
-     {{Media, {L"USB\\VID_E4B9&PID_0005"}}, {DriverClass, {L"USB\\VID_E4B9&PID_0002"}}}, 2},
+     {{Media, {L"USB\\VID_E4B9&PID_0005"}}, {DriverClass, {L"USB\\VID_E4B9&PID_0002"}}},
+     2},
     {"USBDevice outranks driver class and MEDIA",
      {{Media, {L"USB\\VID_E4B9&PID_0005"}},
       {DriverClass, {L"USB\\VID_E4B9&PID_000B"}},
       {UsbDevice, {L"USB\\VID_E4B9&PID_000A"}}},
      10},
     {"MEDIA hit kept when later classes have nothing of ours",
-     {{Media, {L"USB\\VID_E4B9&PID_0006"}}, {UsbDevice, {L"USB\\VID_046D&PID_0005"}}}, 6},
+     {{Media, {L"USB\\VID_E4B9&PID_0006"}}, {UsbDevice, {L"USB\\VID_046D&PID_0005"}}},
+     6},
     {"lower-case hexadecimal digits do not match", {{Media, {L"USB\\VID_E4B9&PID_000b"}}}, 0},
     {"lower-case vendor text does not match", {{UsbDevice, {L"USB\\vid_e4b9&pid_0005"}}}, 0},
     {"id only in the second string does not match",
-     {{DriverClass, {L"USB\\VID_1234&PID_0001", L"USB\\VID_E4B9&PID_0005"}}}, 0},
+     {{DriverClass, {L"USB\\VID_1234&PID_0001", L"USB\\VID_E4B9&PID_0005"}}},
+     0},
     {"id in the first string, others ignored",
-     {{DriverClass, {L"USB\\VID_E4B9&PID_0004", L"USB\\VID_E4B9&PID_0005"}}}, 4},
+     {{DriverClass, {L"USB\\VID_E4B9&PID_0004", L"USB\\VID_E4B9&PID_0005"}}},
+     4},
     {"an unsearched class does not count", {{Keyboard, {L"USB\\VID_E4B9&PID_0005"}}}, 0},
     {"other product ids of the vendor do not count", {{UsbDevice, {L"USB\\VID_E4B9&PID_0003"}}}, 0},
     {"a substring match counts, whatever follows it", {{UsbDevice, {L"USB\\VID_E4B9&PID_00051"}}}, 5},
 };
 
 // One process the procstop tests start before the tool runs.
-struct TestProcess {
+struct TestProcess
+{
     std::string name; // executable file name without extension
     bool expectedEnded;
 };
 
-struct ProcstopScenario {
+struct ProcstopScenario
+{
     const char* title;
     std::vector<TestProcess> running;
     std::string toolName;   // the tool runs from an executable of this name
@@ -98,13 +116,20 @@ inline const std::vector<ProcstopScenario> ProcstopScenarios = {
       {"Varnel Korvane", false},
       {"VARNEL KORVAN", false},
       {"VARNEL  KORVANE", false}},
-     "procstop", ""},
+     "procstop",
+     ""},
     {"a caller named like the program is not ended",
-     {{"VARNEL KORVANE", true}, {"VARNEL KORVANE", true}}, "procstop", "VARNEL KORVANE Setup"},
+     {{"VARNEL KORVANE", true}, {"VARNEL KORVANE", true}},
+     "procstop",
+     "VARNEL KORVANE Setup"},
     {"the tool named like the program does not end itself",
-     {{"VARNEL KORVANE", true}, {"Other Program", false}}, "VARNEL KORVANE Stop", ""},
+     {{"VARNEL KORVANE", true}, {"Other Program", false}},
+     "VARNEL KORVANE Stop",
+     ""},
     {"tool and caller both named like the program",
-     {{"VARNEL KORVANE", true}}, "VARNEL KORVANE Stop", "VARNEL KORVANE Setup"},
+     {{"VARNEL KORVANE", true}},
+     "VARNEL KORVANE Stop",
+     "VARNEL KORVANE Setup"},
 };
 
 } // namespace toolcases

@@ -61,8 +61,8 @@ TEST_P(EqualizerReference, MatchesScipyAtTheGridPoints)
         const auto& [x, y] = curve.points[static_cast<std::size_t>(point.k)];
         EXPECT_NEAR(x, std::log10(point.frequency), 1e-12) << "k = " << point.k;
         // Direct evaluation against freqz of the bilinear design: both in double precision.
-        EXPECT_NEAR(y, point.db, 1e-7 + 1e-9 * std::abs(point.db)) << "k = " << point.k << ", " << point.frequency
-                                                                    << " Hz";
+        EXPECT_NEAR(y, point.db, 1e-7 + 1e-9 * std::abs(point.db))
+            << "k = " << point.k << ", " << point.frequency << " Hz";
     }
 }
 

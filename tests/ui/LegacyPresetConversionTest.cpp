@@ -99,10 +99,12 @@ TEST(LegacyPresetConversion, EditorStoreDropsItsOwnGroupName)
 {
     const juce::String old = R"({"payload": {"compressor.isActive": true, "compressor.threshold": -20.0,
                                               "equalizer.ch1Q": 2.0, "volume": 1.0}})";
-    EXPECT_EQ(convert(old, editorPath(ids::Compressor)),
-              R"({"payload": {"Active": true, "Threshold": -20.0, "Equalizer": {"Channel1": {"Q": 2.0}}, "Volume": 1.0}})");
-    EXPECT_EQ(convert(old, editorPath(ids::Equalizer)),
-              R"({"payload": {"Compressor": {"Active": true, "Threshold": -20.0}, "Channel1": {"Q": 2.0}, "Volume": 1.0}})");
+    EXPECT_EQ(
+        convert(old, editorPath(ids::Compressor)),
+        R"({"payload": {"Active": true, "Threshold": -20.0, "Equalizer": {"Channel1": {"Q": 2.0}}, "Volume": 1.0}})");
+    EXPECT_EQ(
+        convert(old, editorPath(ids::Equalizer)),
+        R"({"payload": {"Compressor": {"Active": true, "Threshold": -20.0}, "Channel1": {"Q": 2.0}, "Volume": 1.0}})");
 }
 
 TEST(LegacyPresetConversion, EdgeCases)
@@ -114,7 +116,8 @@ TEST(LegacyPresetConversion, EdgeCases)
         const char* converted;
     } cases[] = {
         {"empty", "{}", "{}"},
-        {"case of keys counts", R"({"Input1": {"VOLUME": 1, "Volume": 2}})", R"({"Input1": {"VOLUME": 1, "Volume": 2}})"},
+        {"case of keys counts", R"({"Input1": {"VOLUME": 1, "Volume": 2}})",
+         R"({"Input1": {"VOLUME": 1, "Volume": 2}})"},
         {"later key replaces in place", R"({"Volume": 1, "mute": 0, "volume": 2})", R"({"Volume": 2, "mute": 0})"},
         {"plain member in the way becomes an object", R"({"Compressor": 5, "x": 1, "compressor.isActive": true})",
          R"({"Compressor": {"Active": true}, "x": 1})"},
@@ -180,7 +183,8 @@ TEST_F(LegacyPresetLoad, CompressorEditorAppliesItsKeysAndSkipsTheRest)
     EXPECT_EQ(small.valueAt("Input1/Equalizer/Channel1/Q"), juce::var(0.707));
     EXPECT_EQ(small.valueAt("Input1/Volume"), juce::var(-20.0));
     // The file itself stays as it was.
-    EXPECT_TRUE(home.presetFolder().getChildFile("Old.compressor.preset").loadFileAsString().contains("\"compressor.attack\""));
+    EXPECT_TRUE(
+        home.presetFolder().getChildFile("Old.compressor.preset").loadFileAsString().contains("\"compressor.attack\""));
 }
 
 TEST_F(LegacyPresetLoad, HeaderStoreAppliesChannelObjects)
@@ -190,8 +194,8 @@ TEST_F(LegacyPresetLoad, HeaderStoreAppliesChannelObjects)
         "input2": {"volume": 1.0}}})");
     PresetManager("main", {}, {}).loadPreset("Old", small.tree);
 
-    EXPECT_THAT(small.device.writes, ElementsAre("Input1/Volume=-6.0", "Input1/PhantomPower=1", "Compressor/Ratio=2.0",
-                                                 "Channel1/Type=4"));
+    EXPECT_THAT(small.device.writes,
+                ElementsAre("Input1/Volume=-6.0", "Input1/PhantomPower=1", "Compressor/Ratio=2.0", "Channel1/Type=4"));
 }
 
 TEST_F(LegacyPresetLoad, EmptyVersionOneObjectAppliesNothing)

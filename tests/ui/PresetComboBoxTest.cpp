@@ -17,11 +17,11 @@ namespace varnel::component
 {
 namespace
 {
+using preset_test::SmallTree;
+using preset_test::TemporaryHome;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using preset_test::SmallTree;
-using preset_test::TemporaryHome;
 using varnel::testing::pumpFor;
 namespace ids = tree::ids;
 
@@ -43,8 +43,7 @@ public:
                                          juce::Component* associated) override
     {
         boxes.push_back({title, message, icon, buttons});
-        return KVLookAndFeel::createAlertWindow(title, message, button1, button2, button3, icon, buttons,
-                                                associated);
+        return KVLookAndFeel::createAlertWindow(title, message, button1, button2, button3, icon, buttons, associated);
     }
 
     std::vector<Box> boxes;
@@ -88,8 +87,8 @@ protected:
     void writePreset(const juce::String& name, const juce::String& payload)
     {
         home.presetFolder().createDirectory();
-        const auto text = "{\"name\": \"" + name + "\", \"presetVersion\": 2, \"scope\": \"Compressor\", \"payload\": " +
-                          payload + "}";
+        const auto text = "{\"name\": \"" + name
+                          + "\", \"presetVersion\": 2, \"scope\": \"Compressor\", \"payload\": " + payload + "}";
         ASSERT_TRUE(home.presetFolder().getChildFile(name + ".compressor.preset").replaceWithText(text));
     }
 
@@ -97,8 +96,8 @@ protected:
     PresetComboBox& makeBox()
     {
         box.reset();
-        store = std::make_unique<PresetManager>(
-            "compressor", juce::String(), ref::PropertyPath({ids::Main, ids::Input1, ids::Compressor}, false));
+        store = std::make_unique<PresetManager>("compressor", juce::String(),
+                                                ref::PropertyPath({ids::Main, ids::Input1, ids::Compressor}, false));
         box = std::make_unique<PresetComboBox>(*store, small.tree);
         owner.addAndMakeVisible(*box);
         box->setBounds(10, 8, 200, 24);
@@ -170,14 +169,13 @@ protected:
 
     void setCompressor(const juce::Identifier& leaf, const juce::var& value)
     {
-        small.tree.root->getTree().getChildWithName(ids::Input1).getChildWithName(ids::Compressor).setProperty(leaf, value,
-                                                                                                                nullptr);
+        small.tree.root->getTree()
+            .getChildWithName(ids::Input1)
+            .getChildWithName(ids::Compressor)
+            .setProperty(leaf, value, nullptr);
     }
 
-    juce::var compressor(const char* leaf) const
-    {
-        return small.valueAt(juce::String("Input1/Compressor/") + leaf);
-    }
+    juce::var compressor(const char* leaf) const { return small.valueAt(juce::String("Input1/Compressor/") + leaf); }
 
     TemporaryHome home;
     RecordingLookAndFeel lookAndFeel;
@@ -254,8 +252,8 @@ TEST_F(PresetComboBoxTest, ChoosingAnEntryLoadsThePresetItShowsAtOnce)
     EXPECT_EQ(compressor("Ratio"), juce::var(8.0));
     EXPECT_EQ(compressor("Attack"), juce::var(12));
     EXPECT_EQ(compressor("Active"), juce::var(false));
-    EXPECT_THAT(small.device.writes, ::testing::UnorderedElementsAre("Compressor/Ratio=8.0", "Compressor/Attack=12",
-                                                                     "Compressor/Active=0"));
+    EXPECT_THAT(small.device.writes,
+                ::testing::UnorderedElementsAre("Compressor/Ratio=8.0", "Compressor/Attack=12", "Compressor/Active=0"));
     EXPECT_THAT(lookAndFeel.boxes, IsEmpty());
     EXPECT_TRUE(fileText("Soft").startsWith("{\"name\": \"Soft\"")); // a load never rewrites the file
 
@@ -331,7 +329,7 @@ TEST_F(PresetComboBoxTest, TypedNamesThatAreNotListedSaveWithoutAQuestion)
         const char* typed;
         const char* savedAs; // empty: nothing saved
     } cases[] = {
-        {"vocal", "vocal"},   // letter case counts: "Vocal" is another preset
+        {"vocal", "vocal"}, // letter case counts: "Vocal" is another preset
         {" Drums\t", "Drums"},
         {"   ", ""}, // blanks only
         {"Neu \xc3\xa4", "Neu \xc3\xa4"},
@@ -435,7 +433,11 @@ TEST_F(PresetComboBoxTest, LeavingTheEditorWithoutAChangeRevertsAfterTheDelay)
         const char* how;
         std::function<void(juce::TextEditor&)> leave;
     } cases[] = {
-        {"escape", [](juce::TextEditor& e) { e.setText("Half typed", false); e.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)); }},
+        {"escape",
+         [](juce::TextEditor& e) {
+             e.setText("Half typed", false);
+             e.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+         }},
         {"empty return", [](juce::TextEditor& e) { e.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)); }},
     };
     for (const auto& c : cases)
@@ -528,18 +530,24 @@ TEST_F(PresetComboBoxTest, FailedSaveAndDeleteSayWhatFailedAndChangeNothing)
         {"name the store refuses", [this] { typeNewName("sub/name"); }, "Saving preset failed."},
         {"file gone before delete",
          [this] {
-             ASSERT_TRUE(home.presetFolder().getChildFile("Vocal.compressor.preset").moveFileTo(home.home().getChildFile("kept")));
+             ASSERT_TRUE(home.presetFolder()
+                             .getChildFile("Vocal.compressor.preset")
+                             .moveFileTo(home.home().getChildFile("kept")));
              choose(PresetComboBox::deleteItemId);
-             ASSERT_TRUE(home.home().getChildFile("kept").moveFileTo(home.presetFolder().getChildFile("Vocal.compressor.preset")));
+             ASSERT_TRUE(home.home().getChildFile("kept").moveFileTo(
+                 home.presetFolder().getChildFile("Vocal.compressor.preset")));
          },
          "Deleting preset failed."},
         {"folder in the way of the save",
          [this] {
-             ASSERT_TRUE(home.presetFolder().getChildFile("Vocal.compressor.preset").moveFileTo(home.home().getChildFile("kept")));
+             ASSERT_TRUE(home.presetFolder()
+                             .getChildFile("Vocal.compressor.preset")
+                             .moveFileTo(home.home().getChildFile("kept")));
              ASSERT_TRUE(home.presetFolder().getChildFile("Vocal.compressor.preset/inside").create());
              choose(PresetComboBox::saveItemId);
              home.presetFolder().getChildFile("Vocal.compressor.preset").deleteRecursively();
-             ASSERT_TRUE(home.home().getChildFile("kept").moveFileTo(home.presetFolder().getChildFile("Vocal.compressor.preset")));
+             ASSERT_TRUE(home.home().getChildFile("kept").moveFileTo(
+                 home.presetFolder().getChildFile("Vocal.compressor.preset")));
          },
          "Saving preset failed."},
     };
@@ -562,7 +570,8 @@ TEST_F(PresetComboBoxTest, FailedSaveAndDeleteSayWhatFailedAndChangeNothing)
 
 TEST_F(PresetComboBoxTest, CommandTextsAreTranslatedAndAnEmptyTranslationLeavesTheEntryOut)
 {
-    auto* german = new juce::LocalisedStrings("language: German\n\"Save\" = \"Speichern\"\n\"+ Add new\" = \"+ Neu\"\n", false);
+    auto* german =
+        new juce::LocalisedStrings("language: German\n\"Save\" = \"Speichern\"\n\"+ Add new\" = \"+ Neu\"\n", false);
     // A translation file cannot hold an empty text; a mapping can.
     const_cast<juce::StringPairArray&>(german->getMappings()).set("Delete", "");
     juce::LocalisedStrings::setCurrentMappings(german);

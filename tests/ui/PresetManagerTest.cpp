@@ -14,12 +14,12 @@ namespace varnel::component
 {
 namespace
 {
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
-using ::testing::UnorderedElementsAre;
 using preset_test::filesBelow;
 using preset_test::SmallTree;
 using preset_test::TemporaryHome;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 namespace ids = tree::ids;
 
 ref::PropertyPath compressorPath()
@@ -77,7 +77,10 @@ TEST_F(PresetStoreTest, NamesAndPatternsFollowTheScopeKey)
         {"Old.Compressor.PRESET", ""}, // letter case counts
         {"Vocal.expander.preset", ""},
         {"Vocal.compressor.preset.bak", ""},
-        {"V\xc3\xb6" "cal.compressor.preset", "V\xc3\xb6" "cal"},
+        {"V\xc3\xb6"
+         "cal.compressor.preset",
+         "V\xc3\xb6"
+         "cal"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(store.presetNameFromFileName(juce::String::fromUTF8(c.fileName)), juce::String::fromUTF8(c.name))
@@ -107,8 +110,8 @@ TEST_F(PresetStoreTest, ListingShowsTheFolderOfItsScopeAsItIs)
     EXPECT_TRUE(store.containsPreset("Keys"));
     EXPECT_FALSE(store.containsPreset("keys"));
     EXPECT_EQ(store.indexOfPreset("Keys"),
-              static_cast<int>(std::find(store.presetNames.begin(), store.presetNames.end(), "Keys") -
-                               store.presetNames.begin()));
+              static_cast<int>(std::find(store.presetNames.begin(), store.presetNames.end(), "Keys")
+                               - store.presetNames.begin()));
 
     // A second store of the same key keeps its list until it saves or deletes itself.
     auto other = compressorStore();
@@ -160,8 +163,10 @@ TEST_F(PresetStoreTest, HeaderPresetTextIsTheWritersFormat)
 TEST_F(PresetStoreTest, EditorPresetNamesItsGroupAndTakesWidgetDoubles)
 {
     // A knob writes doubles where the device yields an int.
-    small.tree.root->getTree().getChildWithName(ids::Input1).getChildWithName(ids::Compressor).setProperty(
-        ids::Attack, 12.0, nullptr);
+    small.tree.root->getTree()
+        .getChildWithName(ids::Input1)
+        .getChildWithName(ids::Compressor)
+        .setProperty(ids::Attack, 12.0, nullptr);
 
     auto store = compressorStore();
     ASSERT_TRUE(store.savePreset("Vocal", small.tree));
@@ -236,9 +241,9 @@ TEST_F(PresetStoreTest, RoundTripRestoresTheGroupAndWritesOnlyChangedValues)
 struct ApplyCase
 {
     const char* name;
-    const char* payload;  // members of the compressor payload
-    const char* leaf;     // below Main/Input1/Compressor
-    juce::var expected;   // the leaf's value afterwards, with its type
+    const char* payload; // members of the compressor payload
+    const char* leaf;    // below Main/Input1/Compressor
+    juce::var expected;  // the leaf's value afterwards, with its type
 };
 
 class PresetValueConversion : public PresetStoreTest, public ::testing::WithParamInterface<ApplyCase>
@@ -248,8 +253,7 @@ class PresetValueConversion : public PresetStoreTest, public ::testing::WithPara
 TEST_P(PresetValueConversion, KeepsTheLeafsType)
 {
     const auto& c = GetParam();
-    writePreset("Case.compressor.preset",
-                juce::String("{\"presetVersion\": 2, \"payload\": {") + c.payload + "}}");
+    writePreset("Case.compressor.preset", juce::String("{\"presetVersion\": 2, \"payload\": {") + c.payload + "}}");
     compressorStore().loadPreset("Case", small.tree);
 
     const auto value = small.valueAt(juce::String("Input1/Compressor/") + c.leaf);
@@ -301,10 +305,8 @@ TEST_F(PresetStoreTest, MembersTheGroupLacksAreSkipped)
 
 TEST_F(PresetStoreTest, LoadingNeverRunsActionsOfAFile)
 {
-    writePreset("Live.main.preset",
-                R"({"presetVersion": 2, "payload": {"Input1": {"StartGainCalibration": null}}})");
-    writePreset("Run.main.preset",
-                R"({"presetVersion": 2, "payload": {"Input1": {"StartGainCalibration": true}}})");
+    writePreset("Live.main.preset", R"({"presetVersion": 2, "payload": {"Input1": {"StartGainCalibration": null}}})");
+    writePreset("Run.main.preset", R"({"presetVersion": 2, "payload": {"Input1": {"StartGainCalibration": true}}})");
     auto store = headerStore();
     store.loadPreset("Live", small.tree);
     store.loadPreset("Run", small.tree);
@@ -333,8 +335,8 @@ TEST_P(BrokenPresetFile, AppliesNothing)
 
 juce::String nested(int depth)
 {
-    return "{\"presetVersion\": 2, \"payload\": " + juce::String::repeatedString("{\"Attack\": ", depth) + "1" +
-           juce::String::repeatedString("}", depth) + "}";
+    return "{\"presetVersion\": 2, \"payload\": " + juce::String::repeatedString("{\"Attack\": ", depth) + "1"
+           + juce::String::repeatedString("}", depth) + "}";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -342,23 +344,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenFile{"Empty", ""}, BrokenFile{"Malformed", "{\"presetVersion\": 2, \"payload\": {\"Attack\": 50"},
         BrokenFile{"TrailingGarbageInValue", "{\"payload\": {\"Attack\": 5x}}"},
-        BrokenFile{"TopLevelArray", "[{\"payload\": {\"Attack\": 50}}]"},
-        BrokenFile{"TopLevelNumber", "50"}, BrokenFile{"NoPayload", "{\"presetVersion\": 2, \"Attack\": 50}"},
+        BrokenFile{"TopLevelArray", "[{\"payload\": {\"Attack\": 50}}]"}, BrokenFile{"TopLevelNumber", "50"},
+        BrokenFile{"NoPayload", "{\"presetVersion\": 2, \"Attack\": 50}"},
         BrokenFile{"PayloadNotAnObject", "{\"presetVersion\": 2, \"payload\": [50]}"},
         BrokenFile{"PayloadNull", "{\"presetVersion\": 2, \"payload\": null}"},
         BrokenFile{"DeepNesting", nested(100000)},
         BrokenFile{"DeepArrays", "{\"payload\": " + juce::String::repeatedString("[", 200000) + "}"},
-        BrokenFile{"TooLarge", "{\"presetVersion\": 2, \"payload\": {\"Attack\": 50}, \"pad\": \"" +
-                                   juce::String::repeatedString("x", static_cast<int>(maximumPresetFileSize)) + "\"}"},
+        BrokenFile{"TooLarge", "{\"presetVersion\": 2, \"payload\": {\"Attack\": 50}, \"pad\": \""
+                                   + juce::String::repeatedString("x", static_cast<int>(maximumPresetFileSize))
+                                   + "\"}"},
         BrokenFile{"BinaryBytes", juce::String::fromUTF8("\xff\xfe\x00\x01{", 5)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PresetStoreTest, ModerateNestingStillLoads)
 {
     // Deeper than any preset, within the parser's limit: applies what the tree has.
-    writePreset("Deep.compressor.preset", "{\"presetVersion\": 2, \"payload\": {\"Attack\": 50, \"x\": " +
-                                              juce::String::repeatedString("{\"y\": ", 40) + "1" +
-                                              juce::String::repeatedString("}", 40) + "}}");
+    writePreset("Deep.compressor.preset", "{\"presetVersion\": 2, \"payload\": {\"Attack\": 50, \"x\": "
+                                              + juce::String::repeatedString("{\"y\": ", 40) + "1"
+                                              + juce::String::repeatedString("}", 40) + "}}");
     compressorStore().loadPreset("Deep", small.tree);
     EXPECT_EQ(small.valueAt("Input1/Compressor/Attack"), juce::var(50));
 }
@@ -394,14 +397,15 @@ TEST_F(PresetStoreTest, NamesCannotLeadOutOfTheFolder)
     ASSERT_TRUE(documents.getChildFile("VARNEL/MARSK/Evil.compressor.preset")
                     .replaceWithText(R"({"presetVersion": 2, "payload": {"Attack": 99}})"));
     ASSERT_TRUE(home.presetFolder().getChildFile("Sub").createDirectory());
-    ASSERT_TRUE(home.presetFolder().getChildFile("Sub/Inner.compressor.preset")
+    ASSERT_TRUE(home.presetFolder()
+                    .getChildFile("Sub/Inner.compressor.preset")
                     .replaceWithText(R"({"presetVersion": 2, "payload": {"Attack": 98}})"));
     const auto before = filesBelow(home.home());
 
     const juce::String absolute = documents.getChildFile("VARNEL/MARSK/Evil").getFullPathName();
-    for (const juce::String& name : {juce::String("../Evil"), juce::String("..\\Evil"), juce::String("Sub/Inner"),
-                                    juce::String("Sub\\Inner"), absolute, juce::String("../../../../Evil"),
-                                    juce::String("/"), juce::String("a/../Evil")})
+    for (const juce::String& name :
+         {juce::String("../Evil"), juce::String("..\\Evil"), juce::String("Sub/Inner"), juce::String("Sub\\Inner"),
+          absolute, juce::String("../../../../Evil"), juce::String("/"), juce::String("a/../Evil")})
     {
         auto store = compressorStore();
         EXPECT_EQ(store.getPresetFile(name, false), juce::File()) << name;
@@ -435,9 +439,9 @@ TEST_F(PresetStoreTest, PresetVersionDecidesOnConversion)
         const char* version; // the member's text, or null when absent
         int expectedVersion;
         bool converted;
-    } cases[] = {{nullptr, 1, true}, {"1", 1, true},     {"1.0", 1, true},    {"2", 2, false}, {"3", 3, false},
-                 {"0", 0, false},    {"-1", -1, false},  {"\"1\"", 1, true}, {"\"x\"", 0, false},
-                 {"null", 0, false}, {"1e400", 0, false}};
+    } cases[] = {{nullptr, 1, true},  {"1", 1, true},     {"1.0", 1, true},   {"2", 2, false},
+                 {"3", 3, false},     {"0", 0, false},    {"-1", -1, false},  {"\"1\"", 1, true},
+                 {"\"x\"", 0, false}, {"null", 0, false}, {"1e400", 0, false}};
     for (const auto& c : cases)
     {
         const juce::String member = c.version != nullptr ? juce::String("\"presetVersion\": ") + c.version + ", " : "";
@@ -504,11 +508,11 @@ TEST(PresetFileFunctions, JsonObjectsOnly)
     EXPECT_EQ(parseJsonObject(""), nullptr);
     EXPECT_EQ(parseJsonObject("{\"a\": }"), nullptr);
     EXPECT_EQ(parseJsonObject("{\"a\" 1}"), nullptr);
-    EXPECT_NE(parseJsonObject("{\"a\": " + juce::String::repeatedString("[", maximumPresetNesting - 1) +
-                              juce::String::repeatedString("]", maximumPresetNesting - 1) + "}"),
+    EXPECT_NE(parseJsonObject("{\"a\": " + juce::String::repeatedString("[", maximumPresetNesting - 1)
+                              + juce::String::repeatedString("]", maximumPresetNesting - 1) + "}"),
               nullptr);
-    EXPECT_EQ(parseJsonObject("{\"a\": " + juce::String::repeatedString("[", maximumPresetNesting) +
-                              juce::String::repeatedString("]", maximumPresetNesting) + "}"),
+    EXPECT_EQ(parseJsonObject("{\"a\": " + juce::String::repeatedString("[", maximumPresetNesting)
+                              + juce::String::repeatedString("]", maximumPresetNesting) + "}"),
               nullptr);
 }
 

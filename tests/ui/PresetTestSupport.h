@@ -60,21 +60,22 @@ inline std::vector<std::string> filesBelow(const juce::File& folder)
 struct FakeDevice
 {
     std::map<std::string, juce::var> values;
-    std::vector<std::string> writes;                // "Input1/Volume=-3.5"
-    std::vector<bool> applyingPresetDuringWrites;   // the tree's flag at each write
+    std::vector<std::string> writes;              // "Input1/Volume=-3.5"
+    std::vector<bool> applyingPresetDuringWrites; // the tree's flag at each write
     varnel::tree::ParameterTree* tree = nullptr;
 
     template <typename T>
     PropertyEntry writable(const std::string& key, const juce::Identifier& name, T initial)
     {
         values[key] = juce::var(initial);
-        return PropertyEntry(name, dev::Value<T>([this, key] { return static_cast<T>(values[key]); },
-                                                 [this, key](T v) {
-                                                     values[key] = juce::var(v);
-                                                     writes.push_back(key + "=" + juce::var(v).toString().toStdString());
-                                                     applyingPresetDuringWrites.push_back(tree != nullptr && tree->applyingPreset);
-                                                 },
-                                                 {}));
+        return PropertyEntry(
+            name, dev::Value<T>([this, key] { return static_cast<T>(values[key]); },
+                                [this, key](T v) {
+                                    values[key] = juce::var(v);
+                                    writes.push_back(key + "=" + juce::var(v).toString().toStdString());
+                                    applyingPresetDuringWrites.push_back(tree != nullptr && tree->applyingPreset);
+                                },
+                                {}));
     }
 
     template <typename T>
@@ -100,11 +101,11 @@ struct FakeDevice
 inline std::unique_ptr<Group> buildSmallTree(FakeDevice& d)
 {
     auto* compressor = new Group(ids::Compressor, {d.writable<bool>("Compressor/Active", ids::Active, true),
-                                                  d.writable<double>("Compressor/Threshold", ids::Threshold, 2.234375),
-                                                  d.writable<double>("Compressor/Ratio", ids::Ratio, 4.0),
-                                                  d.writable<int>("Compressor/Attack", ids::Attack, 34),
-                                                  d.writable<bool>("Compressor/AutoMakeup", ids::AutoMakeup, false),
-                                                  d.readOnly<double>("Compressor/Gain", ids::Gain, -1.5)});
+                                                   d.writable<double>("Compressor/Threshold", ids::Threshold, 2.234375),
+                                                   d.writable<double>("Compressor/Ratio", ids::Ratio, 4.0),
+                                                   d.writable<int>("Compressor/Attack", ids::Attack, 34),
+                                                   d.writable<bool>("Compressor/AutoMakeup", ids::AutoMakeup, false),
+                                                   d.readOnly<double>("Compressor/Gain", ids::Gain, -1.5)});
     auto* channel1 = new Group(ids::Channel1, {d.writable<int>("Channel1/Type", ids::Type, 2),
                                                d.writable<double>("Channel1/Q", ids::Q, 0.707)});
     auto* equalizer = new Group(ids::Equalizer, {}, {channel1});
@@ -117,7 +118,8 @@ inline std::unique_ptr<Group> buildSmallTree(FakeDevice& d)
     auto* ducker = new Group(ids::Ducker, {d.readOnly<double>("Ducker/InLevel", ids::InLevel, -60.0)});
     auto* out12 = new Group(ids::Out12, {}, {ducker});
     auto* hardware = new Group(ids::HardwareBox, {d.writable<int>("HardwareBox/SampleRate", ids::SampleRate, 48000)});
-    return std::make_unique<Group>(ids::Main, std::initializer_list<PropertyEntry>{d.readOnly<double>("Level", ids::Level, -12.5)},
+    return std::make_unique<Group>(ids::Main,
+                                   std::initializer_list<PropertyEntry>{d.readOnly<double>("Level", ids::Level, -12.5)},
                                    std::initializer_list<Group*>{input1, out12, hardware});
 }
 

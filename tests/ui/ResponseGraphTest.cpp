@@ -93,8 +93,8 @@ protected:
     ResponseGraph& makeGraph(ResponseGraph::CurveFunction function = response::equalizerCurveFunction,
                              ref::PropertyPathList paths = graphPaths())
     {
-        graph = std::make_unique<ResponseGraph>(std::move(paths), 20.0f, 20000.0f, -20.0f, 20.0f,
-                                                std::move(function), 1.5f);
+        graph = std::make_unique<ResponseGraph>(std::move(paths), 20.0f, 20000.0f, -20.0f, 20.0f, std::move(function),
+                                                1.5f);
         place.addAndMakeVisible(*graph);
         place.setBounds(0, 0, 700, 441);
         graph->setBounds(81, 112, graphWidth, graphHeight);
@@ -168,7 +168,7 @@ TEST_F(ResponseGraphTest, PointsSitOnTheirBandsFrequencyAndGain)
         juce::Rectangle<int> bounds;
     };
     const Case cases[] = {
-        {20.0, -20.0, {-14, 315, 29, 29}},  // bottom-left corner
+        {20.0, -20.0, {-14, 315, 29, 29}},   // bottom-left corner
         {20000.0, 20.0, {605, -14, 29, 29}}, // top-right corner
         {1000.0, 6.0, {337, 101, 29, 29}},
         {100.0, -10.0, {130, 233, 29, 29}},
@@ -406,9 +406,8 @@ TEST_F(ResponseGraphTest, TipRowsShowTheBandsValues)
         const char* text;
     };
     const Case cases[] = {
-        {ids::Frequency, 1000.4, "1000 Hz"}, {ids::Frequency, 19.6, "20 Hz"},
-        {ids::Gain, 2.5, "2.5 dB"},          {ids::Gain, -12.04, "-12.0 dB"},
-        {ids::Q, 0.7071, "0.707 Q"},         {ids::Q, 10.0, "10.000 Q"},
+        {ids::Frequency, 1000.4, "1000 Hz"}, {ids::Frequency, 19.6, "20 Hz"}, {ids::Gain, 2.5, "2.5 dB"},
+        {ids::Gain, -12.04, "-12.0 dB"},     {ids::Q, 0.7071, "0.707 Q"},     {ids::Q, 10.0, "10.000 Q"},
     };
     auto& tip = boundGraph().getTip(1);
     for (const auto& c : cases)
@@ -441,9 +440,18 @@ TEST_F(ResponseGraphTest, EveryInteractionShowsTheTipForFiveSeconds)
     using Interaction = std::function<void()>;
     const std::pair<const char*, Interaction> interactions[] = {
         {"press", [&] { point.mouseDown(graphEvent(*graph, centreOf(point), centreOf(point))); }},
-        {"drag", [&] { drag(point, {3.0f, 0.0f}); }},
-        {"Ctrl-drag", [&] { drag(point, {0.0f, -3.0f}, juce::ModifierKeys::ctrlModifier); }},
-        {"wheel", [&] { point.mouseWheelMove(graphEvent(*graph, {}, {}), {0.0f, 0.1f, false, false, false}); }},
+        {"drag",
+         [&] {
+             drag(point, {3.0f, 0.0f});
+         }},
+        {"Ctrl-drag",
+         [&] {
+             drag(point, {0.0f, -3.0f}, juce::ModifierKeys::ctrlModifier);
+         }},
+        {"wheel",
+         [&] {
+             point.mouseWheelMove(graphEvent(*graph, {}, {}), {0.0f, 0.1f, false, false, false});
+         }},
     };
     for (const auto& [name, interact] : interactions)
     {
@@ -540,9 +548,9 @@ TEST_F(ResponseGraphTest, CurveIsComputedOnPaintOnlyAfterABoundValueChanged)
     EXPECT_FALSE(third.enabled);
     EXPECT_EQ(seen.bands[0].frequency, 250.0);
     EXPECT_TRUE(seen.bands[0].enabled);
-    EXPECT_EQ(seen.sampleRate, static_cast<double>(tree.root->getTree()
-                                                       .getChildWithName(ids::HardwareBox)
-                                                       .getProperty(ids::SampleRate)));
+    EXPECT_EQ(
+        seen.sampleRate,
+        static_cast<double>(tree.root->getTree().getChildWithName(ids::HardwareBox).getProperty(ids::SampleRate)));
 }
 
 TEST_F(ResponseGraphTest, SampleRateAloneRecomputesTheCurveButMovesNoPoint)

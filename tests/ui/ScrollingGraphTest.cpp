@@ -110,9 +110,9 @@ struct BoundGraph
                ScrollingGraph::TraceFunction function, int colourId = 0xCCAEF)
         : editor(group)
     {
-        graph = std::make_unique<ScrollingGraph>(std::move(traced), PropertyPath(ids::Threshold, true), &page,
-                                                 std::move(function), -66.0f, 0.0f, -60.0f, -1.0f, colourId,
-                                                 page.clock());
+        graph =
+            std::make_unique<ScrollingGraph>(std::move(traced), PropertyPath(ids::Threshold, true), &page,
+                                             std::move(function), -66.0f, 0.0f, -60.0f, -1.0f, colourId, page.clock());
         editor.setBounds(0, 0, 945, 593);
         editor.addAndMakeVisible(*graph);
         graph->setBounds(92, 91, 588, 315);
@@ -185,8 +185,7 @@ TEST(ScrollingGraph, BindsTheTracedPathsAndTheThresholdOnce)
     GraphPage page;
 
     const BoundGraph compressor = BoundGraph::compressor(page);
-    EXPECT_EQ(compressor.graph->getPaths(),
-              paths({ids::InLevel, ids::Gain, ids::Makeup, ids::Threshold}));
+    EXPECT_EQ(compressor.graph->getPaths(), paths({ids::InLevel, ids::Gain, ids::Makeup, ids::Threshold}));
     EXPECT_EQ(compressor.graph->getThresholdIndex(), 3);
     EXPECT_FLOAT_EQ(compressor.graph->getThresholdDb(), -20.0f) << "binding loads the threshold";
 
@@ -368,7 +367,10 @@ TEST(GraphTrace, MapsDecibelsOntoTheBox)
         float db;
         float y;
     } cases[] = {
-        {0.0f, 0.0f}, {-66.0f, 315.0f}, {-33.0f, 157.5f}, {-1.0f, 315.0f - 65.0f / 66.0f * 315.0f},
+        {0.0f, 0.0f},
+        {-66.0f, 315.0f},
+        {-33.0f, 157.5f},
+        {-1.0f, 315.0f - 65.0f / 66.0f * 315.0f},
         {-100.0f, 315.0f + 34.0f / 66.0f * 315.0f}, // below the range: below the box
         {6.0f, -6.0f / 66.0f * 315.0f},
     };
@@ -574,8 +576,8 @@ TEST(DuckerScrollingGraph, AnyTracedValueChangeSamplesOnTheNextTick)
         double GraphPage::*field;
         bool samplesAtOnce;
     } cases[] = {
-        {"level", &GraphPage::duckerLevel, true},         {"gain", &GraphPage::duckerGain, true},
-        {"left level", &GraphPage::duckerLeft, true},     {"right level", &GraphPage::duckerRight, true},
+        {"level", &GraphPage::duckerLevel, true},          {"gain", &GraphPage::duckerGain, true},
+        {"left level", &GraphPage::duckerLeft, true},      {"right level", &GraphPage::duckerRight, true},
         {"threshold", &GraphPage::duckerThreshold, false},
     };
     for (const auto& c : cases)
@@ -625,9 +627,8 @@ TEST(ScrollingGraph, JoinsThePagesTickListenersForItsLifetime)
     {
         const BoundGraph compressor = BoundGraph::compressor(page);
         BoundDucker ducker(page);
-        EXPECT_THAT(page.getTickListeners(),
-                    ElementsAre(static_cast<Distributor::Listener*>(compressor.graph.get()),
-                                static_cast<Distributor::Listener*>(ducker.graph.get())));
+        EXPECT_THAT(page.getTickListeners(), ElementsAre(static_cast<Distributor::Listener*>(compressor.graph.get()),
+                                                         static_cast<Distributor::Listener*>(ducker.graph.get())));
         EXPECT_EQ(compressor.graph->getDeviceRoot(), &page);
     }
     EXPECT_TRUE(page.getTickListeners().empty());

@@ -21,7 +21,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 void report(const char* format, ...)
 {
@@ -70,8 +71,8 @@ PROCESS_INFORMATION start(const std::vector<std::wstring>& commandLine)
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(commandLine.front().c_str(), text.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        nullptr, &startup, &info))
+    if (!CreateProcessW(commandLine.front().c_str(), text.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &info))
         return {};
     return info;
 }

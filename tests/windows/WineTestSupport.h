@@ -21,8 +21,7 @@ class ScopedClassesRootKey
 public:
     explicit ScopedClassesRootKey(std::wstring subKey) : path(std::move(subKey))
     {
-        if (::RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr)
+        if (::RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr)
             != ERROR_SUCCESS)
             throw std::runtime_error("cannot create a test key below HKEY_CLASSES_ROOT");
     }
@@ -133,7 +132,10 @@ inline std::filesystem::path programFolder()
 }
 
 // The Windows build of the stand-in driver library, built beside the test programs.
-inline std::filesystem::path standinDriverLibrary() { return programFolder() / "tusbaudio_standin.dll"; }
+inline std::filesystem::path standinDriverLibrary()
+{
+    return programFolder() / "tusbaudio_standin.dll";
+}
 
 inline std::string narrow(const std::wstring& text)
 {

@@ -5,10 +5,12 @@
 #include <functional>
 #include <string_view>
 
-namespace plugscout {
+namespace plugscout
+{
 
 // A device setup class, laid out like the system's GUID structure.
-struct ClassGuid {
+struct ClassGuid
+{
     std::uint32_t data1;
     std::uint16_t data2;
     std::uint16_t data3;
@@ -20,7 +22,8 @@ struct ClassGuid {
 // What the search needs of the operating system: the devices of a setup class that are
 // present, each with its hardware-id property. The property is a multi-string: strings
 // ended by a NUL character, the list ended by an empty string.
-class DeviceSource {
+class DeviceSource
+{
 public:
     // Returns true to stop the enumeration.
     using HardwareIdVisitor = std::function<bool(std::wstring_view hardwareIds)>;

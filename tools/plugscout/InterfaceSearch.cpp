@@ -2,7 +2,8 @@
 
 #include <cwchar>
 
-namespace plugscout {
+namespace plugscout
+{
 
 std::wstring searchText(std::uint16_t productId)
 {
@@ -20,17 +21,19 @@ bool firstHardwareIdContains(std::wstring_view hardwareIds, std::wstring_view te
 bool isPresent(DeviceSource& source, const ClassGuid& setupClass, std::uint16_t productId)
 {
     const std::wstring text = searchText(productId);
-    return source.findPresentDevice(setupClass, [&text](std::wstring_view hardwareIds) {
-        return firstHardwareIdContains(hardwareIds, text);
-    });
+    return source.findPresentDevice(
+        setupClass, [&text](std::wstring_view hardwareIds) { return firstHardwareIdContains(hardwareIds, text); });
 }
 
 int findInterface(DeviceSource& source)
 {
     int result = 0;
-    for (const ClassGuid& setupClass : DeviceClassGuids) {
-        for (const std::uint16_t productId : ProductIds) {
-            if (isPresent(source, setupClass, productId)) {
+    for (const ClassGuid& setupClass : DeviceClassGuids)
+    {
+        for (const std::uint16_t productId : ProductIds)
+        {
+            if (isPresent(source, setupClass, productId))
+            {
                 result = productId;
                 break;
             }

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace plugscout {
+namespace plugscout
+{
 
 // Setup classes searched, one pass each; a hit of a later pass outranks an earlier one.
 inline constexpr std::array<ClassGuid, 3> DeviceClassGuids = {{

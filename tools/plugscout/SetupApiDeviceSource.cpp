@@ -3,11 +3,14 @@
 #include <windows.h>
 #include <setupapi.h>
 
-namespace plugscout {
-namespace {
+namespace plugscout
+{
+namespace
+{
 
 // Owns a device information set; every set obtained is destroyed again.
-class DeviceInfoSet {
+class DeviceInfoSet
+{
 public:
     explicit DeviceInfoSet(HDEVINFO set) : set(set) {}
     ~DeviceInfoSet()
@@ -26,7 +29,8 @@ private:
 };
 
 // A zero-filled buffer from LocalAlloc, released with LocalFree.
-class LocalBuffer {
+class LocalBuffer
+{
 public:
     LocalBuffer() = default;
     ~LocalBuffer() { release(); }
@@ -59,13 +63,13 @@ bool readHardwareIds(HDEVINFO set, SP_DEVINFO_DATA& device, LocalBuffer& buffer)
 {
     DWORD dataType = 0;
     DWORD requiredSize = 0;
-    BOOL read = SetupDiGetDeviceRegistryPropertyW(set, &device, SPDRP_HARDWAREID, &dataType,
-                                                  nullptr, 0, &requiredSize);
-    while (!read && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+    BOOL read = SetupDiGetDeviceRegistryPropertyW(set, &device, SPDRP_HARDWAREID, &dataType, nullptr, 0, &requiredSize);
+    while (!read && GetLastError() == ERROR_INSUFFICIENT_BUFFER)
+    {
         if (requiredSize <= buffer.size || !buffer.allocate(requiredSize))
             return false;
-        read = SetupDiGetDeviceRegistryPropertyW(set, &device, SPDRP_HARDWAREID, &dataType,
-                                                 buffer.data, buffer.size, &requiredSize);
+        read = SetupDiGetDeviceRegistryPropertyW(set, &device, SPDRP_HARDWAREID, &dataType, buffer.data, buffer.size,
+                                                 &requiredSize);
     }
     return read && buffer.data != nullptr;
 }
@@ -84,7 +88,8 @@ bool SetupApiDeviceSource::findPresentDevice(const ClassGuid& setupClass, const 
 
     SP_DEVINFO_DATA device{};
     device.cbSize = sizeof(device);
-    for (DWORD index = 0; SetupDiEnumDeviceInfo(set.get(), index, &device); ++index) {
+    for (DWORD index = 0; SetupDiEnumDeviceInfo(set.get(), index, &device); ++index)
+    {
         LocalBuffer buffer;
         if (!readHardwareIds(set.get(), device, buffer))
             continue;

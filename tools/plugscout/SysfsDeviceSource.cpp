@@ -10,8 +10,10 @@
 #include <system_error>
 #include <vector>
 
-namespace plugscout {
-namespace {
+namespace plugscout
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -24,13 +26,16 @@ std::optional<unsigned> readHex(const fs::path& file)
     std::string text;
     if (!(in >> text))
         return std::nullopt;
-    try {
+    try
+    {
         std::size_t used = 0;
         const unsigned long value = std::stoul(text, &used, 16);
         if (used != text.size() || value > 0xFFFF)
             return std::nullopt;
         return static_cast<unsigned>(value);
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         return std::nullopt;
     }
 }
@@ -43,13 +48,15 @@ std::string boundDriver(const fs::path& node)
     return error ? std::string() : target.filename().string();
 }
 
-struct UsbInterface {
+struct UsbInterface
+{
     unsigned number = 0;
     unsigned interfaceClass = 0;
     std::string driver;
 };
 
-struct UsbDevice {
+struct UsbDevice
+{
     unsigned vendorId = 0;
     unsigned productId = 0;
     unsigned revision = 0;
@@ -75,7 +82,8 @@ std::vector<UsbDevice> listDevices(const fs::path& dir)
     std::sort(nodes.begin(), nodes.end());
 
     std::vector<UsbDevice> devices;
-    for (const fs::path& node : nodes) {
+    for (const fs::path& node : nodes)
+    {
         const std::string name = node.filename().string();
         if (name.find(':') != std::string::npos)
             continue;
@@ -84,7 +92,8 @@ std::vector<UsbDevice> listDevices(const fs::path& dir)
         if (!vendorId || !productId)
             continue;
         UsbDevice device{*vendorId, *productId, readHex(node / "bcdDevice").value_or(0), {}};
-        for (const fs::path& child : nodes) {
+        for (const fs::path& child : nodes)
+        {
             const std::string childName = child.filename().string();
             if (childName.rfind(interfacePrefix(name), 0) != 0)
                 continue;
@@ -104,11 +113,11 @@ std::wstring hardwareIds(const UsbDevice& device, const UsbInterface* usbInterfa
     if (usbInterface)
         std::swprintf(suffix, std::size(suffix), L"&MI_%02X", usbInterface->number);
     wchar_t withRevision[64] = {};
-    std::swprintf(withRevision, std::size(withRevision), L"USB\\VID_%04X&PID_%04X&REV_%04X%ls",
-                  device.vendorId, device.productId, device.revision, suffix);
+    std::swprintf(withRevision, std::size(withRevision), L"USB\\VID_%04X&PID_%04X&REV_%04X%ls", device.vendorId,
+                  device.productId, device.revision, suffix);
     wchar_t withoutRevision[64] = {};
-    std::swprintf(withoutRevision, std::size(withoutRevision), L"USB\\VID_%04X&PID_%04X%ls",
-                  device.vendorId, device.productId, suffix);
+    std::swprintf(withoutRevision, std::size(withoutRevision), L"USB\\VID_%04X&PID_%04X%ls", device.vendorId,
+                  device.productId, suffix);
 
     std::wstring ids = withRevision;
     ids.push_back(L'\0');
@@ -120,38 +129,35 @@ std::wstring hardwareIds(const UsbDevice& device, const UsbInterface* usbInterfa
 
 } // namespace
 
-SysfsDeviceSource::SysfsDeviceSource(std::filesystem::path usbDevicesDir)
-    : usbDevicesDir(std::move(usbDevicesDir))
-{
-}
+SysfsDeviceSource::SysfsDeviceSource(std::filesystem::path usbDevicesDir) : usbDevicesDir(std::move(usbDevicesDir)) {}
 
 bool SysfsDeviceSource::findPresentDevice(const ClassGuid& setupClass, const HardwareIdVisitor& visit)
 {
-    const auto classIndex = std::find(DeviceClassGuids.begin(), DeviceClassGuids.end(), setupClass)
-                            - DeviceClassGuids.begin();
-    for (const UsbDevice& device : listDevices(usbDevicesDir)) {
+    const auto classIndex =
+        std::find(DeviceClassGuids.begin(), DeviceClassGuids.end(), setupClass) - DeviceClassGuids.begin();
+    for (const UsbDevice& device : listDevices(usbDevicesDir))
+    {
         const auto servedBy = [&device](auto predicate) {
             return std::any_of(device.interfaces.begin(), device.interfaces.end(), predicate);
         };
-        switch (classIndex) {
-        case 0:
-            for (const UsbInterface& usbInterface : device.interfaces)
-                if (usbInterface.interfaceClass == AudioInterfaceClass
-                    && visit(hardwareIds(device, &usbInterface)))
+        switch (classIndex)
+        {
+            case 0:
+                for (const UsbInterface& usbInterface : device.interfaces)
+                    if (usbInterface.interfaceClass == AudioInterfaceClass && visit(hardwareIds(device, &usbInterface)))
+                        return true;
+                break;
+            case 1:
+                if (servedBy([](const UsbInterface& i) { return i.driver == UsbAudioDriver; })
+                    && visit(hardwareIds(device, nullptr)))
                     return true;
-            break;
-        case 1:
-            if (servedBy([](const UsbInterface& i) { return i.driver == UsbAudioDriver; })
-                && visit(hardwareIds(device, nullptr)))
-                return true;
-            break;
-        case 2:
-            if (!servedBy([](const UsbInterface& i) { return !i.driver.empty(); })
-                && visit(hardwareIds(device, nullptr)))
-                return true;
-            break;
-        default:
-            return false;
+                break;
+            case 2:
+                if (!servedBy([](const UsbInterface& i) { return !i.driver.empty(); })
+                    && visit(hardwareIds(device, nullptr)))
+                    return true;
+                break;
+            default: return false;
         }
     }
     return false;

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-namespace plugscout {
+namespace plugscout
+{
 
 // The USB devices the Linux kernel lists in sysfs, shown in the form the installer's
 // system gives them: hardware ids "USB\VID_vvvv&PID_pppp&REV_rrrr" then
@@ -14,7 +15,8 @@ namespace plugscout {
 //   USBDevice:          every device that no kernel driver serves (left to user-space
 //                       programs, as the generic USB driver does there).
 // Devices and interfaces are enumerated in the order of their sysfs names.
-class SysfsDeviceSource final : public DeviceSource {
+class SysfsDeviceSource final : public DeviceSource
+{
 public:
     explicit SysfsDeviceSource(std::filesystem::path usbDevicesDir = "/sys/bus/usb/devices");
 

@@ -3,8 +3,14 @@
 // The device source of the system the tool is built for.
 #ifdef _WIN32
 #include "SetupApiDeviceSource.h"
-namespace plugscout { using SystemDeviceSource = SetupApiDeviceSource; }
+namespace plugscout
+{
+using SystemDeviceSource = SetupApiDeviceSource;
+}
 #else
 #include "SysfsDeviceSource.h"
-namespace plugscout { using SystemDeviceSource = SysfsDeviceSource; }
+namespace plugscout
+{
+using SystemDeviceSource = SysfsDeviceSource;
+}
 #endif

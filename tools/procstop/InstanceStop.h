@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-namespace procstop {
+namespace procstop
+{
 
 // Searched, case-sensitively, in executable file names.
 inline constexpr std::wstring_view InstanceName = L"VARNEL KORVANE";

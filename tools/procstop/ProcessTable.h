@@ -4,18 +4,21 @@
 #include <string>
 #include <vector>
 
-namespace procstop {
+namespace procstop
+{
 
 using ProcessId = std::uint32_t;
 
-struct ProcessEntry {
+struct ProcessEntry
+{
     ProcessId id = 0;
     ProcessId parentId = 0;
     std::wstring executableName; // file name only, no folder
 };
 
 // What the tool needs of the operating system: the running processes and a way to end one.
-class ProcessTable {
+class ProcessTable
+{
 public:
     virtual ~ProcessTable() = default;
 

@@ -10,14 +10,17 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace procstop {
-namespace {
+namespace procstop
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 
 std::optional<ProcessId> parseProcessId(const std::string& name)
 {
-    if (name.empty() || name.size() > 10 || !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (name.empty() || name.size() > 10
+        || !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
         return std::nullopt;
     const unsigned long value = std::stoul(name);
     if (value == 0 || value > 0xFFFFFFFFul)
@@ -48,7 +51,8 @@ std::string readExecutableName(const fs::path& processDir)
 {
     std::error_code error;
     const fs::path executable = fs::read_symlink(processDir / "exe", error);
-    if (!error) {
+    if (!error)
+    {
         std::string name = executable.filename().string();
         // An executable replaced or removed while running is still that program.
         constexpr std::string_view deleted = " (deleted)";
@@ -86,7 +90,8 @@ std::vector<ProcessEntry> ProcfsProcessTable::snapshot()
 {
     std::vector<ProcessEntry> processes;
     std::error_code error;
-    for (fs::directory_iterator it(procDir, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(procDir, error), end; !error && it != end; it.increment(error))
+    {
         const auto id = parseProcessId(it->path().filename().string());
         if (!id)
             continue;

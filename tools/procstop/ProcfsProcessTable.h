@@ -4,10 +4,12 @@
 
 #include <filesystem>
 
-namespace procstop {
+namespace procstop
+{
 
 // Processes listed in /proc, ended with SIGKILL (signal 9).
-class ProcfsProcessTable final : public ProcessTable {
+class ProcfsProcessTable final : public ProcessTable
+{
 public:
     explicit ProcfsProcessTable(std::filesystem::path procDir = "/proc");
 

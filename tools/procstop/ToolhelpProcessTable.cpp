@@ -3,7 +3,8 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-namespace procstop {
+namespace procstop
+{
 
 ProcessId ToolhelpProcessTable::currentProcessId() const
 {

@@ -2,10 +2,12 @@
 
 #include "ProcessTable.h"
 
-namespace procstop {
+namespace procstop
+{
 
 // Processes from a Toolhelp snapshot, ended with TerminateProcess.
-class ToolhelpProcessTable final : public ProcessTable {
+class ToolhelpProcessTable final : public ProcessTable
+{
 public:
     ProcessId currentProcessId() const override;
     std::vector<ProcessEntry> snapshot() override;

@@ -18,13 +18,9 @@ DuckerScrollingGraph::DuckerScrollingGraph(ref::PropertyPathList tracedPaths, co
                                            MillisecondClock clockToUse)
     : LevelHistoryGraph(std::move(tracedPaths), thresholdPath, page, tracedValuesOfThisGraph, minDb, maxDb,
                         thresholdMinimumDb, thresholdMaximumDb, std::move(clockToUse)),
-      gainTrace(minDb, maxDb),
-      outputTrace(minDb, maxDb),
-      levelColour(getLookAndFeel().findColour(levelColourId)),
-      gainColour(getLookAndFeel().findColour(gainColourId)),
-      outputColour(getLookAndFeel().findColour(outputColourId)),
-      gainFunction(std::move(gain)),
-      outputFunction(std::move(output))
+      gainTrace(minDb, maxDb), outputTrace(minDb, maxDb), levelColour(getLookAndFeel().findColour(levelColourId)),
+      gainColour(getLookAndFeel().findColour(gainColourId)), outputColour(getLookAndFeel().findColour(outputColourId)),
+      gainFunction(std::move(gain)), outputFunction(std::move(output))
 {
 }
 

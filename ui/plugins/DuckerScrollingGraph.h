@@ -20,10 +20,9 @@ public:
     // Traced paths: level, gain, left level, right level. Binds them followed
     // by the threshold path and joins the page's tick listeners. The page must
     // outlive the graph.
-    DuckerScrollingGraph(ref::PropertyPathList tracedPaths, const ref::PropertyPath& thresholdPath,
-                         DeviceRoot* page, GainFunction gainFunction, OutputFunction outputFunction, float minDb,
-                         float maxDb, float thresholdMinDb, float thresholdMaxDb,
-                         MillisecondClock clock = systemMillisecondClock());
+    DuckerScrollingGraph(ref::PropertyPathList tracedPaths, const ref::PropertyPath& thresholdPath, DeviceRoot* page,
+                         GainFunction gainFunction, OutputFunction outputFunction, float minDb, float maxDb,
+                         float thresholdMinDb, float thresholdMaxDb, MillisecondClock clock = systemMillisecondClock());
 
     const GraphTrace& getGainTrace() const noexcept { return gainTrace; }
     const GraphTrace& getOutputTrace() const noexcept { return outputTrace; }

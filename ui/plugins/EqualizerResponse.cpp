@@ -52,72 +52,73 @@ BiquadCoefficients designBand(const Band& band, double sampleRate)
 
     switch (static_cast<FilterType>(band.type))
     {
-    case FilterType::Peak:
-    {
-        const double a = std::sqrt(std::pow(10.0, band.gain / 20.0));
-        const double alpha = sinOmega / (2.0 * q);
-        const double a0 = 1.0 + alpha / a;
-        c.b0 = (1.0 + alpha * a) / a0;
-        c.b1 = -2.0 * cosOmega / a0;
-        c.b2 = (1.0 - alpha * a) / a0;
-        c.negA1 = 2.0 * cosOmega / a0;
-        c.negA2 = -(1.0 - alpha / a) / a0;
-        return c;
-    }
-    case FilterType::HighPass:
-    case FilterType::LowPass:
-    {
-        const bool highPass = static_cast<FilterType>(band.type) == FilterType::HighPass;
-        const double alpha = sinOmega / (2.0 * q);
-        const double a0 = 1.0 + alpha;
-        const double edge = highPass ? 1.0 + cosOmega : 1.0 - cosOmega;
-        c.b0 = edge * 0.5 / a0;
-        c.b1 = (highPass ? -edge : edge) / a0;
-        c.b2 = c.b0;
-        c.negA1 = 2.0 * cosOmega / a0;
-        c.negA2 = -(1.0 - alpha) / a0;
-        return c;
-    }
-    case FilterType::Notch:
-    {
-        const double alpha = sinOmega / (2.0 * q);
-        const double a0 = 1.0 + alpha;
-        c.b0 = 1.0 / a0;
-        c.b1 = -2.0 * cosOmega / a0;
-        c.b2 = c.b0;
-        c.negA1 = 2.0 * cosOmega / a0;
-        c.negA2 = -(1.0 - alpha) / a0;
-        return c;
-    }
-    case FilterType::LowShelf:
-    case FilterType::HighShelf:
-    {
-        // The band's q is the shelf slope S. A slope beyond what the gain
-        // allows takes the root of a negative number: NaN, kept as such.
-        const double a = std::pow(10.0, band.gain / 40.0);
-        const double beta = 2.0 * std::sqrt(a) * (sinOmega * 0.5) * std::sqrt((a + 1.0 / a) * (1.0 / q - 1.0) + 2.0);
-        const double up = a + 1.0;
-        const double down = a - 1.0;
-        if (static_cast<FilterType>(band.type) == FilterType::LowShelf)
+        case FilterType::Peak:
         {
-            const double a0 = up + down * cosOmega + beta;
-            c.b0 = a * (up - down * cosOmega + beta) / a0;
-            c.b1 = 2.0 * a * (down - up * cosOmega) / a0;
-            c.b2 = a * (up - down * cosOmega - beta) / a0;
-            c.negA1 = 2.0 * (down + up * cosOmega) / a0;
-            c.negA2 = -(up + down * cosOmega - beta) / a0;
+            const double a = std::sqrt(std::pow(10.0, band.gain / 20.0));
+            const double alpha = sinOmega / (2.0 * q);
+            const double a0 = 1.0 + alpha / a;
+            c.b0 = (1.0 + alpha * a) / a0;
+            c.b1 = -2.0 * cosOmega / a0;
+            c.b2 = (1.0 - alpha * a) / a0;
+            c.negA1 = 2.0 * cosOmega / a0;
+            c.negA2 = -(1.0 - alpha / a) / a0;
+            return c;
         }
-        else
+        case FilterType::HighPass:
+        case FilterType::LowPass:
         {
-            const double a0 = up - down * cosOmega + beta;
-            c.b0 = a * (up + down * cosOmega + beta) / a0;
-            c.b1 = -2.0 * a * (down + up * cosOmega) / a0;
-            c.b2 = a * (up + down * cosOmega - beta) / a0;
-            c.negA1 = -2.0 * (down - up * cosOmega) / a0;
-            c.negA2 = -(up - down * cosOmega - beta) / a0;
+            const bool highPass = static_cast<FilterType>(band.type) == FilterType::HighPass;
+            const double alpha = sinOmega / (2.0 * q);
+            const double a0 = 1.0 + alpha;
+            const double edge = highPass ? 1.0 + cosOmega : 1.0 - cosOmega;
+            c.b0 = edge * 0.5 / a0;
+            c.b1 = (highPass ? -edge : edge) / a0;
+            c.b2 = c.b0;
+            c.negA1 = 2.0 * cosOmega / a0;
+            c.negA2 = -(1.0 - alpha) / a0;
+            return c;
         }
-        return c;
-    }
+        case FilterType::Notch:
+        {
+            const double alpha = sinOmega / (2.0 * q);
+            const double a0 = 1.0 + alpha;
+            c.b0 = 1.0 / a0;
+            c.b1 = -2.0 * cosOmega / a0;
+            c.b2 = c.b0;
+            c.negA1 = 2.0 * cosOmega / a0;
+            c.negA2 = -(1.0 - alpha) / a0;
+            return c;
+        }
+        case FilterType::LowShelf:
+        case FilterType::HighShelf:
+        {
+            // The band's q is the shelf slope S. A slope beyond what the gain
+            // allows takes the root of a negative number: NaN, kept as such.
+            const double a = std::pow(10.0, band.gain / 40.0);
+            const double beta =
+                2.0 * std::sqrt(a) * (sinOmega * 0.5) * std::sqrt((a + 1.0 / a) * (1.0 / q - 1.0) + 2.0);
+            const double up = a + 1.0;
+            const double down = a - 1.0;
+            if (static_cast<FilterType>(band.type) == FilterType::LowShelf)
+            {
+                const double a0 = up + down * cosOmega + beta;
+                c.b0 = a * (up - down * cosOmega + beta) / a0;
+                c.b1 = 2.0 * a * (down - up * cosOmega) / a0;
+                c.b2 = a * (up - down * cosOmega - beta) / a0;
+                c.negA1 = 2.0 * (down + up * cosOmega) / a0;
+                c.negA2 = -(up + down * cosOmega - beta) / a0;
+            }
+            else
+            {
+                const double a0 = up - down * cosOmega + beta;
+                c.b0 = a * (up + down * cosOmega + beta) / a0;
+                c.b1 = -2.0 * a * (down + up * cosOmega) / a0;
+                c.b2 = a * (up + down * cosOmega - beta) / a0;
+                c.negA1 = -2.0 * (down - up * cosOmega) / a0;
+                c.negA2 = -(up - down * cosOmega - beta) / a0;
+            }
+            return c;
+        }
     }
     // A type the device does not define: the band stays neutral.
     return c;
@@ -128,10 +129,10 @@ double bandResponse(const BiquadCoefficients& c, double phi)
 {
     const double b0 = c.b0, b1 = c.b1, b2 = c.b2;
     const double a1 = -c.negA1, a2 = -c.negA2;
-    const double numerator = (b0 + b1 + b2) * (b0 + b1 + b2) - 4.0 * (4.0 * b0 * b2 + b0 * b1 + b1 * b2) * phi
-                             + 16.0 * b0 * b2 * phi * phi;
-    const double denominator = (1.0 + a1 + a2) * (1.0 + a1 + a2) - 4.0 * (4.0 * a2 + a1 + a1 * a2) * phi
-                               + 16.0 * a2 * phi * phi;
+    const double numerator =
+        (b0 + b1 + b2) * (b0 + b1 + b2) - 4.0 * (4.0 * b0 * b2 + b0 * b1 + b1 * b2) * phi + 16.0 * b0 * b2 * phi * phi;
+    const double denominator =
+        (1.0 + a1 + a2) * (1.0 + a1 + a2) - 4.0 * (4.0 * a2 + a1 + a1 * a2) * phi + 16.0 * a2 * phi * phi;
     return 10.0 * std::log10(numerator) - 10.0 * std::log10(denominator);
 }
 } // namespace

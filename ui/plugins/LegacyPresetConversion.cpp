@@ -44,7 +44,8 @@ std::vector<Row> legacyRows()
         {"Enabled", ids::Enabled}, {"Freq", ids::Frequency}, {"Gain", ids::Gain}, {"Q", ids::Q}, {"Type", ids::Type}};
     for (int band = 0; band < 4; ++band)
         for (const auto& [field, name] : bandFields)
-            rows.push_back({"equalizer.ch" + std::to_string(band + 1) + field, {ids::Equalizer, bandGroups[band], name}});
+            rows.push_back(
+                {"equalizer.ch" + std::to_string(band + 1) + field, {ids::Equalizer, bandGroups[band], name}});
 
     const std::vector<Row> rest{
         {"expander.isActive", {ids::Expander, ids::Active}},

@@ -13,14 +13,9 @@ constexpr int thresholdColourId = 0xCCAEC;
 LevelHistoryGraph::LevelHistoryGraph(ref::PropertyPathList tracedPaths, const ref::PropertyPath& thresholdPath,
                                      DeviceRoot* page, int tracedValues, float minDb, float maxDb,
                                      float thresholdMinimumDb, float thresholdMaximumDb, MillisecondClock clockToUse)
-    : ref::ListeningPropertyBinder(tracedPaths.withAdded(thresholdPath)),
-      DeviceRootReferrer(page),
-      levelTrace(minDb, maxDb),
-      tracedValueCount(tracedValues),
-      thresholdIndex(getPaths().indexOf(thresholdPath)),
-      thresholdMinDb(thresholdMinimumDb),
-      thresholdMaxDb(thresholdMaximumDb),
-      thresholdDb(thresholdMinimumDb),
+    : ref::ListeningPropertyBinder(tracedPaths.withAdded(thresholdPath)), DeviceRootReferrer(page),
+      levelTrace(minDb, maxDb), tracedValueCount(tracedValues), thresholdIndex(getPaths().indexOf(thresholdPath)),
+      thresholdMinDb(thresholdMinimumDb), thresholdMaxDb(thresholdMaximumDb), thresholdDb(thresholdMinimumDb),
       clock(std::move(clockToUse))
 {
     setOpaque(true);
@@ -54,8 +49,8 @@ void LevelHistoryGraph::refresh(juce::Value& value)
 void LevelHistoryGraph::onTick()
 {
     const juce::uint32 now = clock();
-    if (!sampleNow && !levelTrace.samples.empty() &&
-        now - static_cast<juce::uint32>(levelTrace.samples.front().timeMs) < sampleSpacingMs)
+    if (!sampleNow && !levelTrace.samples.empty()
+        && now - static_cast<juce::uint32>(levelTrace.samples.front().timeMs) < sampleSpacingMs)
         return;
 
     const auto& bound = getBoundProperties();

@@ -166,8 +166,8 @@ void PresetComboBox::applySelection()
 
 void PresetComboBox::askToOverwrite(const juce::String& name)
 {
-    const auto message = juce::translate("A preset with the same name already exists.") + "\n" +
-                         juce::translate("Do you want to overwrite it?");
+    const auto message = juce::translate("A preset with the same name already exists.") + "\n"
+                         + juce::translate("Do you want to overwrite it?");
     box::askYesNo(juce::translate("Overwrite preset?"), message,
                   [box = juce::Component::SafePointer<PresetComboBox>(this), name] {
                       if (box != nullptr)

@@ -52,8 +52,8 @@ public:
     // The store's group in the tree: the root for an empty path.
     tree::Group* findGroup(tree::ParameterTree& tree) const;
 
-    juce::String getFileSuffix() const;                                 // "." + scope + ".preset"
-    juce::String getFilePattern() const;                                // "*" + suffix
+    juce::String getFileSuffix() const;                                      // "." + scope + ".preset"
+    juce::String getFilePattern() const;                                     // "*" + suffix
     juce::String presetNameFromFileName(const juce::String& fileName) const; // "" when the suffix differs
 
     int indexOfPreset(const juce::String& name) const; // exact text; -1 when not listed
@@ -73,9 +73,9 @@ public:
     static constexpr int firstItemId = 10;
     static constexpr int lastItemId = 0x7fffffef;
 
-    juce::String scope;           // ends every file name of the store
-    juce::String subFolder;       // below the preset folder; empty in every store of the program
-    ref::PropertyPath path;       // absolute path of the group; empty for the header's store
+    juce::String scope;     // ends every file name of the store
+    juce::String subFolder; // below the preset folder; empty in every store of the program
+    ref::PropertyPath path; // absolute path of the group; empty for the header's store
     std::vector<juce::String> presetNames;
     int nextItemId = firstItemId;
 };

@@ -61,10 +61,9 @@ void ComponentBoundsConstrainer::checkBounds(juce::Rectangle<int>& bounds, const
     const int top = juce::jmin(limits.getY() + topInset, limits.getBottom());
     const int right = juce::jmax(limits.getRight() - rightInset, left);
     const int bottom = juce::jmax(limits.getBottom() - bottomInset, top);
-    juce::ComponentBoundsConstrainer::checkBounds(bounds, previousBounds,
-                                                  juce::Rectangle<int>::leftTopRightBottom(left, top, right, bottom),
-                                                  isStretchingTop, isStretchingLeft, isStretchingBottom,
-                                                  isStretchingRight);
+    juce::ComponentBoundsConstrainer::checkBounds(
+        bounds, previousBounds, juce::Rectangle<int>::leftTopRightBottom(left, top, right, bottom), isStretchingTop,
+        isStretchingLeft, isStretchingBottom, isStretchingRight);
 }
 
 // ---- ControlPoint ----
@@ -74,21 +73,11 @@ ControlPoint::ControlPoint(ref::PropertyPathList paths, const juce::String& labe
                            ControlPointInfoTip* tip, MultiRes normalImage, MultiRes draggingImageToUse,
                            MultiRes disabledImage, float qMinimum, float qMaximum, float qStep, float resetGain,
                            float wheelFactor)
-    : ListeningPropertyBinder(std::move(paths)),
-      normal(std::move(normalImage)),
-      draggingImage(std::move(draggingImageToUse)),
-      disabled(std::move(disabledImage)),
-      logMinX(std::log10(minFrequency)),
-      logMaxX(std::log10(maxFrequency)),
-      minGain(minGainToUse),
-      maxGain(maxGainToUse),
-      maxDragGain(maxDragGainToUse),
-      qStepPerPixel(qStep),
-      doubleClickGain(resetGain),
-      wheelQFactor(wheelFactor),
-      qMin(qMinimum),
-      qMax(qMaximum),
-      infoTip(tip)
+    : ListeningPropertyBinder(std::move(paths)), normal(std::move(normalImage)),
+      draggingImage(std::move(draggingImageToUse)), disabled(std::move(disabledImage)),
+      logMinX(std::log10(minFrequency)), logMaxX(std::log10(maxFrequency)), minGain(minGainToUse),
+      maxGain(maxGainToUse), maxDragGain(maxDragGainToUse), qStepPerPixel(qStep), doubleClickGain(resetGain),
+      wheelQFactor(wheelFactor), qMin(qMinimum), qMax(qMaximum), infoTip(tip)
 {
     setUpLabel(label, labelText, palette::text, juce::Justification::centred);
     addAndMakeVisible(label);
@@ -187,8 +176,7 @@ void ControlPoint::mouseDrag(const juce::MouseEvent& e)
     const auto W = static_cast<float>(parentWidth);
     const auto H = static_cast<float>(parentHeight);
     const auto b = getBounds().toFloat();
-    const float frequency =
-        std::pow(10.0f, logMinX + (logMaxX - logMinX) * (b.getX() + b.getWidth() * 0.5f) / W);
+    const float frequency = std::pow(10.0f, logMinX + (logMaxX - logMinX) * (b.getX() + b.getWidth() * 0.5f) / W);
     const float gain = minGain + (maxGain - minGain) * (H - (b.getY() + b.getHeight() * 0.5f)) / H;
     write(frequencyBinding, static_cast<double>(frequency));
     write(gainBinding, static_cast<double>(gain));
@@ -254,11 +242,8 @@ void ControlPoint::valueChanged(juce::Value& value)
 // ---- ControlPointInfoTip ----
 
 ControlPointInfoTip::ControlPointInfoTip(ref::PropertyPathList paths, ControlPoint* followed)
-    : ListeningPropertyBinder(std::move(paths)),
-      point(followed),
-      enabledColour(paletteColour(palette::green)),
-      disabledColour(paletteColour(tipGreyPalette)),
-      innerColour(paletteColour(palette::panelBackground))
+    : ListeningPropertyBinder(std::move(paths)), point(followed), enabledColour(paletteColour(palette::green)),
+      disabledColour(paletteColour(tipGreyPalette)), innerColour(paletteColour(palette::panelBackground))
 {
     for (auto* row : {&frequencyLabel, &gainLabel, &qLabel})
     {
@@ -284,23 +269,22 @@ void ControlPointInfoTip::refresh(juce::Value& value)
 {
     switch (indexOf(value))
     {
-    case 0:
-        frequencyLabel.setText(juce::String::formatted("%d Hz", juce::roundToInt(static_cast<double>(value.getValue()))),
-                               juce::dontSendNotification);
-        break;
-    case 2:
-        gainLabel.setText(juce::String::formatted("%.1f dB", static_cast<double>(static_cast<float>(value.getValue()))),
-                          juce::dontSendNotification);
-        break;
-    case 1:
-        qLabel.setText(juce::String::formatted("%.3f Q", static_cast<double>(static_cast<float>(value.getValue()))),
-                       juce::dontSendNotification);
-        break;
-    case 3:
-        repaint();
-        break;
-    default:
-        break;
+        case 0:
+            frequencyLabel.setText(
+                juce::String::formatted("%d Hz", juce::roundToInt(static_cast<double>(value.getValue()))),
+                juce::dontSendNotification);
+            break;
+        case 2:
+            gainLabel.setText(
+                juce::String::formatted("%.1f dB", static_cast<double>(static_cast<float>(value.getValue()))),
+                juce::dontSendNotification);
+            break;
+        case 1:
+            qLabel.setText(juce::String::formatted("%.3f Q", static_cast<double>(static_cast<float>(value.getValue()))),
+                           juce::dontSendNotification);
+            break;
+        case 3: repaint(); break;
+        default: break;
     }
 }
 
@@ -329,18 +313,17 @@ void ControlPointInfoTip::paint(juce::Graphics& g)
 
 // ---- ResponseGraph ----
 
-ResponseGraph::Handles::Handles(int band, ResponseGraph& graph, float minFrequency, float maxFrequency,
-                                float minGain, float maxGain)
+ResponseGraph::Handles::Handles(int band, ResponseGraph& graph, float minFrequency, float maxFrequency, float minGain,
+                                float maxGain)
     : point(
-          [&] {
-              const auto& all = graph.getPaths();
-              const auto first = fieldsPerBand * static_cast<std::size_t>(band) + 1;
-              return ref::PropertyPathList{all[first], all[first + 1], all[first + 2], all[first + 4]};
-          }(),
-          juce::translate(juce::String(band + 1)), minFrequency, maxFrequency, minGain, maxGain,
-          ResponseGraph::maxDragGain, &tip, resources::image("control-point"),
-          resources::image("control-point-dragging"), resources::image("control-point-disabled"), qMin, qMax,
-          qStepPerPixel, doubleClickGain, wheelQFactor),
+        [&] {
+            const auto& all = graph.getPaths();
+            const auto first = fieldsPerBand * static_cast<std::size_t>(band) + 1;
+            return ref::PropertyPathList{all[first], all[first + 1], all[first + 2], all[first + 4]};
+        }(),
+        juce::translate(juce::String(band + 1)), minFrequency, maxFrequency, minGain, maxGain,
+        ResponseGraph::maxDragGain, &tip, resources::image("control-point"), resources::image("control-point-dragging"),
+        resources::image("control-point-disabled"), qMin, qMax, qStepPerPixel, doubleClickGain, wheelQFactor),
       tip(ref::PropertyPathList(point.getPaths()), &point)
 {
 }
@@ -424,9 +407,9 @@ void ResponseGraph::drawCurve(const Curve& curve, juce::Graphics& g, juce::Recta
     const auto map = [&](const std::pair<double, double>& point) {
         const auto x = static_cast<float>(point.first);
         const auto y = static_cast<float>(point.second);
-        return juce::Point<float>(
-            (x - curve.logMinX) / (curve.logMaxX - curve.logMinX) * area.getWidth() + area.getX(),
-            area.getHeight() + area.getY() - (y - curve.minY) / (curve.maxY - curve.minY) * area.getHeight());
+        return juce::Point<float>((x - curve.logMinX) / (curve.logMaxX - curve.logMinX) * area.getWidth() + area.getX(),
+                                  area.getHeight() + area.getY()
+                                      - (y - curve.minY) / (curve.maxY - curve.minY) * area.getHeight());
     };
 
     juce::Path path;
@@ -435,8 +418,8 @@ void ResponseGraph::drawCurve(const Curve& curve, juce::Graphics& g, juce::Recta
         path.lineTo(map(curve.points[i]));
 
     g.setColour(colour);
-    g.strokePath(path, juce::PathStrokeType(curve.lineThickness, juce::PathStrokeType::mitered,
-                                            juce::PathStrokeType::butt),
+    g.strokePath(path,
+                 juce::PathStrokeType(curve.lineThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
                  juce::AffineTransform());
 }
 } // namespace varnel::component

@@ -16,10 +16,8 @@ ScrollingGraph::ScrollingGraph(ref::PropertyPathList tracedPaths, const ref::Pro
                                MillisecondClock clockToUse)
     : LevelHistoryGraph(std::move(tracedPaths), thresholdPath, page, tracedValuesOfThisGraph, minDb, maxDb,
                         thresholdMinimumDb, thresholdMaximumDb, std::move(clockToUse)),
-      secondTrace(minDb, maxDb),
-      levelColour(getLookAndFeel().findColour(levelColourId)),
-      secondColour(getLookAndFeel().findColour(secondColourId)),
-      traceFunction(std::move(function))
+      secondTrace(minDb, maxDb), levelColour(getLookAndFeel().findColour(levelColourId)),
+      secondColour(getLookAndFeel().findColour(secondColourId)), traceFunction(std::move(function))
 {
 }
 

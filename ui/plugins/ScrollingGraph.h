@@ -20,8 +20,8 @@ public:
     // of them) and joins the page's tick listeners. The page must outlive the
     // graph.
     ScrollingGraph(ref::PropertyPathList tracedPaths, const ref::PropertyPath& thresholdPath, DeviceRoot* page,
-                   TraceFunction traceFunction, float minDb, float maxDb, float thresholdMinDb,
-                   float thresholdMaxDb, int secondColourId, MillisecondClock clock = systemMillisecondClock());
+                   TraceFunction traceFunction, float minDb, float maxDb, float thresholdMinDb, float thresholdMaxDb,
+                   int secondColourId, MillisecondClock clock = systemMillisecondClock());
 
     const GraphTrace& getSecondTrace() const noexcept { return secondTrace; }
 

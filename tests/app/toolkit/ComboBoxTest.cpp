@@ -11,8 +11,8 @@ namespace component = varnel::component;
 namespace test = varnel::test;
 using varnel::testing::pumpFor;
 namespace kittest = varnel::kittest;
-using test::DefaultLookAndFeel;
 using kittest::FakeLeaf;
+using test::DefaultLookAndFeel;
 
 varnel::ref::PropertyPathList onePath(const char* name)
 {

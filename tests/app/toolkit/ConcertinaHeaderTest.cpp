@@ -8,8 +8,8 @@ namespace
 {
 namespace component = varnel::component;
 namespace test = varnel::test;
-using varnel::testing::pumpFor;
 using test::DefaultLookAndFeel;
+using varnel::testing::pumpFor;
 
 std::unique_ptr<component::ConcertinaHeader> makeHeader(const juce::String& name, int l, int t, int r, int b,
                                                         int indent)
@@ -66,8 +66,8 @@ protected:
         {
             contents[static_cast<size_t>(i)].setName("section " + juce::String(i));
             panel.addPanel(-1, &contents[static_cast<size_t>(i)], false);
-            headers[static_cast<size_t>(i)] = names[i].isEmpty() ? makeHeader({}, 0, 0, 0, 0, 0)
-                                                                 : makeHeader(names[i], 12, 0, 5, 20, 8);
+            headers[static_cast<size_t>(i)] =
+                names[i].isEmpty() ? makeHeader({}, 0, 0, 0, 0, 0) : makeHeader(names[i], 12, 0, 5, 20, 8);
             auto& header = *headers[static_cast<size_t>(i)];
             header.clickable = true;
             header.collapsedPosition = i * 45;

@@ -7,8 +7,8 @@ namespace
 {
 namespace component = varnel::component;
 namespace test = varnel::test;
-using varnel::testing::pumpFor;
 using test::DefaultLookAndFeel;
+using varnel::testing::pumpFor;
 
 // A millisecond counter the test moves by hand.
 struct FakeClock

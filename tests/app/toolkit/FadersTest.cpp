@@ -10,8 +10,8 @@ namespace component = varnel::component;
 namespace test = varnel::test;
 using varnel::testing::pumpFor;
 namespace kittest = varnel::kittest;
-using test::DefaultLookAndFeel;
 using kittest::FakeLeaf;
+using test::DefaultLookAndFeel;
 using varnel::ref::PropertyPath;
 using varnel::ref::PropertyPathList;
 
@@ -29,8 +29,8 @@ component::MultiRes solid(int w, int h, juce::Colour c)
 
 std::unique_ptr<component::VertSlider> makeFader(PropertyPathList paths, double minimum, double maximum,
                                                  bool withDisabledImages = true,
-                                                 component::VertSlider* partner = nullptr,
-                                                 juce::Button* link = nullptr, const bool* preset = nullptr)
+                                                 component::VertSlider* partner = nullptr, juce::Button* link = nullptr,
+                                                 const bool* preset = nullptr)
 {
     auto fader = std::make_unique<component::VertSlider>(
         std::move(paths), minimum, maximum,
@@ -136,8 +136,8 @@ TEST(VertSlider, CtrlClickStrictlyInsideTheThumbResetsToZero)
     };
     // Value -24: thumb bottom at 200 - 90 = 110, thumb from 90 to 110.
     const std::vector<Case> cases{
-        {{15.0f, 100.0f}, true, true},  {{15.0f, 90.5f}, true, true},   {{15.0f, 90.0f}, true, false},
-        {{15.0f, 110.0f}, true, false}, {{0.0f, 100.0f}, true, false},  {{30.0f, 100.0f}, true, false},
+        {{15.0f, 100.0f}, true, true},   {{15.0f, 90.5f}, true, true},   {{15.0f, 90.0f}, true, false},
+        {{15.0f, 110.0f}, true, false},  {{0.0f, 100.0f}, true, false},  {{30.0f, 100.0f}, true, false},
         {{15.0f, 100.0f}, false, false}, {{15.0f, 150.0f}, true, false},
     };
     for (const auto& c : cases)
@@ -185,8 +185,9 @@ TEST(VertSlider, ADisablingPathEnablesTheFaderWhileItsLeafIsFalse)
 // value, partner value, link flag), each other's partner.
 // Two faders linked as the channel strips link them: three paths each (own
 // value, partner value, link flag), each other's partner.
-[[maybe_unused]] component::VertSlider makeLinked(PropertyPathList paths, double maximum, component::VertSlider* partner,
-                                 juce::Button* link, const bool* preset)
+[[maybe_unused]] component::VertSlider makeLinked(PropertyPathList paths, double maximum,
+                                                  component::VertSlider* partner, juce::Button* link,
+                                                  const bool* preset)
 {
     return component::VertSlider(std::move(paths), -60.0, maximum,
                                  component::ImageButtonPictures{solid(6, 200, trackColour), {}},
@@ -348,8 +349,8 @@ TEST(InvisibleVertSlider, OnlyAPressOnTheThumbStartsADrag)
 {
     DefaultLookAndFeel lookAndFeel;
     std::vector<bool> calls;
-    component::InvisibleVertSlider fader({}, -60.0, 0.0, [&calls](bool starting) { calls.push_back(starting); },
-                                         solid(24, 12, thumbColour));
+    component::InvisibleVertSlider fader(
+        {}, -60.0, 0.0, [&calls](bool starting) { calls.push_back(starting); }, solid(24, 12, thumbColour));
     fader.setSize(24, 208);
     fader.setValue(-30.0, juce::dontSendNotification); // thumb at y 97..108
     const juce::ModifierKeys button(juce::ModifierKeys::leftButtonModifier);

@@ -27,7 +27,7 @@ TEST(InformationBar, ShowsTheSignOfTheKindAndHidesWithoutText)
         bool info, warning, visible;
     };
     const std::vector<Case> cases{
-        {"Measuring", 2, false, true, true}, {"Done", 1, true, false, true},  {"Plain", 0, false, false, true},
+        {"Measuring", 2, false, true, true}, {"Done", 1, true, false, true}, {"Plain", 0, false, false, true},
         {"Odd kind", 7, false, false, true}, {"", 1, true, false, false},
     };
     for (const auto& c : cases)

@@ -11,8 +11,8 @@ namespace component = varnel::component;
 namespace test = varnel::test;
 using varnel::testing::pumpFor;
 namespace kittest = varnel::kittest;
-using test::DefaultLookAndFeel;
 using kittest::FakeLeaf;
+using test::DefaultLookAndFeel;
 
 const juce::Colour emptyColour(0xFF303030);
 const juce::Colour fullColour(0xFF20D040);
@@ -52,8 +52,8 @@ TEST(Meter, ShowsTheForegroundUpToTheLevelOrDownFromTheTop)
         std::pair<int, int> rows; // first and last foreground row, -1 for none
     };
     const std::vector<Case> cases{
-        {-30.0f, false, {50, 99}}, {-30.0f, true, {0, 49}},  {-70.0f, false, {-1, -1}}, {-70.0f, true, {0, 99}},
-        {0.0f, false, {0, 99}},    {0.0f, true, {-1, -1}},   {5.0f, false, {0, 99}},    {-60.0f, false, {-1, -1}},
+        {-30.0f, false, {50, 99}}, {-30.0f, true, {0, 49}},   {-70.0f, false, {-1, -1}}, {-70.0f, true, {0, 99}},
+        {0.0f, false, {0, 99}},    {0.0f, true, {-1, -1}},    {5.0f, false, {0, 99}},    {-60.0f, false, {-1, -1}},
         {-59.7f, false, {99, 99}}, {-59.0f, false, {98, 99}}, {-45.0f, false, {75, 99}}, {-45.0f, true, {0, 74}},
     };
     for (const auto& c : cases)
@@ -79,12 +79,13 @@ TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
     EXPECT_FLOAT_EQ(plain.getLevel(), -12.5f);
 
     int asked = 0;
-    component::Meter sourced({varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f, meterImages(),
-                             [&asked](component::Meter&) {
-                                 ++asked;
-                                 return -6.0f;
-                             },
-                             false);
+    component::Meter sourced(
+        {varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f, meterImages(),
+        [&asked](component::Meter&) {
+            ++asked;
+            return -6.0f;
+        },
+        false);
     kittest::bindLeaves(sourced, {&leaf});
     EXPECT_FLOAT_EQ(sourced.getLevel(), -6.0f);
     leaf.value = -40.0;
@@ -128,8 +129,8 @@ TEST(RotaryMeter, ShowsTheBoundValueOrItsDistanceFromTheReference)
     };
     for (const auto& c : std::vector<Case>{{0.0f, 30.0, 30.0f}, {100.0f, 30.0, 70.0f}, {20.0f, 25.0, -5.0f}})
     {
-        component::RotaryMeter meter({varnel::ref::PropertyPath{"Gain"}}, 0.0f, 100.0f, 0xCCAEF, 40.0f, 3.0f,
-                                     -141.0f, 141.0f, false, c.reference);
+        component::RotaryMeter meter({varnel::ref::PropertyPath{"Gain"}}, 0.0f, 100.0f, 0xCCAEF, 40.0f, 3.0f, -141.0f,
+                                     141.0f, false, c.reference);
         EXPECT_EQ(meter.level, 0.0f);
         FakeLeaf leaf(c.bound);
         kittest::bindLeaves(meter, {&leaf});
@@ -172,7 +173,8 @@ TEST(RotaryMeter, RingGrowsFromTheStartOrReachesBackToTheEnd)
         for (const float angle : c.covered)
             EXPECT_TRUE(ringCovers(ring, {60.0f, 60.0f}, 47.0f, angle)) << c.level << " " << c.fromEnd << " @" << angle;
         for (const float angle : c.uncovered)
-            EXPECT_FALSE(ringCovers(ring, {60.0f, 60.0f}, 47.0f, angle)) << c.level << " " << c.fromEnd << " @" << angle;
+            EXPECT_FALSE(ringCovers(ring, {60.0f, 60.0f}, 47.0f, angle))
+                << c.level << " " << c.fromEnd << " @" << angle;
         EXPECT_FALSE(ring.contains(60.0f, 60.0f)); // a ring, not a pie
         EXPECT_FALSE(ringCovers(ring, {60.0f, 60.0f}, 40.0f, 45.0f));
     }
@@ -187,7 +189,8 @@ TEST(RotaryMeter, DrawsNothingForAnEmptyRange)
         meter.setSize(80, 80);
         meter.level = 20.0f;
         EXPECT_TRUE(meter.segment().isEmpty());
-        EXPECT_EQ(test::countColour(test::snapshot(meter, juce::Colours::black), {0, 0, 80, 80}, juce::Colours::black), 80 * 80);
+        EXPECT_EQ(test::countColour(test::snapshot(meter, juce::Colours::black), {0, 0, 80, 80}, juce::Colours::black),
+                  80 * 80);
     }
 }
 

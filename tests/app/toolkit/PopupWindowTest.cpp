@@ -156,7 +156,10 @@ TEST_F(AskYesNoTest, NoAndEscapeRunNothing)
 {
     const std::vector<std::pair<const char*, std::function<void(juce::AlertWindow&)>>> answers{
         {"No", [](juce::AlertWindow& b) { b.triggerButtonClick("No"); }},
-        {"escape", [](juce::AlertWindow& b) { static_cast<juce::Component&>(b).keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)); }},
+        {"escape",
+         [](juce::AlertWindow& b) {
+             static_cast<juce::Component&>(b).keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+         }},
         {"closed", [](juce::AlertWindow& b) { b.exitModalState(0); }},
     };
     for (const auto& [name, how] : answers)

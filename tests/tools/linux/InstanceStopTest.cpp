@@ -6,17 +6,23 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using procstop::ProcessEntry;
 using procstop::ProcessId;
 
-std::wstring wide(const std::string& text) { return {text.begin(), text.end()}; }
+std::wstring wide(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
 
-class FakeProcessTable : public procstop::ProcessTable {
+class FakeProcessTable : public procstop::ProcessTable
+{
 public:
-    FakeProcessTable(ProcessId self, std::vector<ProcessEntry> processes)
-        : self(self), processes(std::move(processes)) {}
+    FakeProcessTable(ProcessId self, std::vector<ProcessEntry> processes) : self(self), processes(std::move(processes))
+    {
+    }
 
     ProcessId currentProcessId() const override { return self; }
     std::vector<ProcessEntry> snapshot() override { return processes; }
@@ -31,18 +37,21 @@ public:
 // running processes and either the tool or its caller, which then starts the tool.
 TEST(InstanceStop, SharedScenariosEndExactlyTheInstances)
 {
-    for (const toolcases::ProcstopScenario& scenario : toolcases::ProcstopScenarios) {
+    for (const toolcases::ProcstopScenario& scenario : toolcases::ProcstopScenarios)
+    {
         std::vector<ProcessEntry> processes = {{1, 0, L"tools_namespace_tests"}};
         std::vector<ProcessId> expected;
         ProcessId next = 100;
-        for (const toolcases::TestProcess& p : scenario.running) {
+        for (const toolcases::TestProcess& p : scenario.running)
+        {
             processes.push_back({next, 1, wide(p.name)});
             if (p.expectedEnded)
                 expected.push_back(next);
             ++next;
         }
         ProcessId toolParent = 1;
-        if (!scenario.callerName.empty()) {
+        if (!scenario.callerName.empty())
+        {
             toolParent = next++;
             processes.push_back({toolParent, 1, wide(scenario.callerName)});
         }
@@ -68,18 +77,14 @@ TEST(InstanceStop, EndsInSnapshotOrderWhateverTheIds)
 TEST(InstanceStop, NameRuleIsCaseSensitiveSubstring)
 {
     const std::vector<std::pair<std::wstring, bool>> names = {
-        {L"VARNEL KORVANE.exe", true},
-        {L"VARNEL KORVANE", true},
-        {L"xVARNEL KORVANEx.exe", true},
-        {L"VARNEL KORVANE Setup 5.2.1.exe", true},
-        {L"varnel korvane.exe", false},
-        {L"VARNEL korvane.exe", false},
-        {L"VARNEL_KORVANE.exe", false},
-        {L"VARNELKORVANE.exe", false},
-        {L"VARNEL KORVAN.exe", false},
-        {L"", false},
+        {L"VARNEL KORVANE.exe", true},   {L"VARNEL KORVANE", true},
+        {L"xVARNEL KORVANEx.exe", true}, {L"VARNEL KORVANE Setup 5.2.1.exe", true},
+        {L"varnel korvane.exe", false},  {L"VARNEL korvane.exe", false},
+        {L"VARNEL_KORVANE.exe", false},  {L"VARNELKORVANE.exe", false},
+        {L"VARNEL KORVAN.exe", false},   {L"", false},
     };
-    for (const auto& [name, ended] : names) {
+    for (const auto& [name, ended] : names)
+    {
         FakeProcessTable table(1, {{1, 0, L"procstop.exe"}, {2, 0, name}});
         procstop::stopInstances(table);
         EXPECT_EQ(table.terminated == std::vector<ProcessId>{2}, ended) << std::string(name.begin(), name.end());

@@ -7,12 +7,17 @@
 #include <map>
 #include <vector>
 
-namespace toolcases {
+namespace toolcases
+{
 // Test names in reports: the case's title.
-inline void PrintTo(const PlugscoutCase& c, std::ostream* os) { *os << c.title; }
+inline void PrintTo(const PlugscoutCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
 } // namespace toolcases
 
-namespace {
+namespace
+{
 
 using plugscout::ClassGuid;
 
@@ -21,8 +26,8 @@ ClassGuid classGuidOf(int setupClass)
 {
     const std::wstring& text = toolcases::ClassGuidTexts.at(static_cast<std::size_t>(setupClass));
     unsigned d1 = 0, d2 = 0, d3 = 0, b[8] = {};
-    std::swscanf(text.c_str(), L"{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &b[0], &b[1],
-                 &b[2], &b[3], &b[4], &b[5], &b[6], &b[7]);
+    std::swscanf(text.c_str(), L"{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &b[0], &b[1], &b[2], &b[3],
+                 &b[4], &b[5], &b[6], &b[7]);
     ClassGuid guid{d1, static_cast<std::uint16_t>(d2), static_cast<std::uint16_t>(d3), {}};
     for (int i = 0; i < 8; ++i)
         guid.data4[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(b[i]);
@@ -32,7 +37,8 @@ ClassGuid classGuidOf(int setupClass)
 std::wstring multiString(const std::vector<std::wstring>& strings)
 {
     std::wstring joined;
-    for (const std::wstring& s : strings) {
+    for (const std::wstring& s : strings)
+    {
         joined += s;
         joined.push_back(L'\0');
     }
@@ -41,7 +47,8 @@ std::wstring multiString(const std::vector<std::wstring>& strings)
 }
 
 // Devices per class, plus a record of the classes the search asked for.
-class FakeDeviceSource : public plugscout::DeviceSource {
+class FakeDeviceSource : public plugscout::DeviceSource
+{
 public:
     explicit FakeDeviceSource(const std::vector<toolcases::PresentDevice>& devices)
     {
@@ -64,7 +71,9 @@ public:
     std::vector<ClassGuid> requested;
 };
 
-class PlugscoutCaseTest : public testing::TestWithParam<toolcases::PlugscoutCase> {};
+class PlugscoutCaseTest : public testing::TestWithParam<toolcases::PlugscoutCase>
+{
+};
 
 TEST_P(PlugscoutCaseTest, ExitCodeForDeviceSet)
 {
@@ -88,10 +97,11 @@ TEST(InterfaceSearch, SearchesTheThreeClassesInPassOrder)
 TEST(InterfaceSearch, SearchTextIsVendorAndFourUpperCaseHexDigits)
 {
     const std::vector<std::pair<std::uint16_t, std::wstring>> cases = {
-        {5, L"VID_E4B9&PID_0005"}, {11, L"VID_E4B9&PID_000B"}, {10, L"VID_E4B9&PID_000A"},
+        {5, L"VID_E4B9&PID_0005"}, {11, L"VID_E4B9&PID_000B"},     {10, L"VID_E4B9&PID_000A"},
         {2, L"VID_E4B9&PID_0002"}, {0xABCD, L"VID_E4B9&PID_ABCD"},
     };
-    for (const auto& [id, text] : cases) {
+    for (const auto& [id, text] : cases)
+    {
         EXPECT_EQ(plugscout::searchText(id), text) << id;
         EXPECT_EQ(plugscout::searchText(id).size(), 17u);
     }

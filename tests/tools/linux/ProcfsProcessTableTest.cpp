@@ -7,12 +7,14 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
 // A stand-in for /proc in a temporary folder.
-class FakeProc {
+class FakeProc
+{
 public:
     FakeProc()
     {
@@ -51,13 +53,11 @@ TEST(ProcfsProcessTable, ReadsIdsParentsAndExecutableNames)
     const std::vector<procstop::ProcessEntry> processes = table.snapshot();
     ASSERT_EQ(processes.size(), 5u);
     const std::vector<std::tuple<procstop::ProcessId, procstop::ProcessId, std::wstring>> expected = {
-        {2, 0, L"kthreadd"},
-        {45, 1, L"VARNEL KORVANE."},
-        {812, 77, L"VARNEL KORVANE"},
-        {1300, 812, L"odd) name"},
-        {1301, 1, L"VARNEL KORVANE"},
+        {2, 0, L"kthreadd"},       {45, 1, L"VARNEL KORVANE."},  {812, 77, L"VARNEL KORVANE"},
+        {1300, 812, L"odd) name"}, {1301, 1, L"VARNEL KORVANE"},
     };
-    for (std::size_t i = 0; i < expected.size(); ++i) {
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
         EXPECT_EQ(processes[i].id, std::get<0>(expected[i])) << i;
         EXPECT_EQ(processes[i].parentId, std::get<1>(expected[i])) << i;
         EXPECT_EQ(processes[i].executableName, std::get<2>(expected[i])) << i;

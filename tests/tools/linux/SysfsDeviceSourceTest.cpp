@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
-struct FakeInterface {
+struct FakeInterface
+{
     std::string name; // e.g. "1-2:1.0"
     std::string number;
     std::string interfaceClass;
@@ -22,7 +24,8 @@ struct FakeInterface {
 };
 
 // A stand-in for /sys/bus/usb/devices in a temporary folder.
-class FakeSysfs {
+class FakeSysfs
+{
 public:
     FakeSysfs()
     {
@@ -40,12 +43,14 @@ public:
         write(dir / "idVendor", vendor);
         write(dir / "idProduct", product);
         write(dir / "bcdDevice", revision);
-        for (const FakeInterface& i : interfaces) {
+        for (const FakeInterface& i : interfaces)
+        {
             const fs::path interfaceDir = root / i.name;
             fs::create_directories(interfaceDir);
             write(interfaceDir / "bInterfaceNumber", i.number);
             write(interfaceDir / "bInterfaceClass", i.interfaceClass);
-            if (!i.driver.empty()) {
+            if (!i.driver.empty())
+            {
                 fs::create_directories(root / "drivers" / i.driver);
                 fs::create_directory_symlink(root / "drivers" / i.driver, interfaceDir / "driver");
             }
@@ -60,7 +65,8 @@ public:
         source.findPresentDevice(plugscout::DeviceClassGuids.at(static_cast<std::size_t>(pass)),
                                  [&seen](std::wstring_view ids) {
                                      std::vector<std::wstring> strings;
-                                     while (!ids.empty() && ids.front() != L'\0') {
+                                     while (!ids.empty() && ids.front() != L'\0')
+                                     {
                                          const std::size_t end = ids.find(L'\0');
                                          strings.emplace_back(ids.substr(0, end));
                                          ids.remove_prefix(end == std::wstring_view::npos ? ids.size() : end + 1);
@@ -141,17 +147,28 @@ TEST(SysfsDeviceSource, MissingFolderHasNoDevices)
 
 TEST(SysfsDeviceSource, ExitCodeFollowsThePassesOverRealLayouts)
 {
-    struct Case {
+    struct Case
+    {
         const char* title;
         std::function<void(FakeSysfs&)> plug;
         int expected;
     };
     const std::vector<Case> cases = {
-        {"nothing of ours", [](FakeSysfs& s) { s.addDevice("1-3", "046d", "c52b", "1211", {{"1-3:1.0", "00", "03", "usbhid"}}); }, 0},
+        {"nothing of ours",
+         [](FakeSysfs& s) {
+             s.addDevice("1-3", "046d", "c52b", "1211", {{"1-3:1.0", "00", "03", "usbhid"}});
+         },
+         0},
         {"two-channel with audio driver",
-         [](FakeSysfs& s) { s.addDevice("1-2", "e4b9", "0004", "0100", {{"1-2:1.0", "00", "01", "snd-usb-audio"}}); }, 4},
+         [](FakeSysfs& s) {
+             s.addDevice("1-2", "e4b9", "0004", "0100", {{"1-2:1.0", "00", "01", "snd-usb-audio"}});
+         },
+         4},
         {"two-channel in streaming mode without driver",
-         [](FakeSysfs& s) { s.addDevice("1-2", "e4b9", "0002", "0100", {{"1-2:1.0", "00", "ff", ""}}); }, 2},
+         [](FakeSysfs& s) {
+             s.addDevice("1-2", "e4b9", "0002", "0100", {{"1-2:1.0", "00", "ff", ""}});
+         },
+         2},
         {"six-channel and two-channel served by the audio driver",
          [](FakeSysfs& s) {
              s.addDevice("1-2", "e4b9", "0004", "0100", {{"1-2:1.0", "00", "01", "snd-usb-audio"}});
@@ -165,9 +182,13 @@ TEST(SysfsDeviceSource, ExitCodeFollowsThePassesOverRealLayouts)
          },
          10},
         {"audio interface bound to another driver counts as MEDIA only",
-         [](FakeSysfs& s) { s.addDevice("1-2", "e4b9", "0006", "0100", {{"1-2:1.0", "00", "01", "other-audio"}}); }, 6},
+         [](FakeSysfs& s) {
+             s.addDevice("1-2", "e4b9", "0006", "0100", {{"1-2:1.0", "00", "01", "other-audio"}});
+         },
+         6},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         FakeSysfs sysfs;
         c.plug(sysfs);
         EXPECT_EQ(sysfs.findInterface(), c.expected) << c.title;

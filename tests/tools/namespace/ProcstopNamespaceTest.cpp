@@ -18,12 +18,17 @@
 #include <unistd.h>
 #include <vector>
 
-namespace toolcases {
+namespace toolcases
+{
 // Test names in reports: the case's title.
-inline void PrintTo(const ProcstopScenario& c, std::ostream* os) { *os << c.title; }
+inline void PrintTo(const ProcstopScenario& c, std::ostream* os)
+{
+    *os << c.title;
+}
 } // namespace toolcases
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -41,7 +46,8 @@ pid_t spawn(const fs::path& executable, const std::vector<std::string>& args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     const pid_t child = ::fork();
-    if (child == 0) {
+    if (child == 0)
+    {
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
@@ -61,7 +67,8 @@ int waitForExitCode(pid_t child)
 std::optional<int> waitForEnd(pid_t child, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    do {
+    do
+    {
         int status = 0;
         if (::waitpid(child, &status, WNOHANG) == child)
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -74,7 +81,8 @@ std::optional<int> waitForEnd(pid_t child, std::chrono::milliseconds limit)
 bool waitForExec(pid_t child, const fs::path& executable)
 {
     const fs::path link = "/proc/" + std::to_string(child) + "/exe";
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 400; ++i)
+    {
         std::error_code error;
         if (fs::read_symlink(link, error) == executable)
             return true;
@@ -92,7 +100,8 @@ fs::path copyExecutable(const fs::path& from, const fs::path& folder, const std:
     return to;
 }
 
-class ProcstopInNamespace : public testing::TestWithParam<toolcases::ProcstopScenario> {
+class ProcstopInNamespace : public testing::TestWithParam<toolcases::ProcstopScenario>
+{
 protected:
     void SetUp() override
     {
@@ -102,7 +111,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const pid_t pid : survivors) {
+        for (const pid_t pid : survivors)
+        {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
@@ -119,7 +129,8 @@ TEST_P(ProcstopInNamespace, EndsExactlyTheInstancesAndNeverItsCaller)
     const fs::path self = fs::read_symlink("/proc/self/exe");
 
     std::vector<pid_t> running;
-    for (std::size_t i = 0; i < scenario.running.size(); ++i) {
+    for (std::size_t i = 0; i < scenario.running.size(); ++i)
+    {
         const fs::path executable = copyExecutable(self, folder / ("p" + std::to_string(i)), scenario.running[i].name);
         const pid_t pid = spawn(executable, {SleepMode});
         ASSERT_GT(pid, 0);
@@ -130,16 +141,20 @@ TEST_P(ProcstopInNamespace, EndsExactlyTheInstancesAndNeverItsCaller)
 
     const fs::path tool = copyExecutable(PROCSTOP_PATH, folder / "tool", scenario.toolName);
     int exitCode = -1;
-    if (scenario.callerName.empty()) {
+    if (scenario.callerName.empty())
+    {
         exitCode = waitForExitCode(spawn(tool, {}));
-    } else {
+    }
+    else
+    {
         // The caller passes on the tool's exit code; ended itself, it would report 128 + 9.
         const fs::path caller = copyExecutable(self, folder / "caller", scenario.callerName);
         exitCode = waitForExitCode(spawn(caller, {RunMode, tool.string()}));
     }
     EXPECT_EQ(exitCode, 0) << "0 from the tool; 137 if the tool or its caller was ended";
 
-    for (std::size_t i = 0; i < running.size(); ++i) {
+    for (std::size_t i = 0; i < running.size(); ++i)
+    {
         const auto end = waitForEnd(running[i], scenario.running[i].expectedEnded ? 5000ms : 100ms);
         if (end)
             std::erase(survivors, running[i]);
@@ -157,16 +172,19 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, ProcstopInNamespace, testing::ValuesIn(toolc
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], SleepMode) == 0) {
+    if (argc >= 2 && std::strcmp(argv[1], SleepMode) == 0)
+    {
         for (;;)
             ::pause();
     }
     if (argc >= 3 && std::strcmp(argv[1], RunMode) == 0)
         return waitForExitCode(spawn(argv[2], {}));
 
-    if (::getpid() != 1) {
-        std::fprintf(stderr, "%s must be the first process of its own PID namespace, e.g.\n"
-                             "  unshare --user --map-root-user --pid --fork --mount-proc %s\n",
+    if (::getpid() != 1)
+    {
+        std::fprintf(stderr,
+                     "%s must be the first process of its own PID namespace, e.g.\n"
+                     "  unshare --user --map-root-user --pid --fork --mount-proc %s\n",
                      argv[0], argv[0]);
         return 2;
     }

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr const wchar_t* SleepMode = L"--sleep";
 constexpr const wchar_t* RunMode = L"--run";
@@ -32,7 +33,10 @@ void report(bool ok, const std::string& what)
     std::fflush(stdout);
 }
 
-std::wstring widen(const std::string& text) { return {text.begin(), text.end()}; }
+std::wstring widen(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
 
 std::string narrow(const std::wstring& text)
 {
@@ -42,7 +46,10 @@ std::string narrow(const std::wstring& text)
     return out;
 }
 
-std::wstring quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+std::wstring quoted(const std::wstring& text)
+{
+    return L"\"" + text + L"\"";
+}
 
 HANDLE start(const std::wstring& executable, const std::wstring& arguments)
 {
@@ -52,8 +59,8 @@ HANDLE start(const std::wstring& executable, const std::wstring& arguments)
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &info))
+    if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &info))
         return nullptr;
     CloseHandle(info.hThread);
     return info.hProcess;
@@ -110,11 +117,12 @@ bool writeDevice(const std::wstring& deviceKey, const toolcases::PresentDevice& 
         multi += id + L'\0';
     multi += L'\0';
     const std::wstring& guid = toolcases::ClassGuidTexts.at(static_cast<std::size_t>(device.setupClass));
-    const bool ok =
-        RegSetValueExW(key, L"ClassGUID", 0, REG_SZ, reinterpret_cast<const BYTE*>(guid.c_str()),
-                       static_cast<DWORD>((guid.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS
-        && RegSetValueExW(key, L"HardwareID", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi.data()),
-                          static_cast<DWORD>(multi.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+    const bool ok = RegSetValueExW(key, L"ClassGUID", 0, REG_SZ, reinterpret_cast<const BYTE*>(guid.c_str()),
+                                   static_cast<DWORD>((guid.size() + 1) * sizeof(wchar_t)))
+                        == ERROR_SUCCESS
+                    && RegSetValueExW(key, L"HardwareID", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi.data()),
+                                      static_cast<DWORD>(multi.size() * sizeof(wchar_t)))
+                           == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok;
 }
@@ -128,19 +136,21 @@ void testPlugscout(const std::wstring& toolsFolder)
 {
     const std::wstring plugscout = toolsFolder + L"\\plugscout.exe";
     int caseNumber = 0;
-    for (const toolcases::PlugscoutCase& c : toolcases::PlugscoutCases) {
+    for (const toolcases::PlugscoutCase& c : toolcases::PlugscoutCases)
+    {
         std::vector<std::wstring> keys;
         bool written = true;
-        for (const toolcases::PresentDevice& device : c.devices) {
+        for (const toolcases::PresentDevice& device : c.devices)
+        {
             keys.push_back(L"VARNELTEST_" + std::to_wstring(caseNumber) + L"_" + std::to_wstring(keys.size()));
             written = writeDevice(keys.back(), device) && written;
         }
         const long long exitCode = written ? run(plugscout, L"") : -3;
         for (const std::wstring& key : keys)
             removeDevice(key);
-        report(exitCode == c.expectedExitCode,
-               std::string("plugscout: ") + c.title + " (exit code " + std::to_string(exitCode) + ", expected "
-                   + std::to_string(c.expectedExitCode) + ")");
+        report(exitCode == c.expectedExitCode, std::string("plugscout: ") + c.title + " (exit code "
+                                                   + std::to_string(exitCode) + ", expected "
+                                                   + std::to_string(c.expectedExitCode) + ")");
         ++caseNumber;
     }
     report(run(plugscout, L"ignored arguments 5") == 0, "plugscout: arguments are ignored");
@@ -153,20 +163,26 @@ void testProcstop(const std::wstring& toolsFolder, const std::wstring& workFolde
     const std::wstring self = ownPath();
     const std::wstring procstop = toolsFolder + L"\\procstop.exe";
     int scenarioNumber = 0;
-    for (const toolcases::ProcstopScenario& scenario : toolcases::ProcstopScenarios) {
+    for (const toolcases::ProcstopScenario& scenario : toolcases::ProcstopScenarios)
+    {
         const std::wstring folder = workFolder + L"\\s" + std::to_wstring(scenarioNumber++);
         CreateDirectoryW(folder.c_str(), nullptr);
 
         std::vector<HANDLE> running;
-        for (std::size_t i = 0; i < scenario.running.size(); ++i) {
-            const std::wstring executable = copyAs(self, folder + L"\\p" + std::to_wstring(i), scenario.running[i].name);
+        for (std::size_t i = 0; i < scenario.running.size(); ++i)
+        {
+            const std::wstring executable =
+                copyAs(self, folder + L"\\p" + std::to_wstring(i), scenario.running[i].name);
             running.push_back(executable.empty() ? nullptr : start(executable, SleepMode));
         }
         const std::wstring tool = copyAs(procstop, folder + L"\\tool", scenario.toolName);
         long long exitCode = -3;
-        if (scenario.callerName.empty()) {
+        if (scenario.callerName.empty())
+        {
             exitCode = run(tool, L"");
-        } else {
+        }
+        else
+        {
             // The caller passes on the tool's exit code; ended itself, it would report 9.
             const std::wstring caller = copyAs(self, folder + L"\\caller", scenario.callerName);
             exitCode = run(caller, std::wstring(RunMode) + L" " + quoted(tool));
@@ -174,9 +190,11 @@ void testProcstop(const std::wstring& toolsFolder, const std::wstring& workFolde
         report(exitCode == 0, std::string("procstop: ") + scenario.title + ": tool and caller exit with 0 (got "
                                   + std::to_string(exitCode) + ")");
 
-        for (std::size_t i = 0; i < running.size(); ++i) {
+        for (std::size_t i = 0; i < running.size(); ++i)
+        {
             const toolcases::TestProcess& expected = scenario.running[i];
-            if (!running[i]) {
+            if (!running[i])
+            {
                 report(false, std::string("procstop: ") + scenario.title + ": could not start " + expected.name);
                 continue;
             }
@@ -224,7 +242,8 @@ std::string manifestOf(const std::wstring& executable)
 
 void testResources(const std::wstring& toolsFolder)
 {
-    for (const std::wstring name : {L"plugscout", L"procstop"}) {
+    for (const std::wstring name : {L"plugscout", L"procstop"})
+    {
         const std::wstring executable = toolsFolder + L"\\" + name + L".exe";
         report(versionText(executable, L"OriginalFilename") == name + L".exe"
                    && versionText(executable, L"ProductName") == L"VARNEL KORVANE",
@@ -240,13 +259,15 @@ void testResources(const std::wstring& toolsFolder)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc >= 2 && std::wstring(argv[1]) == SleepMode) {
+    if (argc >= 2 && std::wstring(argv[1]) == SleepMode)
+    {
         Sleep(INFINITE);
         return 0;
     }
     if (argc >= 3 && std::wstring(argv[1]) == RunMode)
         return static_cast<int>(run(argv[2], L""));
-    if (argc < 2) {
+    if (argc < 2)
+    {
         std::printf("usage: tools_wine_tests <folder of plugscout.exe and procstop.exe>\n");
         return 2;
     }

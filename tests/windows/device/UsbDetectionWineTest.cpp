@@ -24,7 +24,10 @@ struct Report
     friend bool operator==(const Report&, const Report&) = default;
 };
 
-HWND detectionWindow() { return ::FindWindowW(L"ThreadUsbDetection", L"ThreadUsbDetection"); }
+HWND detectionWindow()
+{
+    return ::FindWindowW(L"ThreadUsbDetection", L"ThreadUsbDetection");
+}
 
 // Sends one notification with a device-interface record to the window, as the system does.
 void notify(HWND window, WPARAM event, const std::wstring& path)
@@ -62,11 +65,11 @@ TEST(WindowsUsbDetection, ReportsTheMakersDevicesFromSystemNotifications)
         std::wstring device;
     };
     const Case cases[] = {
-        {DBT_DEVICEARRIVAL, L"VID_E4B9&PID_0005#mk00000a0c0de"},  // MARSK
-        {DBT_DEVICEARRIVAL, L"VID_E4B9&PID_0006#MOBILE1"},        // MARSK in mobile mode
-        {DBT_DEVICEARRIVAL, L"VID_1234&PID_0005#OTHERVENDOR"},    // not the maker's
-        {DBT_DEVICEARRIVAL, L"VID_E4B9&PID_00ZZ#BADPRODUCT"},     // cannot be parsed
-        {DBT_DEVICEQUERYREMOVE, L"VID_E4B9&PID_0004#PL00000B"},   // not an arrival or removal
+        {DBT_DEVICEARRIVAL, L"VID_E4B9&PID_0005#mk00000a0c0de"},   // MARSK
+        {DBT_DEVICEARRIVAL, L"VID_E4B9&PID_0006#MOBILE1"},         // MARSK in mobile mode
+        {DBT_DEVICEARRIVAL, L"VID_1234&PID_0005#OTHERVENDOR"},     // not the maker's
+        {DBT_DEVICEARRIVAL, L"VID_E4B9&PID_00ZZ#BADPRODUCT"},      // cannot be parsed
+        {DBT_DEVICEQUERYREMOVE, L"VID_E4B9&PID_0004#PL00000B"},    // not an arrival or removal
         {DBT_DEVICEREMOVECOMPLETE, L"VID_E4B9&PID_0004#PL00000B"}, // PELLO removed
     };
     for (const Case& c : cases)

@@ -48,8 +48,7 @@ TEST(WindowsDriverLibrary, FoundThroughTheClassIdAndLoaded)
     ASSERT_EQ(library->function<tusb::EnumerateDevicesFn>("TUSBAUDIO_EnumerateDevices")(), tusb::kStatusOk);
     ASSERT_GE(library->function<tusb::GetDeviceCountFn>("TUSBAUDIO_GetDeviceCount")(), 1u);
     tusb::Handle handle = 0;
-    ASSERT_EQ(library->function<tusb::OpenDeviceByIndexFn>("TUSBAUDIO_OpenDeviceByIndex")(0, &handle),
-              tusb::kStatusOk);
+    ASSERT_EQ(library->function<tusb::OpenDeviceByIndexFn>("TUSBAUDIO_OpenDeviceByIndex")(0, &handle), tusb::kStatusOk);
     tusb::DeviceProperties properties{};
     EXPECT_EQ(library->function<tusb::GetDevicePropertiesFn>("TUSBAUDIO_GetDeviceProperties")(handle, &properties),
               tusb::kStatusOk);
@@ -84,7 +83,8 @@ class WindowsFileExists : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = std::filesystem::temp_directory_path() / ("varnel-file-exists-" + std::to_string(::GetCurrentProcessId()));
+        folder =
+            std::filesystem::temp_directory_path() / ("varnel-file-exists-" + std::to_string(::GetCurrentProcessId()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
