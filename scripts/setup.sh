@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain and build
   g++ cmake ninja-build pkg-config ccache git python3
+  # the code format check (scripts/format.sh)
+  clang-format
   # libraries
   juce-modules-source libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -25,7 +25,7 @@ deps_dir=$(bash scripts/windows-deps.sh | tail -n 1)
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
-  -DVARNEL_WINDOWS_DEPS_DIR="$deps_dir" \
+  -DVARNEL_WINDOWS_DEPS_DIR="$deps_dir" -DVARNEL_WARNINGS_AS_ERRORS="$VARNEL_WERROR" \
   -DVARNEL_WITH_GUI=ON -DVARNEL_WITH_TESTS=ON -DVARNEL_WITH_BENCHMARKS=OFF >/dev/null
 cmake --build "$build_dir" -j "$VARNEL_JOBS"
 built=$(date +%s)
