@@ -40,7 +40,4 @@ public:
     // null while the program has no page of that kind.
     virtual std::unique_ptr<DevicePage> build(DeviceKind kind, const DeviceForPage& device) = 0;
 };
-
-// The program's own pages.
-std::unique_ptr<DevicePageFactory> makeDevicePageFactory();
 } // namespace varnel

@@ -5,7 +5,10 @@
 
 namespace varnel
 {
-KorvaneApplication::KorvaneApplication() : instanceLock(instanceText) {}
+KorvaneApplication::KorvaneApplication(std::unique_ptr<DevicePageFactory> pageFactory)
+    : pages(std::move(pageFactory)), instanceLock(instanceText)
+{
+}
 
 KorvaneApplication::~KorvaneApplication()
 {
@@ -45,7 +48,7 @@ void KorvaneApplication::initialise(const juce::String& commandLine)
     // Built even by a second instance that quits: the framework then skips
     // the message loop and shuts down at once.
     mainWindow.reset();
-    mainWindow = std::make_unique<MainWindow>(getApplicationName());
+    mainWindow = std::make_unique<MainWindow>(getApplicationName(), std::move(pages));
 }
 
 void KorvaneApplication::shutdown()

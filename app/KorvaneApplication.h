@@ -2,6 +2,8 @@
 // The program's application object: installs the look-and-feel, takes the
 // single-instance lock, builds the main window and tears everything down in
 // a fixed order. Every way out of the program ends in systemRequestedQuit.
+// The device pages live in the layer above: the program's entry point hands
+// in their factory.
 
 #include "app/MainWindow.h"
 #include "app/toolkit/KVLookAndFeel.h"
@@ -13,10 +15,10 @@
 
 namespace varnel
 {
-class KorvaneApplication final : public juce::JUCEApplication
+class KorvaneApplication : public juce::JUCEApplication
 {
 public:
-    KorvaneApplication();
+    explicit KorvaneApplication(std::unique_ptr<DevicePageFactory> pages);
     ~KorvaneApplication() override;
 
     const juce::String getApplicationName() override;
@@ -28,6 +30,7 @@ public:
     bool backButtonPressed() override;
 
 private:
+    std::unique_ptr<DevicePageFactory> pages; // until the main window takes them
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<KVLookAndFeel> lookAndFeel;
     platform::InstanceLock instanceLock;

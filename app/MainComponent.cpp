@@ -32,9 +32,9 @@ void waitForArrivedDevice()
 }
 } // namespace
 
-MainComponent::Services MainComponent::programServices()
+MainComponent::Services MainComponent::programServices(std::unique_ptr<DevicePageFactory> pages)
 {
-    return {makeDeviceDirectory(), makeDevicePageFactory(), waitForArrivedDevice};
+    return {makeDeviceDirectory(), std::move(pages), waitForArrivedDevice};
 }
 
 MainComponent::MainComponent(MainWindow* window, Services servicesToUse)

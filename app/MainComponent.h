@@ -38,8 +38,9 @@ public:
         // arrived device is looked at: the device needs time to come up.
         std::function<void()> waitAfterArrival;
     };
-    // The program's devices and pages, with a 5 s wait after an arrival.
-    static Services programServices();
+    // The program's devices and the given pages (made by the layer above, which
+    // knows the page classes), with a 5 s wait after an arrival.
+    static Services programServices(std::unique_ptr<DevicePageFactory> pages);
 
     // Scans both kinds, shows the first page and starts the hot-plug watcher.
     // The window may be null (then nothing is done to a window).

@@ -21,7 +21,10 @@ void VarnelCustomConstrainer::checkBounds(juce::Rectangle<int>& bounds, const ju
     bounds.setPosition(proposedPosition);
 }
 
-MainWindow::MainWindow(const juce::String& name) : MainWindow(name, MainComponent::programServices()) {}
+MainWindow::MainWindow(const juce::String& name, std::unique_ptr<DevicePageFactory> pages)
+    : MainWindow(name, MainComponent::programServices(std::move(pages)))
+{
+}
 
 MainWindow::MainWindow(const juce::String& name, MainComponent::Services services)
     : juce::DocumentWindow(

@@ -37,8 +37,8 @@ private:
 class MainWindow final : public juce::DocumentWindow, private juce::Timer
 {
 public:
-    // Builds the window with the program's own devices and pages.
-    explicit MainWindow(const juce::String& name);
+    // Builds the window with the program's own devices and the given pages.
+    MainWindow(const juce::String& name, std::unique_ptr<DevicePageFactory> pages);
     MainWindow(const juce::String& name, MainComponent::Services services);
     ~MainWindow() override;
 

@@ -10,20 +10,20 @@ function(varnel_warnings target)
   endif()
 endfunction()
 
-# A static library made of every .cpp below the given folders.
-#   varnel_layer_library(NAME name DIRS dir... [LIBS lib...])
+# A static library made of every .cpp below the given folders, but those whose path
+# matches the EXCLUDE pattern. The libraries it links are the layers below: the link
+# graph states which layer may use which.
+#   varnel_layer_library(NAME name DIRS dir... [EXCLUDE regex] [LIBS lib...])
 function(varnel_layer_library)
-  cmake_parse_arguments(ARG "" "NAME" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;EXCLUDE" "DIRS;LIBS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
-  if(NOT sources)
-    set(stub "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_empty.cpp")
-    file(WRITE ${stub} "// this layer has no sources yet\n")
-    list(APPEND sources ${stub})
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -63,7 +63,7 @@ juce::Image singleImage(std::string_view fileName)
     return image;
 }
 
-component::MultiRes image(std::string_view name)
+ImagePair imagePair(std::string_view name)
 {
     const std::string plainName = std::string(name) + ".png";
     const std::string doubleName = std::string(name) + "@2x.png";

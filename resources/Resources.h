@@ -2,9 +2,8 @@
 // The files built into the program: the images (each PNG "name.png" with its
 // double-resolution twin "name@2x.png", twice its size), the application icon
 // and the maker's logo drawing. Callers name a file by its name in
-// resources/embedded/.
-
-#include "app/toolkit/MultiRes.h"
+// resources/embedded/. Only bytes and decoded images leave this layer: the
+// widget kit above makes its own image type from them.
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -43,8 +42,15 @@ std::vector<std::string_view> fileNames();
 // image). Throws ResourceError for an unknown name or data that is no image.
 juce::Image singleImage(std::string_view fileName);
 
+// One image in both resolutions, both decoded through the cache.
+struct ImagePair
+{
+    juce::Image plain; // "name.png"
+    juce::Image twin;  // "name@2x.png", twice the plain size
+};
+
 // The image "name" in both resolutions: "name.png" and "name@2x.png". Throws
 // ResourceError when either is missing, does not decode, or the twin is not
 // exactly twice the plain size.
-component::MultiRes image(std::string_view name);
+ImagePair imagePair(std::string_view name);
 } // namespace varnel::resources

@@ -4,7 +4,7 @@
 #   - every image NAME.svg into resources/embedded/NAME.png at its own size and
 #     NAME@2x.png at twice that size;
 #   - application-icon.svg into the single 255 x 255 resources/embedded/VarnelKorvane.png
-#     and the Windows icon app/windows/VarnelKorvane.ico (16 to 256 pixels).
+#     and the Windows icon ui/windows/VarnelKorvane.ico (16 to 256 pixels).
 # The outputs are committed; run this after changing a source.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,5 +30,5 @@ for size in 16 24 32 48 64 128 256; do
   rsvg-convert --width "$size" --height "$size" "$icon" -o "$tmp/$size.png"
   layers+=("$tmp/$size.png")
 done
-convert "${layers[@]}" app/windows/VarnelKorvane.ico
-echo "artwork: rendered $(ls "$out"/*.png | wc -l) images and app/windows/VarnelKorvane.ico"
+convert "${layers[@]}" ui/windows/VarnelKorvane.ico
+echo "artwork: rendered $(ls "$out"/*.png | wc -l) images and ui/windows/VarnelKorvane.ico"

@@ -25,7 +25,7 @@ packages=(
   dpkg-dev xz-utils
   # GoogleTest sources, built for the Windows test programs that run under Wine
   googletest
-  # reference values of the equalizer response tests (tests/ui/data)
+  # reference values of the equalizer response tests (tests/ui/plugins/data)
   python3-scipy
 )
 

@@ -2,20 +2,29 @@
 
 #include "resources/Resources.h"
 
-namespace varnel::component::icons
+namespace varnel::component
+{
+MultiRes embeddedImage(std::string_view name)
+{
+    const auto pair = resources::imagePair(name);
+    return {pair.plain, pair.twin};
+}
+
+namespace icons
 {
 MultiRes info()
 {
-    return resources::image("info");
+    return embeddedImage("info");
 }
 
 MultiRes warning()
 {
-    return resources::image("warning");
+    return embeddedImage("warning");
 }
 
 MultiRes close()
 {
-    return resources::image("close");
+    return embeddedImage("close");
 }
-} // namespace varnel::component::icons
+} // namespace icons
+} // namespace varnel::component

@@ -20,7 +20,7 @@
 #include <typeinfo>
 #include <vector>
 
-using namespace discovery_test;
+using namespace varnel::testing;
 using varnel::standin::DeviceSpec;
 using varnel::standin::Function;
 using varnel::standin::Model;
@@ -331,7 +331,7 @@ TEST_F(DeviceListSync, DeviceInDfuModeOpensOnlyWhenTheFilterAllowsIt)
         bus().reset();
         devices.clear();
         bus().plug({.model = Model::pello, .serial = "PL000001", .dfuMode = true});
-        LogCapture log;
+        DiscoveryLogCapture log;
 
         EXPECT_EQ(sync(VRN::DeviceFilter(VRN::PelloDeviceIds, c.allowDfuMode)), c.result);
         EXPECT_EQ(added, (std::vector<VarnelDeviceID>{{0xE4B9, 0x000A, "PL000001"}}));
@@ -350,7 +350,7 @@ TEST_F(DeviceListSync, OpenFailureEmptiesTheListAndClosesItsDevices)
     const VRN::DeviceFilter filter(VRN::PelloDeviceIds);
     ASSERT_TRUE(sync(filter));
     ASSERT_EQ(devices.size(), 2u);
-    LogCapture log;
+    DiscoveryLogCapture log;
 
     // A rebuild in which the first open fails after its handle was opened.
     bus().plug({.model = Model::pello, .serial = "PL000003"});

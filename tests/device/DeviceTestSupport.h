@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace device_test
+namespace varnel::testing
 {
 
 using varnel::standin::CallRecord;
@@ -166,4 +166,4 @@ protected:
     }
 };
 
-} // namespace device_test
+} // namespace varnel::testing

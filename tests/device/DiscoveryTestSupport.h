@@ -17,21 +17,21 @@
 #include <thread>
 #include <vector>
 
-namespace discovery_test
+namespace varnel::testing
 {
 
 // Collects formatted log lines ("level: text").
-class LogCapture
+class DiscoveryLogCapture
 {
 public:
-    LogCapture() : sink(std::make_shared<Sink>()), previous(spdlog::default_logger())
+    DiscoveryLogCapture() : sink(std::make_shared<Sink>()), previous(spdlog::default_logger())
     {
         auto logger = std::make_shared<spdlog::logger>("capture", sink);
         logger->set_level(spdlog::level::trace);
         logger->set_pattern("%l: %v");
         spdlog::set_default_logger(logger);
     }
-    ~LogCapture() { spdlog::set_default_logger(previous); }
+    ~DiscoveryLogCapture() { spdlog::set_default_logger(previous); }
 
     std::vector<std::string> lines() const
     {
@@ -118,4 +118,4 @@ protected:
     }
 };
 
-} // namespace discovery_test
+} // namespace varnel::testing

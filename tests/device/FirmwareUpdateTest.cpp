@@ -16,7 +16,7 @@
 #include <functional>
 #include <numeric>
 
-using namespace discovery_test;
+using namespace varnel::testing;
 using namespace std::chrono_literals;
 using varnel::standin::CallRecord;
 using varnel::standin::DeviceSpec;
@@ -290,7 +290,7 @@ TEST_P(FirmwareUpdateFailure, ReportsTheFailureAndLeavesTheDeviceReadyForARetry)
     int id = bus().plug(spec);
     auto device = openDevice(VRN::PelloDeviceIds);
     ASSERT_NE(device, nullptr);
-    LogCapture log;
+    DiscoveryLogCapture log;
     c.arm(bus(), id);
     progress = 77; // the download starts from 0
 

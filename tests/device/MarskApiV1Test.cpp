@@ -16,10 +16,10 @@
 namespace
 {
 using namespace VRN::Marsk::APIv1;
-using payload_test::changedBytes;
-using payload_test::int16At;
-using payload_test::onlyInsideFields;
-using payload_test::patterned;
+using varnel::testing::changedBytes;
+using varnel::testing::int16At;
+using varnel::testing::onlyInsideFields;
+using varnel::testing::patterned;
 
 constexpr auto& kSettingsTable = Meta<iface_settings_t>::fields;
 constexpr auto& kMixerTable = Meta<iface_mixer_t>::fields;
@@ -454,17 +454,17 @@ TEST(MarskEnumerations, FixedValues)
 TEST(MarskStatus, BytesAndTheirMeaning)
 {
     iface_status_t t{};
-    payload_test::setByteAt(t, 6, 1);
-    payload_test::setByteAt(t, 13, 241);
-    payload_test::setByteAt(t, 14, 1);
+    varnel::testing::setByteAt(t, 6, 1);
+    varnel::testing::setByteAt(t, 13, 241);
+    varnel::testing::setByteAt(t, 14, 1);
     EXPECT_EQ(status::mobile_status.get(t), MobileStatus::Connected);
     EXPECT_EQ(status::in_calibration_status(0).get(t), AutoSetupStatus::NoSignal);
     EXPECT_EQ(status::in_calibration_status(1).get(t), AutoSetupStatus::GainCalibrated);
 
     iface_version_t v{};
-    payload_test::setByteAt(v, 49, 2);
-    payload_test::setByteAt(v, 50, 2);
-    payload_test::setByteAt(v, 51, 4);
+    varnel::testing::setByteAt(v, 49, 2);
+    varnel::testing::setByteAt(v, 50, 2);
+    varnel::testing::setByteAt(v, 51, 4);
     EXPECT_EQ(version::fw_major.get(v), 2);
     EXPECT_EQ(version::fw_minor.get(v), 2);
     EXPECT_EQ(version::fw_patch.get(v), 4);
@@ -527,7 +527,7 @@ TEST(MarskLevels, ReadingsComeFromTheirOffsets)
     for (const auto& [offset, reading] : readings)
     {
         iface_levels_t l{};
-        payload_test::setInt16At(l, offset, -20000);
+        varnel::testing::setInt16At(l, offset, -20000);
         EXPECT_DOUBLE_EQ(reading.get(l), -78.125) << offset; // not limited by the device layer
     }
 }
@@ -536,10 +536,10 @@ TEST(MarskLevels, ClipCountersCompareAllFourBytes)
 {
     iface_levels_t previous{}, current{};
     EXPECT_FALSE(levels::in_clip_count(0).isChanged(current, previous));
-    payload_test::setByteAt(current, 135, 1); // top byte of input 1's counter
+    varnel::testing::setByteAt(current, 135, 1); // top byte of input 1's counter
     EXPECT_TRUE(levels::in_clip_count(0).isChanged(current, previous));
     EXPECT_FALSE(levels::in_clip_count(1).isChanged(current, previous));
-    payload_test::setByteAt(current, 136, 1);
+    varnel::testing::setByteAt(current, 136, 1);
     EXPECT_TRUE(levels::in_clip_count(1).isChanged(current, previous));
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace payload_test
+namespace varnel::testing
 {
 
 // A payload filled with a recognisable pattern, so that writes to wrong bytes show.
@@ -85,4 +85,4 @@ void setInt16At(Payload& payload, std::size_t offset, std::int16_t value)
     std::memcpy(reinterpret_cast<std::uint8_t*>(&payload) + offset, &value, sizeof value);
 }
 
-} // namespace payload_test
+} // namespace varnel::testing

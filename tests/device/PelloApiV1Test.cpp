@@ -14,11 +14,11 @@
 namespace
 {
 using namespace VRN::Pello::APIv1;
-using payload_test::byteAt;
-using payload_test::changedBytes;
-using payload_test::int16At;
-using payload_test::onlyInsideFields;
-using payload_test::patterned;
+using varnel::testing::byteAt;
+using varnel::testing::changedBytes;
+using varnel::testing::int16At;
+using varnel::testing::onlyInsideFields;
+using varnel::testing::patterned;
 using VRN::DbField;
 
 constexpr auto& kSettingsTable = Meta<iface_settings_t>::fields;
@@ -374,14 +374,14 @@ TEST(PelloStatus, MetersAndReadingsComeFromTheirOffsets)
     std::int16_t count = -20000;
     for (const auto& [offset, meter] : meters)
     {
-        payload_test::setInt16At(status, offset, count);
+        varnel::testing::setInt16At(status, offset, count);
         EXPECT_DOUBLE_EQ(meter.get(status), count / 256.0) << offset; // not limited here
         count = static_cast<std::int16_t>(count + 1234);
     }
-    payload_test::setByteAt(status, 2, 42);
-    payload_test::setByteAt(status, 11, 17);
-    payload_test::setByteAt(status, 36, 73);
-    payload_test::setByteAt(status, 37, 1);
+    varnel::testing::setByteAt(status, 2, 42);
+    varnel::testing::setByteAt(status, 11, 17);
+    varnel::testing::setByteAt(status, 36, 73);
+    varnel::testing::setByteAt(status, 37, 1);
     EXPECT_EQ(status::mic_reported_gain.get(status), 42);
     EXPECT_EQ(status::inst_reported_gain.get(status), 17);
     EXPECT_EQ(status::autosetup_progress.get(status), 73);
@@ -393,13 +393,13 @@ TEST(PelloStatus, CountersReportChangesBetweenCopies)
 {
     iface_status_t previous{}, current{};
     EXPECT_FALSE(status::mic_clip_count.isChanged(current, previous));
-    payload_test::setByteAt(current, 47, 1); // high byte of the microphone counter
+    varnel::testing::setByteAt(current, 47, 1); // high byte of the microphone counter
     EXPECT_TRUE(status::mic_clip_count.isChanged(current, previous));
     EXPECT_FALSE(status::inst_clip_count.isChanged(current, previous));
-    payload_test::setByteAt(current, 48, 1);
+    varnel::testing::setByteAt(current, 48, 1);
     EXPECT_TRUE(status::inst_clip_count.isChanged(current, previous));
     EXPECT_FALSE(status::touch_event.isChanged(current, previous));
-    payload_test::setByteAt(current, 38, 9);
+    varnel::testing::setByteAt(current, 38, 9);
     EXPECT_TRUE(status::touch_event.isChanged(current, previous));
 }
 

@@ -13,7 +13,7 @@
 namespace
 {
 
-using namespace device_test;
+using namespace varnel::testing;
 using varnel::standin::DeviceSpec;
 using varnel::standin::Fault;
 using varnel::standin::FirmwareVersion;

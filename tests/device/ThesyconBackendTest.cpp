@@ -18,7 +18,7 @@
 namespace
 {
 
-using namespace device_test;
+using namespace varnel::testing;
 using varnel::standin::DescriptorVariant;
 using varnel::standin::DeviceSpec;
 using varnel::standin::Fault;

@@ -16,7 +16,7 @@
 #include <future>
 #include <stdexcept>
 
-using namespace discovery_test;
+using namespace varnel::testing;
 using varnel::platform::DeviceInterfaceEvent;
 using varnel::platform::DeviceInterfaceHandler;
 using varnel::platform::DeviceNotificationLoop;
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HotPlugWatcher, WithoutNotificationsItLogsAndRunsWithoutDetection)
 {
-    LogCapture log;
+    DiscoveryLogCapture log;
     const std::size_t threads = threadCount();
     Reports reports;
     {
@@ -287,7 +287,7 @@ TEST(HotPlugWatcher, WithoutNotificationsItLogsAndRunsWithoutDetection)
 TEST(HotPlugWatcher, AThrowingCallbackIsLoggedAndLaterReportsStillCome)
 {
     using enum DeviceInterfaceEvent;
-    LogCapture log;
+    DiscoveryLogCapture log;
     Reports reports;
     auto record = reports.callback();
     bool first = true;

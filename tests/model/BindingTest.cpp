@@ -12,8 +12,8 @@ using varnel::ref::ListeningPropertyBinder;
 using varnel::ref::PropertyInterface;
 using varnel::ref::PropertyPath;
 using varnel::ref::PropertyPathList;
-using varnel::test::FakeDevice;
-using varnel::test::leafAt;
+using varnel::testing::FakeDevice;
+using varnel::testing::leafAt;
 
 namespace
 {
@@ -64,7 +64,7 @@ struct Probe : juce::Component, ListeningPropertyBinder
 class BindingTest : public ::testing::Test
 {
 protected:
-    BindingTest() : root(varnel::test::buildFakeTree(&device))
+    BindingTest() : root(varnel::testing::buildFakeTree(&device))
     {
         page.addAndMakeVisible(microphone);
         page.addAndMakeVisible(plain);

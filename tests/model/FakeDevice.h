@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace varnel::test
+namespace varnel::testing
 {
 
 struct FakeBlock
@@ -137,4 +137,4 @@ struct RecordingListener : juce::Value::Listener
     void valueChanged(juce::Value& value) override { heard.push_back(value.getValue()); }
 };
 
-} // namespace varnel::test
+} // namespace varnel::testing

@@ -4,7 +4,7 @@
 // fields it binds (S settings, M mixer, D DSP by path; L levels, T status, E DSP command by byte
 // offsets; sampleRate, bufferSize and autoMakeupN are the device's own values).
 
-namespace tree_test
+namespace varnel::testing
 {
 
 inline constexpr const char* kMarskGolden = R"(
@@ -279,4 +279,4 @@ Main/HardwareBox/Input12Source                   Input12Source        rw change 
 Main/HardwareBox/MobileStreamingMode             bool                 rw change M:in12_monomix_enabled
 )";
 
-} // namespace tree_test
+} // namespace varnel::testing

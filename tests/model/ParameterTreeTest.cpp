@@ -4,10 +4,10 @@
 
 namespace ids = varnel::tree::ids;
 using varnel::ref::PropertyPath;
-using varnel::test::FakeDevice;
-using varnel::test::findPath;
-using varnel::test::leafAt;
-using varnel::test::RecordingListener;
+using varnel::testing::FakeDevice;
+using varnel::testing::findPath;
+using varnel::testing::leafAt;
+using varnel::testing::RecordingListener;
 using namespace varnel::tree;
 
 namespace
@@ -16,7 +16,7 @@ namespace
 class ParameterTreeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { holder.setRoot(varnel::test::buildFakeTree(&device)); }
+    void SetUp() override { holder.setRoot(varnel::testing::buildFakeTree(&device)); }
 
     Group& root() { return *holder.root; }
     Property& leaf(std::vector<juce::Identifier> names)
@@ -131,8 +131,9 @@ TEST(ParameterTreeFind, FirstSiblingWinsWhenNamesRepeat)
     FakeDevice device;
     Group root(
         ids::Main,
-        {PropertyEntry(ids::Mute, varnel::test::fakeValue<bool>(&device, &varnel::test::FakeBlock::micMute)),
-         PropertyEntry(ids::Mute, varnel::test::fakeValue<bool>(&device, &varnel::test::FakeBlock::speakerMute))});
+        {PropertyEntry(ids::Mute, varnel::testing::fakeValue<bool>(&device, &varnel::testing::FakeBlock::micMute)),
+         PropertyEntry(ids::Mute,
+                       varnel::testing::fakeValue<bool>(&device, &varnel::testing::FakeBlock::speakerMute))});
     ASSERT_EQ(root.getChildren().size(), 2u);
     EXPECT_EQ(findPath(root, PropertyPath("Main", "Mute")), root.getChildren()[0]);
 }
@@ -342,7 +343,7 @@ TEST(ParameterTreeHolder, StartsEmptyAndReplacesItsRoot)
     EXPECT_FALSE(watch.expired()); // the adapter holds its callables
 
     FakeDevice device;
-    holder.setRoot(varnel::test::buildFakeTree(&device));
+    holder.setRoot(varnel::testing::buildFakeTree(&device));
     EXPECT_TRUE(watch.expired()); // the previous tree and its adapters are gone
     EXPECT_NE(leafAt(*holder.root, {ids::Main, ids::Speaker, ids::Mute}), nullptr);
 }

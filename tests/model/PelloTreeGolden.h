@@ -4,7 +4,7 @@
 // fields it binds (S: settings path, T: status bytes, E: triggers bytes; sampleRate and
 // bufferSize are the device's own settings).
 
-namespace tree_test
+namespace varnel::testing
 {
 
 inline constexpr const char* kPelloGolden = R"(
@@ -78,4 +78,4 @@ Main/HardwareBox/FactoryReset          action  rw -      E:0-1
 Main/HardwareBox/ResetLedColors        action  rw -      E:0-1
 )";
 
-} // namespace tree_test
+} // namespace varnel::testing

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tree_test
+namespace varnel::testing
 {
 namespace
 {
@@ -413,4 +413,4 @@ TEST_F(MarskRules, EveryAdapterSeesTheCurrentCopyOnly)
 }
 
 } // namespace
-} // namespace tree_test
+} // namespace varnel::testing

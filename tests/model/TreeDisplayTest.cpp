@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 namespace ids = varnel::tree::ids;
-using varnel::test::FakeDevice;
-using varnel::test::leafAt;
+using varnel::testing::FakeDevice;
+using varnel::testing::leafAt;
 
 namespace
 {
@@ -13,7 +13,7 @@ namespace
 TEST(TreeDisplay, GroupShowsItsNameAndLeafAFieldBoundToItsValue)
 {
     FakeDevice device;
-    auto root = varnel::test::buildFakeTree(&device);
+    auto root = varnel::testing::buildFakeTree(&device);
 
     auto* groupLabel = dynamic_cast<juce::Label*>(root->createItemComponent().release());
     ASSERT_NE(groupLabel, nullptr);
@@ -52,7 +52,7 @@ TEST(TreeDisplay, GroupShowsItsNameAndLeafAFieldBoundToItsValue)
 TEST(TreeDisplay, ViewShowsTheTreeWithoutOwningIt)
 {
     FakeDevice device;
-    auto root = varnel::test::buildFakeTree(&device);
+    auto root = varnel::testing::buildFakeTree(&device);
     {
         varnel::tree::Tree view(root.get());
         view.setBounds(0, 0, 300, 400);

@@ -5,7 +5,7 @@
 #include "PelloTreeGolden.h"
 #include "TreeTestSupport.h"
 
-namespace tree_test
+namespace varnel::testing
 {
 namespace
 {
@@ -186,4 +186,4 @@ INSTANTIATE_TEST_SUITE_P(BothModels, TreeLayoutTest,
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
-} // namespace tree_test
+} // namespace varnel::testing

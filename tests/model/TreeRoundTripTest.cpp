@@ -4,7 +4,7 @@
 
 #include "TreeTestSupport.h"
 
-namespace tree_test
+namespace varnel::testing
 {
 namespace
 {
@@ -450,4 +450,4 @@ TEST_F(TreeRoundTrip, PelloSampleRateReachesTheDriver)
 }
 
 } // namespace
-} // namespace tree_test
+} // namespace varnel::testing

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace tree_test
+namespace varnel::testing
 {
 
 // ---- golden lists ----
@@ -363,4 +363,4 @@ protected:
     }
 };
 
-} // namespace tree_test
+} // namespace varnel::testing

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace standin_test
+namespace varnel::testing
 {
 
 struct Driver
@@ -125,4 +125,4 @@ inline int le16(const std::vector<std::uint8_t>& b, std::size_t at)
     return static_cast<std::int16_t>(b[at] | (b[at + 1] << 8));
 }
 
-} // namespace standin_test
+} // namespace varnel::testing

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-using namespace standin_test;
+using namespace varnel::testing;
 using varnel::standin::CallRecord;
 using varnel::standin::DeviceSpec;
 using varnel::standin::DownloadBehaviour;

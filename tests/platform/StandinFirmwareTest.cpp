@@ -3,7 +3,7 @@
 
 #include "StandinDriver.h"
 
-using namespace standin_test;
+using namespace varnel::testing;
 using varnel::standin::DescriptorVariant;
 using varnel::standin::DeviceSpec;
 using varnel::standin::FirmwareVersion;

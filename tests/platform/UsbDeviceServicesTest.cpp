@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-using namespace standin_test;
+using namespace varnel::testing;
 using varnel::platform::DeviceInterfaceEvent;
 using varnel::platform::DeviceNotificationLoop;
 using varnel::standin::Model;

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-using namespace standin_test;
+using namespace varnel::testing;
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace toolcases
+namespace varnel::testing
 {
 
 // Setup classes as the system names them. Index 0..2: MEDIA, the driver's class,
@@ -132,4 +132,4 @@ inline const std::vector<ProcstopScenario> ProcstopScenarios = {
      "VARNEL KORVANE Setup"},
 };
 
-} // namespace toolcases
+} // namespace varnel::testing

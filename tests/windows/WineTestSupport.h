@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace varnel::wintest
+namespace varnel::testing
 {
 
 // A key below HKEY_CLASSES_ROOT created for the lifetime of the object; deleted with
@@ -145,4 +145,4 @@ inline std::string narrow(const std::wstring& text)
     return out;
 }
 
-} // namespace varnel::wintest
+} // namespace varnel::testing

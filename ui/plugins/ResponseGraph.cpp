@@ -1,8 +1,8 @@
 #include "ui/plugins/ResponseGraph.h"
 
+#include "app/toolkit/EmbeddedIcons.h"
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/Palette.h"
-#include "resources/Resources.h"
 
 #include <cmath>
 
@@ -322,8 +322,8 @@ ResponseGraph::Handles::Handles(int band, ResponseGraph& graph, float minFrequen
             return ref::PropertyPathList{all[first], all[first + 1], all[first + 2], all[first + 4]};
         }(),
         juce::translate(juce::String(band + 1)), minFrequency, maxFrequency, minGain, maxGain,
-        ResponseGraph::maxDragGain, &tip, resources::image("control-point"), resources::image("control-point-dragging"),
-        resources::image("control-point-disabled"), qMin, qMax, qStepPerPixel, doubleClickGain, wheelQFactor),
+        ResponseGraph::maxDragGain, &tip, embeddedImage("control-point"), embeddedImage("control-point-dragging"),
+        embeddedImage("control-point-disabled"), qMin, qMax, qStepPerPixel, doubleClickGain, wheelQFactor),
       tip(ref::PropertyPathList(point.getPaths()), &point)
 {
 }

@@ -8,11 +8,10 @@
 namespace
 {
 namespace component = varnel::component;
-namespace test = varnel::test;
-using varnel::testing::pumpFor;
-namespace kittest = varnel::kittest;
-using kittest::FakeLeaf;
+namespace test = varnel::testing;
 using test::DefaultLookAndFeel;
+using test::FakeLeaf;
+using varnel::testing::pumpFor;
 
 varnel::ref::PropertyPathList onePath(const char* name)
 {
@@ -70,7 +69,7 @@ TEST(ComboBox, ShowsTheBoundValueAndWritesTheUsersChoice)
     DefaultLookAndFeel lookAndFeel;
     FakeLeaf sampleRate(48000);
     component::ComboBox box(onePath("SampleRate"), component::sampleRateOptions(), false);
-    kittest::bindLeaves(box, {&sampleRate});
+    test::bindLeaves(box, {&sampleRate});
     EXPECT_EQ(box.getBoundProperty(), &sampleRate);
     EXPECT_EQ(box.getSelectedId(), 48001);
     EXPECT_EQ(box.getSelectedItemIndex(), 1);
@@ -88,7 +87,7 @@ TEST(ComboBox, ADeviceChangeSelectsWithoutWritingBack)
     FakeLeaf sampleRate(48000);
     component::ComboBox box(onePath("SampleRate"), component::sampleRateOptions(), false);
     int changes = 0;
-    kittest::bindLeaves(box, {&sampleRate});
+    test::bindLeaves(box, {&sampleRate});
     box.onChange = [&box, &changes] {
         ++changes;
         box.applySelection();
@@ -113,7 +112,7 @@ TEST(ComboBox, NothingSelectedWritesMinusOneAndAnUnboundBoxWritesNowhere)
     DefaultLookAndFeel lookAndFeel;
     FakeLeaf leaf(1);
     component::ComboBox box(onePath("Source"), component::marsk::mixerSourceOptions(), true);
-    kittest::bindLeaves(box, {&leaf});
+    test::bindLeaves(box, {&leaf});
     box.setSelectedId(0, juce::dontSendNotification);
     box.applySelection();
     EXPECT_EQ(leaf.value.getValue(), juce::var(-1));
@@ -153,7 +152,7 @@ TEST(ComboBox, ALeafThatOutlivesTheBoxIsLeftWithoutItsListener)
     FakeLeaf leaf(48000);
     {
         component::ComboBox box(onePath("SampleRate"), component::sampleRateOptions(), false);
-        kittest::bindLeaves(box, {&leaf});
+        test::bindLeaves(box, {&leaf});
     }
     leaf.value = 96000; // would reach a deleted box if the listener stayed
     pumpFor(20);
@@ -181,7 +180,7 @@ TEST(ComboBox, IconColumnIsTheWidestIconAndTheLookAndFeelDrawsTheSelectedOne)
 
     box.setSize(160, 24);
     FakeLeaf leaf(1);
-    kittest::bindLeaves(box, {&leaf});
+    test::bindLeaves(box, {&leaf});
     EXPECT_EQ(varnel::KVLookAndFeel::selectedOptionIcon(box), options[1].icon);
     const auto blue = test::snapshot(box, juce::Colours::black);
     test::keepSnapshot(blue.rescaled(480, 72), "combobox-icon");

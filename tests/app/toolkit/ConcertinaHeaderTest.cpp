@@ -7,7 +7,7 @@
 namespace
 {
 namespace component = varnel::component;
-namespace test = varnel::test;
+namespace test = varnel::testing;
 using test::DefaultLookAndFeel;
 using varnel::testing::pumpFor;
 

@@ -7,13 +7,12 @@
 namespace
 {
 namespace component = varnel::component;
-namespace test = varnel::test;
-using varnel::testing::pumpFor;
-namespace kittest = varnel::kittest;
-using kittest::FakeLeaf;
+namespace test = varnel::testing;
 using test::DefaultLookAndFeel;
+using test::FakeLeaf;
 using varnel::ref::PropertyPath;
 using varnel::ref::PropertyPathList;
+using varnel::testing::pumpFor;
 
 const juce::Colour trackColour(0xFF404040);
 const juce::Colour filledColour(0xFF30C050);
@@ -168,7 +167,7 @@ TEST(VertSlider, ADisablingPathEnablesTheFaderWhileItsLeafIsFalse)
     ASSERT_EQ(fader->getPaths().size(), 2u);
 
     FakeLeaf volume(-10.0), mute(true);
-    kittest::bindLeaves(*fader, {&volume, &mute});
+    test::bindLeaves(*fader, {&volume, &mute});
     EXPECT_FALSE(fader->isEnabled());
     EXPECT_DOUBLE_EQ(fader->getValue(), -10.0);
     mute.value = false;
@@ -221,8 +220,8 @@ protected:
     LinkedFaders()
     {
         link.setClickingTogglesState(true);
-        kittest::bindLeaves(*first, {&left, &right, &linked});
-        kittest::bindLeaves(*second, {&right, &left, &linked});
+        test::bindLeaves(*first, {&left, &right, &linked});
+        test::bindLeaves(*second, {&right, &left, &linked});
     }
 
     void switchLink(bool on)
@@ -277,8 +276,8 @@ TEST(LinkedFaderPair, AtTheTopOfEqualRangesBothReachTheTopAndStayThere)
     bool applyingPreset = false;
     FakeLeaf left{-10.0}, right{-4.0}, linked{true};
     FaderPair pair(link, applyingPreset, 12.0);
-    kittest::bindLeaves(pair.first, {&left, &right, &linked});
-    kittest::bindLeaves(pair.second, {&right, &left, &linked});
+    test::bindLeaves(pair.first, {&left, &right, &linked});
+    test::bindLeaves(pair.second, {&right, &left, &linked});
     EXPECT_DOUBLE_EQ(pair.first.getLinkOffset(), 6.0);
 
     pair.first.setValue(12.0, juce::sendNotificationSync);

@@ -6,10 +6,9 @@
 namespace
 {
 namespace component = varnel::component;
-namespace test = varnel::test;
-using varnel::testing::pumpFor;
-namespace kittest = varnel::kittest;
+namespace test = varnel::testing;
 using test::DefaultLookAndFeel;
+using varnel::testing::pumpFor;
 
 TEST(InformationBar, ShowsTheSignOfTheKindAndHidesWithoutText)
 {

@@ -2,12 +2,12 @@
 // Helpers of the widget kit's tests on top of the widget test helpers: tree
 // leaves as binders see them, and the page's binding pass over them.
 
-#include "../WidgetTestSupport.h"
+#include "WidgetTestSupport.h"
 #include "support/MessageLoop.h"
 
 #include "model/PropertyInterface.h"
 
-namespace varnel::kittest
+namespace varnel::testing
 {
 // A tree leaf as binders see it: one juce::Value.
 struct FakeLeaf : ref::PropertyInterface
@@ -34,4 +34,4 @@ void bindLeaves(Binder& binder, std::initializer_list<FakeLeaf*> leaves)
         if (leaf != nullptr)
             binder.refresh(leaf->getValue());
 }
-} // namespace varnel::kittest
+} // namespace varnel::testing

@@ -8,11 +8,10 @@
 namespace
 {
 namespace component = varnel::component;
-namespace test = varnel::test;
-using varnel::testing::pumpFor;
-namespace kittest = varnel::kittest;
-using kittest::FakeLeaf;
+namespace test = varnel::testing;
 using test::DefaultLookAndFeel;
+using test::FakeLeaf;
+using varnel::testing::pumpFor;
 
 const juce::Colour emptyColour(0xFF303030);
 const juce::Colour fullColour(0xFF20D040);
@@ -62,7 +61,7 @@ TEST(Meter, ShowsTheForegroundUpToTheLevelOrDownFromTheTop)
         meter.setSize(10, 100);
         EXPECT_EQ(meter.getLevel(), -60.0f); // empty until bound
         FakeLeaf leaf(static_cast<double>(c.level));
-        kittest::bindLeaves(meter, {&leaf});
+        test::bindLeaves(meter, {&leaf});
         EXPECT_FLOAT_EQ(meter.getLevel(), c.level);
         EXPECT_EQ(foregroundRows(meter), c.rows) << "level " << c.level << " from top " << c.fromTop;
     }
@@ -73,7 +72,7 @@ TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
     DefaultLookAndFeel lookAndFeel;
     FakeLeaf leaf(-60.0);
     component::Meter plain({varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f, meterImages(), nullptr, false);
-    kittest::bindLeaves(plain, {&leaf});
+    test::bindLeaves(plain, {&leaf});
     leaf.value = -12.5;
     pumpFor(20);
     EXPECT_FLOAT_EQ(plain.getLevel(), -12.5f);
@@ -86,7 +85,7 @@ TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
             return -6.0f;
         },
         false);
-    kittest::bindLeaves(sourced, {&leaf});
+    test::bindLeaves(sourced, {&leaf});
     EXPECT_FLOAT_EQ(sourced.getLevel(), -6.0f);
     leaf.value = -40.0;
     pumpFor(20);
@@ -133,7 +132,7 @@ TEST(RotaryMeter, ShowsTheBoundValueOrItsDistanceFromTheReference)
                                      141.0f, false, c.reference);
         EXPECT_EQ(meter.level, 0.0f);
         FakeLeaf leaf(c.bound);
-        kittest::bindLeaves(meter, {&leaf});
+        test::bindLeaves(meter, {&leaf});
         EXPECT_FLOAT_EQ(meter.level, c.level) << "reference " << c.reference;
     }
 }
@@ -210,7 +209,7 @@ TEST(ClipMark, TurnsRedWhenTheFlagRisesAndIsClearedByAClick)
     EXPECT_TRUE(mark.isOpaque());
 
     FakeLeaf flag(false);
-    kittest::bindLeaves(mark, {&flag});
+    test::bindLeaves(mark, {&flag});
     flag.value = true;
     pumpFor(20);
     EXPECT_TRUE(mark.isClipped());

@@ -37,12 +37,12 @@ public:
 // running processes and either the tool or its caller, which then starts the tool.
 TEST(InstanceStop, SharedScenariosEndExactlyTheInstances)
 {
-    for (const toolcases::ProcstopScenario& scenario : toolcases::ProcstopScenarios)
+    for (const varnel::testing::ProcstopScenario& scenario : varnel::testing::ProcstopScenarios)
     {
         std::vector<ProcessEntry> processes = {{1, 0, L"tools_namespace_tests"}};
         std::vector<ProcessId> expected;
         ProcessId next = 100;
-        for (const toolcases::TestProcess& p : scenario.running)
+        for (const varnel::testing::TestProcess& p : scenario.running)
         {
             processes.push_back({next, 1, wide(p.name)});
             if (p.expectedEnded)

@@ -7,14 +7,14 @@
 #include <map>
 #include <vector>
 
-namespace toolcases
+namespace varnel::testing
 {
 // Test names in reports: the case's title.
 inline void PrintTo(const PlugscoutCase& c, std::ostream* os)
 {
     *os << c.title;
 }
-} // namespace toolcases
+} // namespace varnel::testing
 
 namespace
 {
@@ -24,7 +24,7 @@ using plugscout::ClassGuid;
 // The class GUID of one of the shared cases' class indices, read from its text.
 ClassGuid classGuidOf(int setupClass)
 {
-    const std::wstring& text = toolcases::ClassGuidTexts.at(static_cast<std::size_t>(setupClass));
+    const std::wstring& text = varnel::testing::ClassGuidTexts.at(static_cast<std::size_t>(setupClass));
     unsigned d1 = 0, d2 = 0, d3 = 0, b[8] = {};
     std::swscanf(text.c_str(), L"{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &b[0], &b[1], &b[2], &b[3],
                  &b[4], &b[5], &b[6], &b[7]);
@@ -50,7 +50,7 @@ std::wstring multiString(const std::vector<std::wstring>& strings)
 class FakeDeviceSource : public plugscout::DeviceSource
 {
 public:
-    explicit FakeDeviceSource(const std::vector<toolcases::PresentDevice>& devices)
+    explicit FakeDeviceSource(const std::vector<varnel::testing::PresentDevice>& devices)
     {
         for (const auto& device : devices)
             byClass[device.setupClass].push_back(multiString(device.hardwareIds));
@@ -71,7 +71,7 @@ public:
     std::vector<ClassGuid> requested;
 };
 
-class PlugscoutCaseTest : public testing::TestWithParam<toolcases::PlugscoutCase>
+class PlugscoutCaseTest : public testing::TestWithParam<varnel::testing::PlugscoutCase>
 {
 };
 
@@ -81,7 +81,7 @@ TEST_P(PlugscoutCaseTest, ExitCodeForDeviceSet)
     EXPECT_EQ(plugscout::findInterface(source), GetParam().expectedExitCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(DeviceSets, PlugscoutCaseTest, testing::ValuesIn(toolcases::PlugscoutCases),
+INSTANTIATE_TEST_SUITE_P(DeviceSets, PlugscoutCaseTest, testing::ValuesIn(varnel::testing::PlugscoutCases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(InterfaceSearch, SearchesTheThreeClassesInPassOrder)

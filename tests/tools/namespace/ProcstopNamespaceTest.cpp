@@ -18,14 +18,14 @@
 #include <unistd.h>
 #include <vector>
 
-namespace toolcases
+namespace varnel::testing
 {
 // Test names in reports: the case's title.
 inline void PrintTo(const ProcstopScenario& c, std::ostream* os)
 {
     *os << c.title;
 }
-} // namespace toolcases
+} // namespace varnel::testing
 
 namespace
 {
@@ -100,7 +100,7 @@ fs::path copyExecutable(const fs::path& from, const fs::path& folder, const std:
     return to;
 }
 
-class ProcstopInNamespace : public testing::TestWithParam<toolcases::ProcstopScenario>
+class ProcstopInNamespace : public testing::TestWithParam<varnel::testing::ProcstopScenario>
 {
 protected:
     void SetUp() override
@@ -125,7 +125,7 @@ protected:
 
 TEST_P(ProcstopInNamespace, EndsExactlyTheInstancesAndNeverItsCaller)
 {
-    const toolcases::ProcstopScenario& scenario = GetParam();
+    const varnel::testing::ProcstopScenario& scenario = GetParam();
     const fs::path self = fs::read_symlink("/proc/self/exe");
 
     std::vector<pid_t> running;
@@ -165,7 +165,7 @@ TEST_P(ProcstopInNamespace, EndsExactlyTheInstancesAndNeverItsCaller)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, ProcstopInNamespace, testing::ValuesIn(toolcases::ProcstopScenarios),
+INSTANTIATE_TEST_SUITE_P(Scenarios, ProcstopInNamespace, testing::ValuesIn(varnel::testing::ProcstopScenarios),
                          [](const auto& info) { return "scenario" + std::to_string(info.index); });
 
 } // namespace

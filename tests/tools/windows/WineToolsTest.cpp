@@ -105,7 +105,7 @@ std::wstring copyAs(const std::wstring& from, const std::wstring& folder, const 
 
 // ---- plugscout ------------------------------------------------------------------------
 
-bool writeDevice(const std::wstring& deviceKey, const toolcases::PresentDevice& device)
+bool writeDevice(const std::wstring& deviceKey, const varnel::testing::PresentDevice& device)
 {
     const std::wstring path = std::wstring(EnumUsbKey) + L"\\" + deviceKey + L"\\0";
     HKEY key = nullptr;
@@ -116,7 +116,7 @@ bool writeDevice(const std::wstring& deviceKey, const toolcases::PresentDevice& 
     for (const std::wstring& id : device.hardwareIds)
         multi += id + L'\0';
     multi += L'\0';
-    const std::wstring& guid = toolcases::ClassGuidTexts.at(static_cast<std::size_t>(device.setupClass));
+    const std::wstring& guid = varnel::testing::ClassGuidTexts.at(static_cast<std::size_t>(device.setupClass));
     const bool ok = RegSetValueExW(key, L"ClassGUID", 0, REG_SZ, reinterpret_cast<const BYTE*>(guid.c_str()),
                                    static_cast<DWORD>((guid.size() + 1) * sizeof(wchar_t)))
                         == ERROR_SUCCESS
@@ -136,11 +136,11 @@ void testPlugscout(const std::wstring& toolsFolder)
 {
     const std::wstring plugscout = toolsFolder + L"\\plugscout.exe";
     int caseNumber = 0;
-    for (const toolcases::PlugscoutCase& c : toolcases::PlugscoutCases)
+    for (const varnel::testing::PlugscoutCase& c : varnel::testing::PlugscoutCases)
     {
         std::vector<std::wstring> keys;
         bool written = true;
-        for (const toolcases::PresentDevice& device : c.devices)
+        for (const varnel::testing::PresentDevice& device : c.devices)
         {
             keys.push_back(L"VARNELTEST_" + std::to_wstring(caseNumber) + L"_" + std::to_wstring(keys.size()));
             written = writeDevice(keys.back(), device) && written;
@@ -163,7 +163,7 @@ void testProcstop(const std::wstring& toolsFolder, const std::wstring& workFolde
     const std::wstring self = ownPath();
     const std::wstring procstop = toolsFolder + L"\\procstop.exe";
     int scenarioNumber = 0;
-    for (const toolcases::ProcstopScenario& scenario : toolcases::ProcstopScenarios)
+    for (const varnel::testing::ProcstopScenario& scenario : varnel::testing::ProcstopScenarios)
     {
         const std::wstring folder = workFolder + L"\\s" + std::to_wstring(scenarioNumber++);
         CreateDirectoryW(folder.c_str(), nullptr);
@@ -192,7 +192,7 @@ void testProcstop(const std::wstring& toolsFolder, const std::wstring& workFolde
 
         for (std::size_t i = 0; i < running.size(); ++i)
         {
-            const toolcases::TestProcess& expected = scenario.running[i];
+            const varnel::testing::TestProcess& expected = scenario.running[i];
             if (!running[i])
             {
                 report(false, std::string("procstop: ") + scenario.title + ": could not start " + expected.name);

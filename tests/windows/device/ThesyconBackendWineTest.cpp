@@ -15,8 +15,8 @@
 namespace
 {
 using namespace VRN;
-using varnel::wintest::ScopedClassesRootKey;
-using varnel::wintest::ScopedUsbDevice;
+using varnel::testing::ScopedClassesRootKey;
+using varnel::testing::ScopedUsbDevice;
 
 class WindowsThesyconBackend : public ::testing::Test
 {
@@ -25,7 +25,7 @@ protected:
     static void SetUpTestSuite()
     {
         registration = std::make_unique<ScopedClassesRootKey>(std::wstring(tusb::kLibraryRegistryKey));
-        registration->setDefault(REG_SZ, varnel::wintest::standinDriverLibrary().wstring());
+        registration->setDefault(REG_SZ, varnel::testing::standinDriverLibrary().wstring());
     }
     static void TearDownTestSuite() { registration.reset(); }
 

@@ -36,7 +36,7 @@ void notify(HWND window, WPARAM event, const std::wstring& path)
     auto* record = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(bytes.data());
     record->dbcc_size = static_cast<DWORD>(bytes.size());
     record->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
-    record->dbcc_classguid = varnel::wintest::kUsbDeviceInterface;
+    record->dbcc_classguid = varnel::testing::kUsbDeviceInterface;
     std::copy(path.begin(), path.end(), record->dbcc_name);
     record->dbcc_name[path.size()] = L'\0';
     ::SendMessageW(window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(record));

@@ -17,10 +17,10 @@
 namespace
 {
 using namespace varnel::platform;
-using varnel::wintest::ScopedClassesRootKey;
+using varnel::testing::ScopedClassesRootKey;
 
-using varnel::wintest::programFolder;
-const auto standinLibrary = varnel::wintest::standinDriverLibrary;
+using varnel::testing::programFolder;
+const auto standinLibrary = varnel::testing::standinDriverLibrary;
 
 TEST(WindowsDriverLibrary, FoundThroughTheClassIdAndLoaded)
 {

@@ -10,7 +10,7 @@
 namespace
 {
 using varnel::platform::readClassesRootDefaultValue;
-using varnel::wintest::ScopedClassesRootKey;
+using varnel::testing::ScopedClassesRootKey;
 
 constexpr const wchar_t* kTestKey = L"CLSID\\{0b7c55a2-94e1-4f7d-9c52-1d3a6e0f7a11}\\InprocServer32";
 

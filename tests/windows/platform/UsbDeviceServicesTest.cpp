@@ -21,8 +21,8 @@ namespace
 {
 using namespace varnel::platform;
 
-using varnel::wintest::kUsbDeviceInterface;
-using varnel::wintest::ScopedUsbDevice;
+using varnel::testing::kUsbDeviceInterface;
+using varnel::testing::ScopedUsbDevice;
 
 std::wstring upper(std::wstring text)
 {

@@ -38,7 +38,7 @@ Curve responseOf(const Bands& bands, double sampleRate, bool* finite = nullptr)
     return curve;
 }
 
-class EqualizerReference : public ::testing::TestWithParam<equalizer_reference::Case>
+class EqualizerReference : public ::testing::TestWithParam<testing::equalizer_reference::Case>
 {
 };
 
@@ -66,7 +66,7 @@ TEST_P(EqualizerReference, MatchesScipyAtTheGridPoints)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scipy, EqualizerReference, ::testing::ValuesIn(equalizer_reference::cases),
+INSTANTIATE_TEST_SUITE_P(Scipy, EqualizerReference, ::testing::ValuesIn(testing::equalizer_reference::cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EqualizerResponse, AllBandsDisabledGiveAFlatCurveOverTheGrid)

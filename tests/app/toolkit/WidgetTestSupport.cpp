@@ -1,6 +1,6 @@
 #include "WidgetTestSupport.h"
 
-namespace varnel::test
+namespace varnel::testing
 {
 namespace ids = tree::ids;
 using tree::Group;
@@ -47,4 +47,4 @@ tree::Property& SmallTree::leaf(const juce::Identifier& name)
         throw std::logic_error("no such leaf");
     return *found;
 }
-} // namespace varnel::test
+} // namespace varnel::testing

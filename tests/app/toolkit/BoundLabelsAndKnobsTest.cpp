@@ -14,8 +14,8 @@ namespace ids = varnel::tree::ids;
 using varnel::ref::Identity;
 using varnel::ref::PropertyPath;
 using varnel::ref::PropertyPathList;
-using varnel::test::SmallTree;
-using varnel::test::snapshot;
+using varnel::testing::SmallTree;
+using varnel::testing::snapshot;
 
 // Counts the repaints a component asks for.
 struct RepaintProbe final : juce::CachedComponentImage
@@ -51,14 +51,14 @@ Label volumeLabel()
 
 TEST(BoundLabel, ShowsTheLeafsValueAndRepaintsWhenItChanges)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     SmallTree tree;
     tree.level = 3.5;
     tree.pull();
     Label label(PropertyPathList(SmallTree::path(ids::Volume)), "Volume", "-", juce::Justification::centredLeft,
                 regularFont(13.0f));
     EXPECT_EQ(label.getText(), "-") << "its own text until bound";
-    EXPECT_EQ(label.findColour(juce::Label::textColourId), varnel::test::palette(0xCCAD2));
+    EXPECT_EQ(label.findColour(juce::Label::textColourId), varnel::testing::palette(0xCCAD2));
     EXPECT_EQ(label.getJustificationType().getFlags(), juce::Justification::centredLeft);
 
     auto* probe = new RepaintProbe;
@@ -86,7 +86,7 @@ TEST(BoundLabel, ShowsTheLeafsValueAndRepaintsWhenItChanges)
 
 TEST(BoundLabel, AnEditWritesTheTextIntoTheLeaf)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     SmallTree tree;
     auto label = std::make_unique<Label>(PropertyPathList(SmallTree::path(ids::Volume)), "Volume", "-",
                                          juce::Justification::centredRight, regularFont(13.0f));
@@ -160,12 +160,12 @@ TEST(BoundLabel, BindingsCompleteCallbackRunsOnEveryBinding)
 
 TEST(BoundLabel, LabelWithTooltipShowsItsTooltip)
 {
-    varnel::test::TooltipDisplay page;
+    varnel::testing::TooltipDisplay page;
     LabelWithTooltip label(page.key(110), PropertyPathList(), "Name", "x", juce::Justification::centred,
                            regularFont(13.0f));
     page.addAndMakeVisible(label);
-    label.mouseEnter(varnel::test::mouseEventAt(label));
-    label.mouseExit(varnel::test::mouseEventAt(label));
+    label.mouseEnter(varnel::testing::mouseEventAt(label));
+    label.mouseExit(varnel::testing::mouseEventAt(label));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"knob", ""}));
 }
 
@@ -207,7 +207,7 @@ protected:
 
 TEST_F(NamedPanelTest, TheNameLabelTakesTheTooltipAfterThePanels)
 {
-    varnel::test::TooltipDisplay display;
+    varnel::testing::TooltipDisplay display;
     const auto withKey = makePanel(true, display.key(100));
     EXPECT_EQ(withKey->getNameLabel()->getTooltipKey(), display.key(101));
     const auto withoutKey = makePanel(true, varnel::tooltips::noTooltip);
@@ -294,8 +294,8 @@ TEST_F(NamedPanelTest, NameChangedCallbackRunsAtOnceAndOnEveryChange)
 
 TEST_F(NamedPanelTest, TheCaptionVariantHasNoName)
 {
-    varnel::test::TooltipDisplay display;
-    NamedPanel panel(display.key(100), MultiRes(), MultiRes{varnel::test::solidImage(60, 12, juce::Colours::red)});
+    varnel::testing::TooltipDisplay display;
+    NamedPanel panel(display.key(100), MultiRes(), MultiRes{varnel::testing::solidImage(60, 12, juce::Colours::red)});
     EXPECT_EQ(panel.getNameLabel(), nullptr);
     EXPECT_TRUE(panel.getPanelName().isEmpty());
     EXPECT_TRUE(panel.nameSettingsKey().isEmpty());
@@ -432,7 +432,7 @@ TEST(Knob, PointerTurnsFromStartToEndAngle)
 
 TEST(Knob, PaintsTheFaceAndAnUprightPointerAtTheMiddle)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     SmallTree tree;
     tree.level = 30.0;
     tree.pull();
@@ -450,30 +450,30 @@ TEST(Knob, PaintsTheFaceAndAnUprightPointerAtTheMiddle)
     varnel::tree::bindIdentity(tree.tree.root.get(), &knob);
 
     const auto image = snapshot(knob, juce::Colours::black);
-    varnel::test::keepSnapshot(image, "knob-middle");
-    varnel::test::keepSnapshot(snapshot(knob, juce::Colours::black, 2.0f), "knob-middle-x2");
-    const auto pointer = varnel::test::palette(0xCCAE2);
-    EXPECT_TRUE(varnel::test::near(image.getPixelAt(40, 40 - 24), pointer, 40)) << "above the centre";
+    varnel::testing::keepSnapshot(image, "knob-middle");
+    varnel::testing::keepSnapshot(snapshot(knob, juce::Colours::black, 2.0f), "knob-middle-x2");
+    const auto pointer = varnel::testing::palette(0xCCAE2);
+    EXPECT_TRUE(varnel::testing::near(image.getPixelAt(40, 40 - 24), pointer, 40)) << "above the centre";
     EXPECT_EQ(image.getPixelAt(14, 40), juce::Colour(0xFF404040)) << "face left of the centre";
     EXPECT_EQ(image.getPixelAt(1, 1), juce::Colours::black) << "face corners keep their transparency";
 
     tree.level = 0.0;
     tree.pull();
     const auto atMinimum = snapshot(knob, juce::Colours::black);
-    varnel::test::keepSnapshot(atMinimum, "knob-minimum");
-    EXPECT_FALSE(varnel::test::near(atMinimum.getPixelAt(40, 40 - 24), pointer, 40));
+    varnel::testing::keepSnapshot(atMinimum, "knob-minimum");
+    EXPECT_FALSE(varnel::testing::near(atMinimum.getPixelAt(40, 40 - 24), pointer, 40));
     // -141 degrees: the tip lies down and to the left of the centre.
     const float angle = -141.0f * 0.017453292f;
     const int tipX = juce::roundToInt(40.0f + std::sin(angle) * 23.0f);
     const int tipY = juce::roundToInt(40.0f - std::cos(angle) * 23.0f);
     EXPECT_LT(tipX, 40);
     EXPECT_GT(tipY, 40);
-    EXPECT_TRUE(varnel::test::near(atMinimum.getPixelAt(tipX, tipY), pointer, 60));
+    EXPECT_TRUE(varnel::testing::near(atMinimum.getPixelAt(tipX, tipY), pointer, 60));
 }
 
 TEST(Knob, LabelsSitInTheMiddleAndBelow)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     const auto knob = makeKnob();
     auto* value = knob->getValueLabel();
     auto* caption = knob->getCaptionLabel();
@@ -489,8 +489,8 @@ TEST(Knob, LabelsSitInTheMiddleAndBelow)
     EXPECT_EQ(caption->getBounds(), juce::Rectangle<int>(0, 62, 80, captionHeight));
 
     EXPECT_EQ(caption->getText(), "Gain");
-    EXPECT_EQ(caption->findColour(juce::Label::textColourId), varnel::test::palette(0xCCAE3));
-    EXPECT_EQ(value->findColour(juce::Label::textColourId), varnel::test::palette(0xCCAD2));
+    EXPECT_EQ(caption->findColour(juce::Label::textColourId), varnel::testing::palette(0xCCAE3));
+    EXPECT_EQ(value->findColour(juce::Label::textColourId), varnel::testing::palette(0xCCAD2));
     EXPECT_EQ(caption->getFont().getHeight(), 13.0f);
     EXPECT_EQ(value->getFont().getHeight(), 15.0f);
     bool clicks = true, childClicks = true;
@@ -513,11 +513,11 @@ TEST(Knob, UnboundKnobNeverUpdatesItsLabels)
 
 TEST(Knob, ShowsItsTooltip)
 {
-    varnel::test::TooltipDisplay page;
+    varnel::testing::TooltipDisplay page;
     const auto knob = makeKnob(page.key(110));
     page.addAndMakeVisible(*knob);
-    knob->mouseEnter(varnel::test::mouseEventAt(*knob));
-    knob->mouseExit(varnel::test::mouseEventAt(*knob));
+    knob->mouseEnter(varnel::testing::mouseEventAt(*knob));
+    knob->mouseExit(varnel::testing::mouseEventAt(*knob));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"knob", ""}));
 }
 

@@ -13,11 +13,11 @@ namespace
 using namespace varnel::component;
 namespace ids = varnel::tree::ids;
 using varnel::ref::PropertyPathList;
-using varnel::test::near;
-using varnel::test::palette;
-using varnel::test::SmallTree;
-using varnel::test::snapshot;
-using varnel::test::solidImage;
+using varnel::testing::near;
+using varnel::testing::palette;
+using varnel::testing::SmallTree;
+using varnel::testing::snapshot;
+using varnel::testing::solidImage;
 
 // A user click: the framework's click path, delivered by the message loop.
 void click(juce::Button& button)
@@ -190,7 +190,7 @@ TEST(ImageButton, ChoosesTheTextColourByState)
 
 TEST(ImageButton, DrawsItsTextCentredOrFromTheInset)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     ButtonImageSet dark;
     dark.defaultImage = MultiRes{solidImage(100, 30, juce::Colours::black)};
     auto textColumns = [](const juce::Image& image) {
@@ -209,7 +209,7 @@ TEST(ImageButton, DrawsItsTextCentredOrFromTheInset)
     auto centred = imageButton(false, dark, plainText, "MUTE", 0);
     centred->setSize(100, 30);
     const auto centredImage = snapshot(*centred);
-    varnel::test::keepSnapshot(centredImage, "image-button-centred");
+    varnel::testing::keepSnapshot(centredImage, "image-button-centred");
     const auto middle = textColumns(centredImage);
     EXPECT_NEAR((middle.getStart() + middle.getEnd()) / 2, 50, 3);
 
@@ -226,7 +226,7 @@ TEST(ImageButton, DrawsItsTextCentredOrFromTheInset)
 
 TEST(ImageButton, PlaceCentredAndTooltip)
 {
-    varnel::test::TooltipDisplay page;
+    varnel::testing::TooltipDisplay page;
     ButtonImageSet images;
     images.defaultImage = MultiRes{juce::Image(), solidImage(48, 32, juce::Colours::red)};
     const auto button = imageButton(false, images, plainText, {}, 0, page.key(120));
@@ -234,8 +234,8 @@ TEST(ImageButton, PlaceCentredAndTooltip)
     EXPECT_EQ(button->getBounds(), juce::Rectangle<int>(108, 62, 24, 16));
 
     page.addAndMakeVisible(*button);
-    button->mouseEnter(varnel::test::mouseEventAt(*button));
-    button->mouseExit(varnel::test::mouseEventAt(*button));
+    button->mouseEnter(varnel::testing::mouseEventAt(*button));
+    button->mouseExit(varnel::testing::mouseEventAt(*button));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"button", ""}));
 }
 
@@ -258,20 +258,20 @@ TEST(CapsuleToggleButton, FollowsAndWritesItsBooleanLeaf)
 
 TEST(CapsuleToggleButton, DrawsTheKnobAtTheEndOfItsState)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     CapsuleToggleButton button{PropertyPathList()};
     button.setSize(40, 20);
     const auto background = juce::Colour(0xFF102030);
 
     const auto off = snapshot(button, background);
-    varnel::test::keepSnapshot(off, "capsule-off");
+    varnel::testing::keepSnapshot(off, "capsule-off");
     EXPECT_EQ(off.getPixelAt(10, 10), palette(0xCCAFA)) << "knob at the left end";
     EXPECT_EQ(off.getPixelAt(30, 10), background) << "an outline only";
     EXPECT_TRUE(near(off.getPixelAt(20, 0), palette(0xCCAF9), 8)) << "the outline";
 
     button.setToggleState(true, juce::dontSendNotification);
     const auto on = snapshot(button, background);
-    varnel::test::keepSnapshot(on, "capsule-on");
+    varnel::testing::keepSnapshot(on, "capsule-on");
     EXPECT_EQ(on.getPixelAt(30, 10), palette(0xCCAFA)) << "knob at the right end";
     EXPECT_EQ(on.getPixelAt(8, 10), palette(0xCCAF8)) << "filled";
 }
@@ -320,7 +320,7 @@ TEST(CircleRadioButton, EnumeratorsSelectTheirNumericValue)
 
 TEST(CircleRadioButton, DrawsADotOnlyWhenSelected)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     CircleRadioButton button(PropertyPathList(), 1);
     button.setSize(26, 26);
     const auto background = juce::Colour(0xFF102030);
@@ -330,7 +330,7 @@ TEST(CircleRadioButton, DrawsADotOnlyWhenSelected)
 
     button.setToggleState(true, juce::dontSendNotification);
     const auto selected = snapshot(button, background);
-    varnel::test::keepSnapshot(selected, "radio-selected");
+    varnel::testing::keepSnapshot(selected, "radio-selected");
     EXPECT_EQ(selected.getPixelAt(13, 13), palette(0xCCAFF));
 }
 
@@ -338,7 +338,7 @@ TEST(CircleRadioButton, DrawsADotOnlyWhenSelected)
 
 TEST(VarnelTextButton, StylesTakeTheirColoursFromThePalette)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     const juce::Colour black(0xFF000000), white(0xFFFFFFFF);
     using Row = std::array<int, 4>; // normal, highlighted, down, on; 0 = constructor default
     struct Case
@@ -376,7 +376,7 @@ TEST(VarnelTextButton, StylesTakeTheirColoursFromThePalette)
 
 TEST(VarnelTextButton, StyleOneDimsTheHighlightedFill)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     VarnelTextButton button(1, "Next", regularFont(13.0f));
     const auto& colours = button.buttonColours();
     EXPECT_EQ(colours.fill[0], palette(0xCCAED));
@@ -388,7 +388,7 @@ TEST(VarnelTextButton, StyleOneDimsTheHighlightedFill)
 
 TEST(VarnelTextButton, ARestyleKeepsTheEntriesTheNewStyleLeavesAlone)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     VarnelTextButton button(5, "Link", regularFont(13.0f));
     button.applyStyle(0);
     EXPECT_EQ(button.buttonColours().fill[3], palette(0xCCAD9)) << "style 5's on fill stays";
@@ -398,7 +398,7 @@ TEST(VarnelTextButton, ARestyleKeepsTheEntriesTheNewStyleLeavesAlone)
 
 TEST(VarnelTextButton, HoldsItsTextAndFontForTheLookAndFeel)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     VarnelTextButton button(0, "Update firmware", regularFont(17.0f));
     EXPECT_TRUE(button.getName().isEmpty());
     EXPECT_EQ(button.getButtonText(), "Update firmware");
@@ -414,15 +414,15 @@ TEST(VarnelTextButton, HoldsItsTextAndFontForTheLookAndFeel)
     EXPECT_EQ(plain.ownFont()->getHeight(), 9.0f) << "a copy is kept";
 
     button.setSize(160, 30);
-    varnel::test::keepSnapshot(snapshot(button, palette(0xCCACF)), "text-button-style0");
+    varnel::testing::keepSnapshot(snapshot(button, palette(0xCCACF)), "text-button-style0");
     VarnelTextButton next(1, "Next", regularFont(15.0f));
     next.setSize(100, 30);
-    varnel::test::keepSnapshot(snapshot(next, palette(0xCCACF)), "text-button-style1");
+    varnel::testing::keepSnapshot(snapshot(next, palette(0xCCACF)), "text-button-style1");
 }
 
 TEST(VarnelToggleButton, FollowsAndWritesItsBooleanLeaf)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     SmallTree tree;
     VarnelToggleButton button(pathOf(ids::Mute), 5, "MUTE", regularFont(13.0f));
     EXPECT_TRUE(button.isToggleable());
@@ -439,7 +439,7 @@ TEST(VarnelToggleButton, FollowsAndWritesItsBooleanLeaf)
 
     button.setSize(80, 26);
     button.setToggleState(true, juce::dontSendNotification);
-    varnel::test::keepSnapshot(snapshot(button, palette(0xCCACF)), "toggle-button-on");
+    varnel::testing::keepSnapshot(snapshot(button, palette(0xCCACF)), "toggle-button-on");
 }
 
 TEST(VarnelBitfieldButton, SetsAndClearsAllBitsOfItsMask)
@@ -504,7 +504,7 @@ ColorButton::ToValue toRgb()
 
 TEST(ColorButton, ShowsTheLeafsColourAsASwatch)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     SmallTree tree;
     tree.colour = 0x3366CC;
     tree.pull();
@@ -515,7 +515,7 @@ TEST(ColorButton, ShowsTheLeafsColourAsASwatch)
 
     button.setSize(40, 26);
     const auto image = snapshot(button);
-    varnel::test::keepSnapshot(image, "color-button");
+    varnel::testing::keepSnapshot(image, "color-button");
     EXPECT_EQ(image.getPixelAt(20, 13), juce::Colour(0xFF3366CC));
     EXPECT_NE(image.getPixelAt(3, 13), juce::Colour(0xFF3366CC)) << "the swatch leaves a border";
 
@@ -555,7 +555,7 @@ TEST(ColorButton, ASelectedColourIsOpaqueAndWritten)
 
 TEST(ColorButton, AClickOpensTheSelectorAndItMayOutliveTheButton)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     SmallTree tree;
     tree.colour = 0x204060;
     tree.pull();

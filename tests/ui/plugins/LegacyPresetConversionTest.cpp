@@ -160,8 +160,8 @@ TEST(LegacyPresetConversion, SetAtPathAndChildObjects)
 class LegacyPresetLoad : public ::testing::Test
 {
 protected:
-    preset_test::TemporaryHome home;
-    preset_test::SmallTree small;
+    testing::TemporaryHome home;
+    testing::PresetTree small;
 
     void writePreset(const juce::String& fileName, const juce::String& text)
     {

@@ -7,7 +7,7 @@
 #include "app/update/UpdateComponent.h"
 #include "app/update/UpdateComponentNoUpdates.h"
 #include "app/update/UpdateComponentUpdateAvailable.h"
-#include "WidgetTestSupport.h"
+#include "app/toolkit/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace varnel::component
 {
 namespace
 {
-using test::DefaultLookAndFeel;
+using testing::DefaultLookAndFeel;
 
 static_assert(std::is_base_of_v<Component, BaseUpdateComponent>);
 static_assert(std::is_base_of_v<Component, UpdateComponent>);
@@ -25,7 +25,7 @@ static_assert(std::is_base_of_v<Component, UpdateComponent>);
 juce::Image renderPage(juce::Component& page)
 {
     page.setSize(420, 190);
-    return test::snapshot(page, juce::Colours::black);
+    return testing::snapshot(page, juce::Colours::black);
 }
 
 void expectSameFont(const juce::Font& actual, const juce::Font& expected, const std::string& what)
@@ -62,19 +62,19 @@ TEST(UpdatePagesLook, PagesUseTheKitsButtonsInTheirStylesAndFonts)
     DefaultLookAndFeel lookAndFeel;
 
     UpdateComponentNoUpdates none(nullptr, 0);
-    test::keepSnapshot(renderPage(none), "update-no-updates");
+    testing::keepSnapshot(renderPage(none), "update-no-updates");
     expectPageButton(none.getActionButton(), 1, {258, 134, 152, 32}, "no updates: OK");
     expectTitle(none.getTitleLabel());
 
     UpdateComponentUpdateAvailable offer(3, {"", "2.1.0", "11"}, {"", "1.4.2", "12"}, nullptr, "", nullptr, 0);
-    test::keepSnapshot(renderPage(offer), "update-offer");
+    testing::keepSnapshot(renderPage(offer), "update-offer");
     expectPageButton(offer.getActionButton(), 1, {258, 134, 152, 32}, "offer: Download");
     ASSERT_NE(offer.getCancelButton(), nullptr);
     expectPageButton(*offer.getCancelButton(), 3, {110, 134, 134, 30}, "offer: Cancel");
     expectTitle(offer.getTitleLabel());
 
     offer.setState(3);
-    test::keepSnapshot(renderPage(offer), "update-downloading");
+    testing::keepSnapshot(renderPage(offer), "update-downloading");
     expectPageButton(offer.getActionButton(), 1, {258, 134, 152, 32}, "downloading: Cancel");
 
     UpdateComponent local;
@@ -82,7 +82,7 @@ TEST(UpdatePagesLook, PagesUseTheKitsButtonsInTheirStylesAndFonts)
     EXPECT_FALSE(local.getButton().isVisible());
     local.setProgressPercent(42);
     local.getButton().setVisible(true);
-    test::keepSnapshot(test::snapshot(local, juce::Colours::black), "update-local");
+    testing::keepSnapshot(testing::snapshot(local, juce::Colours::black), "update-local");
     expectPageButton(local.getButton(), 1, {258, 134, 152, 32}, "local: Relaunch app");
     expectTitle(local.getTitleLabel());
 }
@@ -98,9 +98,9 @@ TEST(UpdatePagesLook, ButtonsDrawTheirStyleColours)
     const auto actionFill = offer.getActionButton().buttonColours().fill[0];
     const auto cancelFill = offer.getCancelButton()->buttonColours().fill[0];
     ASSERT_NE(actionFill, cancelFill);
-    EXPECT_GT(test::countColour(image, {270, 140, 20, 10}, actionFill), 150);
-    EXPECT_GT(test::countColour(image, {120, 140, 20, 10}, cancelFill), 150);
-    EXPECT_EQ(test::countColour(image, {270, 140, 20, 10}, cancelFill), 0);
+    EXPECT_GT(testing::countColour(image, {270, 140, 20, 10}, actionFill), 150);
+    EXPECT_GT(testing::countColour(image, {120, 140, 20, 10}, cancelFill), 150);
+    EXPECT_EQ(testing::countColour(image, {270, 140, 20, 10}, cancelFill), 0);
 }
 } // namespace
 } // namespace varnel::component

@@ -14,11 +14,11 @@ namespace varnel::component
 {
 namespace
 {
-using preset_test::filesBelow;
-using preset_test::SmallTree;
-using preset_test::TemporaryHome;
 using ::testing::ElementsAre;
+using testing::filesBelow;
 using ::testing::IsEmpty;
+using testing::PresetTree;
+using testing::TemporaryHome;
 using ::testing::UnorderedElementsAre;
 namespace ids = tree::ids;
 
@@ -31,7 +31,7 @@ class PresetStoreTest : public ::testing::Test
 {
 protected:
     TemporaryHome home;
-    SmallTree small;
+    PresetTree small;
 
     PresetManager headerStore() { return PresetManager("main", {}, {}); }
     PresetManager compressorStore() { return PresetManager("compressor", {}, compressorPath()); }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace preset_test
+namespace varnel::testing
 {
 namespace ids = varnel::tree::ids;
 using varnel::tree::Group;
@@ -57,7 +57,7 @@ inline std::vector<std::string> filesBelow(const juce::File& folder)
 }
 
 // The "device" behind the small tree: its values and the writes it received.
-struct FakeDevice
+struct PresetDevice
 {
     std::map<std::string, juce::var> values;
     std::vector<std::string> writes;              // "Input1/Volume=-3.5"
@@ -98,7 +98,7 @@ struct FakeDevice
 //     Equalizer: Channel1: Type (device enumeration as int), Q
 //   Out12: Ducker: InLevel (read-only)
 //   HardwareBox: SampleRate
-inline std::unique_ptr<Group> buildSmallTree(FakeDevice& d)
+inline std::unique_ptr<Group> buildPresetTree(PresetDevice& d)
 {
     auto* compressor = new Group(ids::Compressor, {d.writable<bool>("Compressor/Active", ids::Active, true),
                                                    d.writable<double>("Compressor/Threshold", ids::Threshold, 2.234375),
@@ -124,15 +124,15 @@ inline std::unique_ptr<Group> buildSmallTree(FakeDevice& d)
 }
 
 // A tree holder over the small tree.
-struct SmallTree
+struct PresetTree
 {
-    FakeDevice device;
+    PresetDevice device;
     varnel::tree::ParameterTree tree;
 
-    SmallTree()
+    PresetTree()
     {
         device.tree = &tree;
-        tree.setRoot(buildSmallTree(device));
+        tree.setRoot(buildPresetTree(device));
     }
 
     juce::var valueAt(const juce::String& path) const
@@ -145,4 +145,4 @@ struct SmallTree
         return node.getProperty(names[names.size() - 1]);
     }
 };
-} // namespace preset_test
+} // namespace varnel::testing

@@ -1,6 +1,5 @@
 // The files built into the program: every one is intact, every image has its
 // double-resolution twin, and unknown names fail loudly.
-#include "app/toolkit/EmbeddedIcons.h"
 #include "resources/Resources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -86,11 +85,9 @@ TEST(EmbeddedFiles, EveryImageHasItsTwinAtExactlyTwiceTheSize)
         EXPECT_EQ(twin.getWidth(), 2 * plain.getWidth());
         EXPECT_EQ(twin.getHeight(), 2 * plain.getHeight());
 
-        const auto both = image(base);
-        ASSERT_EQ(both.getImages().size(), 2u);
-        EXPECT_EQ(both.getWidth(), plain.getWidth());
-        EXPECT_EQ(both.getHeight(), plain.getHeight());
-        EXPECT_EQ(both.getImages()[component::MultiRes::doubleIndex].getWidth(), twin.getWidth());
+        const auto both = imagePair(base);
+        EXPECT_EQ(both.plain, plain);
+        EXPECT_EQ(both.twin, twin);
         ++images;
     }
     EXPECT_GE(images, 3); // at least the information bar's three
@@ -120,10 +117,10 @@ TEST(EmbeddedFiles, UnknownNamesAndNonImagesFailWithTheName)
     EXPECT_FALSE(contains("INFO.png")); // names are exact
     expectFailureNaming([] { (void)data("missing.png"); }, "missing.png");
     expectFailureNaming([] { (void)singleImage("missing.png"); }, "missing.png");
-    expectFailureNaming([] { (void)image("missing"); }, "missing.png");
+    expectFailureNaming([] { (void)imagePair("missing"); }, "missing.png");
     expectFailureNaming([] { (void)singleImage(std::string(logoFile)); }, std::string(logoFile));
     // The application icon is a single image: there is no twin to pair it with.
-    expectFailureNaming([] { (void)image("VarnelKorvane"); }, "VarnelKorvane@2x.png");
+    expectFailureNaming([] { (void)imagePair("VarnelKorvane"); }, "VarnelKorvane@2x.png");
 }
 
 TEST(EmbeddedFiles, ApplicationIconIsOneImageOf255Pixels)
@@ -155,28 +152,6 @@ TEST(EmbeddedFiles, LogoIsADrawingOf411By30)
             if (canvas.getPixelAt(x, y).getBrightness() > 0.8f)
                 ++bright;
     EXPECT_GT(bright, 411 * 30 / 10);
-}
-
-TEST(EmbeddedFiles, InformationBarIconsAreTheEmbeddedImages)
-{
-    struct Case
-    {
-        component::MultiRes icon;
-        const char* name;
-        int side;
-    };
-    for (const auto& c : {Case{component::icons::info(), "info", 16}, Case{component::icons::warning(), "warning", 16},
-                          Case{component::icons::close(), "close", 12}})
-    {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.icon.getWidth(), c.side);
-        EXPECT_EQ(c.icon.getHeight(), c.side);
-        ASSERT_EQ(c.icon.getImages().size(), 2u);
-        const auto embedded = image(c.name);
-        for (const int index : {component::MultiRes::plainIndex, component::MultiRes::doubleIndex})
-            EXPECT_EQ(c.icon.getImages()[static_cast<std::size_t>(index)],
-                      embedded.getImages()[static_cast<std::size_t>(index)]);
-    }
 }
 } // namespace
 } // namespace varnel::resources

@@ -14,10 +14,10 @@
 namespace
 {
 using namespace varnel::component;
-using varnel::test::near;
-using varnel::test::palette;
-using varnel::test::snapshot;
-using varnel::test::solidImage;
+using varnel::testing::near;
+using varnel::testing::palette;
+using varnel::testing::snapshot;
+using varnel::testing::solidImage;
 
 const juce::Colour background(0xFFFF00FF);
 const juce::Colour red(0xFFFF0000);
@@ -189,7 +189,7 @@ TEST(MultiRes, MissingEntryOfTheChosenResolution)
 
 TEST(Picture, ChoosesTheResolutionFromTheContextsPixelScale)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     Picture picture(MultiRes{solidImage(20, 10, red), solidImage(40, 20, blue)}, false, MultiRes::logicalSizeCentred);
     picture.setSize(40, 30);
 
@@ -208,17 +208,17 @@ TEST(Picture, ChoosesTheResolutionFromTheContextsPixelScale)
 
 TEST(Picture, ShowsItsTooltipWhileTheMouseIsOver)
 {
-    varnel::test::TooltipDisplay page;
+    varnel::testing::TooltipDisplay page;
     Picture withKey(page.key(100), MultiRes{solidImage(4, 4, red)}, true, MultiRes::stretchToFit);
     Picture withoutKey(MultiRes{solidImage(4, 4, red)}, true, MultiRes::stretchToFit);
     page.addAndMakeVisible(withKey);
     page.addAndMakeVisible(withoutKey);
 
     EXPECT_TRUE(withKey.isOpaque());
-    withKey.mouseEnter(varnel::test::mouseEventAt(withKey));
-    withKey.mouseExit(varnel::test::mouseEventAt(withKey));
-    withoutKey.mouseEnter(varnel::test::mouseEventAt(withoutKey));
-    withoutKey.mouseExit(varnel::test::mouseEventAt(withoutKey));
+    withKey.mouseEnter(varnel::testing::mouseEventAt(withKey));
+    withKey.mouseExit(varnel::testing::mouseEventAt(withKey));
+    withoutKey.mouseEnter(varnel::testing::mouseEventAt(withoutKey));
+    withoutKey.mouseExit(varnel::testing::mouseEventAt(withoutKey));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"panel", ""}));
 }
 
@@ -233,7 +233,7 @@ TEST(Picture, PlaceCentredUsesTheLogicalSize)
 
 TEST(Panel, PaintsItsImageOrTheStandardBackgroundOrNothing)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     const auto frame = palette(0xCCADE);
     const auto body = palette(0xCCAD0);
 
@@ -249,7 +249,7 @@ TEST(Panel, PaintsItsImageOrTheStandardBackgroundOrNothing)
     standard.setSize(10, 10);
     EXPECT_TRUE(standard.isOpaque());
     const auto framed = snapshot(standard);
-    varnel::test::keepSnapshot(framed, "panel-standard");
+    varnel::testing::keepSnapshot(framed, "panel-standard");
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
         {
@@ -266,7 +266,7 @@ TEST(Panel, PaintsItsImageOrTheStandardBackgroundOrNothing)
 
 TEST(Panel, EmptyPanelUsesTheFillerColour)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     EmptyPanel filler;
     filler.setSize(6, 4);
     const auto image = snapshot(filler);
@@ -279,7 +279,7 @@ TEST(Panel, EmptyPanelUsesTheFillerColour)
 
 TEST(SeparatorLine, DrawsABandOneAndAHalfPixelsWideThroughTheMiddle)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     const auto line = palette(0xCCADE);
 
     SeparatorLine vertical(true);
@@ -313,7 +313,7 @@ TEST(Dots, FillsTheFirstDotsAndCentresTheRow)
     dots.setColour(juce::Colours::lime);
     dots.setSize(150, 30);
     const auto image = snapshot(dots, juce::Colours::black);
-    varnel::test::keepSnapshot(image, "dots");
+    varnel::testing::keepSnapshot(image, "dots");
 
     // Diameter 14, row 5 x 24 - 10 = 110 wide, starting at x = 20.
     for (int i = 0; i < 5; ++i)
@@ -330,7 +330,7 @@ TEST(Dots, FillsTheFirstDotsAndCentresTheRow)
 
 TEST(Overlays, DarkOverlaysFillWithTheTranslucentBlack)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     const auto expected = juce::Colours::white.overlaidWith(palette(0xCCAF5));
     ASSERT_LT(palette(0xCCAF5).getAlpha(), 255);
 
@@ -345,7 +345,7 @@ TEST(Overlays, DarkOverlaysFillWithTheTranslucentBlack)
 
 TEST(Overlays, DarkOverlayWithLabelCentresALabelAsWideAsTheText)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     DarkOverlayWithLabel overlay("Firmware update required");
     overlay.setSize(400, 100);
     auto& label = overlay.getLabel();
@@ -370,8 +370,8 @@ TEST(Overlays, DarkOverlayWithLabelCentresALabelAsWideAsTheText)
 
 TEST(Overlays, ButtonOverlays)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
-    varnel::test::TooltipDisplay page;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::TooltipDisplay page;
     ButtonDisabledOverlay disabled(page.key(120));
     ButtonTransparentOverlay transparent;
     page.addAndMakeVisible(disabled);
@@ -389,14 +389,14 @@ TEST(Overlays, ButtonOverlays)
     transparent.getInterceptsMouseClicks(clicksHere, clicksOnChildren);
     EXPECT_TRUE(clicksHere) << "the overlay takes the clicks";
 
-    disabled.mouseEnter(varnel::test::mouseEventAt(disabled));
-    disabled.mouseExit(varnel::test::mouseEventAt(disabled));
+    disabled.mouseEnter(varnel::testing::mouseEventAt(disabled));
+    disabled.mouseExit(varnel::testing::mouseEventAt(disabled));
     EXPECT_EQ(page.shown, (std::vector<juce::String>{"button", ""}));
 }
 
 TEST(StatusBar, SizesItselfAndShowsItsText)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     StatusBar bar{MultiRes()};
     bar.setTopLeftPosition(3, 4);
     EXPECT_EQ(bar.getBounds(), juce::Rectangle<int>(3, 4, 1304, 24)) << "position kept";
@@ -433,7 +433,7 @@ TEST(StatusBar, SizesItselfAndShowsItsText)
 
 TEST(ChannelsCaption, IsABoldCentredTextThatCannotBeEdited)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     ChannelsCaption caption("INPUTS", MultiRes{solidImage(100, 31, juce::Colours::darkgrey)});
     EXPECT_EQ(caption.getWidth(), 100);
     EXPECT_EQ(caption.getHeight(), 31);
@@ -449,7 +449,7 @@ TEST(ChannelsCaption, IsABoldCentredTextThatCannotBeEdited)
 
     caption.setSize(160, 40);
     EXPECT_EQ(label.getBounds(), juce::Rectangle<int>(0, 0, 160, 40));
-    varnel::test::keepSnapshot(snapshot(caption), "channels-caption");
+    varnel::testing::keepSnapshot(snapshot(caption), "channels-caption");
 }
 
 // ---- device root ----

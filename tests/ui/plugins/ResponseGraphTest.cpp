@@ -4,7 +4,7 @@
 // curve is computed.
 #if !defined(_WIN32)
 
-#include "app/WidgetTestSupport.h"
+#include "app/toolkit/WidgetTestSupport.h"
 #include "model/TreeTestSupport.h"
 #include "support/MessageLoop.h"
 #include "ui/plugins/ResponseGraph.h"
@@ -70,7 +70,7 @@ private:
     juce::ModifierKeys saved;
 };
 
-class ResponseGraphTest : public tree_test::StandinTreeTest
+class ResponseGraphTest : public testing::StandinTreeTest
 {
 protected:
     void SetUp() override
@@ -152,7 +152,7 @@ protected:
         tree.pull();
     }
 
-    test::DefaultLookAndFeel lookAndFeel;
+    testing::DefaultLookAndFeel lookAndFeel;
     std::unique_ptr<VRN::Marsk::MarskDevice> device;
     tree::ParameterTree tree;
     EqualizerPlace place;
@@ -495,28 +495,28 @@ TEST_F(ResponseGraphTest, DisabledBandShowsGreyButStillDragsAndWrites)
     auto& point = made.getPoint(0);
     auto& tip = made.getTip(0);
     const auto background = juce::Colours::black;
-    const auto ringPixel = [&] { return test::snapshot(point, background).getPixelAt(14, 1); };
-    const auto fillPixel = [&] { return test::snapshot(point, background).getPixelAt(6, 14); };
-    const auto grey = test::palette(0xCCAF3);
-    const auto green = test::palette(0xCCAED);
+    const auto ringPixel = [&] { return testing::snapshot(point, background).getPixelAt(14, 1); };
+    const auto fillPixel = [&] { return testing::snapshot(point, background).getPixelAt(6, 14); };
+    const auto grey = testing::palette(0xCCAF3);
+    const auto green = testing::palette(0xCCAED);
 
-    EXPECT_TRUE(test::near(ringPixel(), grey, 40)) << ringPixel().toString();
+    EXPECT_TRUE(testing::near(ringPixel(), grey, 40)) << ringPixel().toString();
     drag(point, {50.0f, 0.0f});
-    EXPECT_TRUE(test::near(ringPixel(), grey, 40)) << "disabled look also while dragged";
-    EXPECT_FALSE(test::near(fillPixel(), green, 40));
+    EXPECT_TRUE(testing::near(ringPixel(), grey, 40)) << "disabled look also while dragged";
+    EXPECT_FALSE(testing::near(fillPixel(), green, 40));
     EXPECT_NEAR(bandValue(1, ids::Frequency), 1765.6, 1.0);
-    EXPECT_TRUE(test::near(test::snapshot(tip, background).getPixelAt(0, 40), grey, 40));
-    test::keepSnapshot(test::snapshot(tip, background), "response-graph-tip-disabled");
+    EXPECT_TRUE(testing::near(testing::snapshot(tip, background).getPixelAt(0, 40), grey, 40));
+    testing::keepSnapshot(testing::snapshot(tip, background), "response-graph-tip-disabled");
 
     release(point);
     band(1).setProperty(ids::Enabled, true, nullptr);
-    EXPECT_TRUE(test::near(ringPixel(), green, 40)) << ringPixel().toString();
-    EXPECT_FALSE(test::near(fillPixel(), green, 40)) << "dark inside at rest";
-    EXPECT_TRUE(test::near(test::snapshot(tip, background).getPixelAt(0, 40), green, 40));
-    test::keepSnapshot(test::snapshot(tip, background), "response-graph-tip");
+    EXPECT_TRUE(testing::near(ringPixel(), green, 40)) << ringPixel().toString();
+    EXPECT_FALSE(testing::near(fillPixel(), green, 40)) << "dark inside at rest";
+    EXPECT_TRUE(testing::near(testing::snapshot(tip, background).getPixelAt(0, 40), green, 40));
+    testing::keepSnapshot(testing::snapshot(tip, background), "response-graph-tip");
 
     drag(point, {10.0f, 0.0f});
-    EXPECT_TRUE(test::near(fillPixel(), green, 40)) << "filled while dragged";
+    EXPECT_TRUE(testing::near(fillPixel(), green, 40)) << "filled while dragged";
 }
 
 TEST_F(ResponseGraphTest, CurveIsComputedOnPaintOnlyAfterABoundValueChanged)
@@ -528,7 +528,7 @@ TEST_F(ResponseGraphTest, CurveIsComputedOnPaintOnlyAfterABoundValueChanged)
         seen = parameters;
         response::equalizerCurveFunction(curve, parameters);
     });
-    const auto paint = [&] { test::snapshot(made); };
+    const auto paint = [&] { testing::snapshot(made); };
 
     paint();
     paint();
@@ -556,14 +556,14 @@ TEST_F(ResponseGraphTest, CurveIsComputedOnPaintOnlyAfterABoundValueChanged)
 TEST_F(ResponseGraphTest, SampleRateAloneRecomputesTheCurveButMovesNoPoint)
 {
     auto& made = boundGraph();
-    test::snapshot(made);
+    testing::snapshot(made);
     std::vector<juce::Rectangle<int>> before;
     for (int n = 0; n < 4; ++n)
         before.push_back(made.getPoint(n).getBounds());
 
     tree.root->getTree().getChildWithName(ids::HardwareBox).setProperty(ids::SampleRate, 96000, nullptr);
     EXPECT_TRUE(made.isDirty());
-    test::snapshot(made);
+    testing::snapshot(made);
     EXPECT_FALSE(made.isDirty());
     for (int n = 0; n < 4; ++n)
         EXPECT_EQ(made.getPoint(n).getBounds(), before[static_cast<std::size_t>(n)]);
@@ -575,13 +575,13 @@ TEST_F(ResponseGraphTest, NothingIsComputedUnboundOrWithBandOnesFrequencyUnbound
     const auto counting = [&](ResponseGraph::Curve&, const ResponseGraph::Parameters&) { ++calls; };
 
     auto& unbound = makeGraph(counting);
-    test::snapshot(unbound);
+    testing::snapshot(unbound);
     EXPECT_EQ(calls, 0);
 
     auto& withoutFrequency = boundGraph(counting, graphPaths("NoSuchLeaf"));
-    test::snapshot(withoutFrequency);
+    testing::snapshot(withoutFrequency);
     band(2).setProperty(ids::Gain, 3.0, nullptr);
-    test::snapshot(withoutFrequency);
+    testing::snapshot(withoutFrequency);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(withoutFrequency.getCurve().points.empty());
 }
@@ -598,15 +598,15 @@ TEST_F(ResponseGraphTest, CurveIsDrawnAcrossTheGraphInTheAccentColour)
     for (int n = 0; n < 4; ++n)
         made.getPoint(n).setVisible(false);
 
-    const auto image = test::snapshot(made, juce::Colours::black);
-    test::keepSnapshot(image, "response-graph-curve");
-    const auto green = test::palette(0xCCAED);
-    const auto isGreen = [&](juce::Colour c) { return test::near(c, green, 60); };
-    EXPECT_GT(test::countPixels(image, {2, 163, 6, 3}, isGreen), 0) << "0 dB at the left edge";
-    EXPECT_GT(test::countPixels(image, {611, 163, 6, 3}, isGreen), 0) << "0 dB at the right edge";
-    EXPECT_GT(test::countPixels(image, {345, 63, 12, 6}, isGreen), 0) << "the peak";
-    EXPECT_EQ(test::countPixels(image, {0, 100, graphWidth, 40}, isGreen) > 0, true) << "the flanks";
-    EXPECT_EQ(test::countPixels(image, {0, 200, graphWidth, 129}, isGreen), 0) << "nothing below 0 dB";
+    const auto image = testing::snapshot(made, juce::Colours::black);
+    testing::keepSnapshot(image, "response-graph-curve");
+    const auto green = testing::palette(0xCCAED);
+    const auto isGreen = [&](juce::Colour c) { return testing::near(c, green, 60); };
+    EXPECT_GT(testing::countPixels(image, {2, 163, 6, 3}, isGreen), 0) << "0 dB at the left edge";
+    EXPECT_GT(testing::countPixels(image, {611, 163, 6, 3}, isGreen), 0) << "0 dB at the right edge";
+    EXPECT_GT(testing::countPixels(image, {345, 63, 12, 6}, isGreen), 0) << "the peak";
+    EXPECT_EQ(testing::countPixels(image, {0, 100, graphWidth, 40}, isGreen) > 0, true) << "the flanks";
+    EXPECT_EQ(testing::countPixels(image, {0, 200, graphWidth, 129}, isGreen), 0) << "nothing below 0 dB";
 }
 
 TEST_F(ResponseGraphTest, GraphViewWithPointsAndTip)
@@ -618,10 +618,10 @@ TEST_F(ResponseGraphTest, GraphViewWithPointsAndTip)
     auto& made = boundGraph();
     made.getPoint(1).showInfoTip();
     drag(made.getPoint(3), {0.0f, 0.0f});
-    const auto image = test::snapshot(made, test::palette(0xCCACF));
-    test::keepSnapshot(image, "response-graph");
-    test::keepSnapshot(test::snapshot(made, test::palette(0xCCACF), 2.0f), "response-graph@2x");
-    EXPECT_GT(test::countColour(image, made.getTip(1).getBounds().reduced(10), test::palette(0xCCAD0)), 0);
+    const auto image = testing::snapshot(made, testing::palette(0xCCACF));
+    testing::keepSnapshot(image, "response-graph");
+    testing::keepSnapshot(testing::snapshot(made, testing::palette(0xCCACF), 2.0f), "response-graph@2x");
+    EXPECT_GT(testing::countColour(image, made.getTip(1).getBounds().reduced(10), testing::palette(0xCCAD0)), 0);
 }
 
 // ---- the constrainer alone ----
@@ -657,7 +657,7 @@ TEST(ComponentBoundsConstrainerTest, InsetsShrinkTheLimitsBeforeTheOnScreenRule)
 
 TEST(ResponseGraphCurveTest, DrawsNothingWithoutPointsAndSurvivesNonFinitePoints)
 {
-    test::DefaultLookAndFeel lookAndFeel;
+    testing::DefaultLookAndFeel lookAndFeel;
     juce::Image image(juce::Image::ARGB, 100, 50, true);
     juce::Graphics g(image);
     ResponseGraph::Curve curve;
@@ -667,7 +667,7 @@ TEST(ResponseGraphCurveTest, DrawsNothingWithoutPointsAndSurvivesNonFinitePoints
     curve.maxY = 20.0f;
     curve.lineThickness = 1.5f;
     ResponseGraph::drawCurve(curve, g, image.getBounds().toFloat(), juce::Colours::white);
-    EXPECT_EQ(test::countPixels(image, image.getBounds(), [](juce::Colour c) { return c.getAlpha() != 0; }), 0);
+    EXPECT_EQ(testing::countPixels(image, image.getBounds(), [](juce::Colour c) { return c.getAlpha() != 0; }), 0);
 
     const double nan = std::nan("");
     curve.points = {{1.0, 0.0}, {2.0, nan}, {3.0, 0.0}, {4.0, 0.0}};

@@ -1,7 +1,7 @@
 // The scrolling level graphs of the dynamics editors: what they bind, when
 // their page's poll tick makes them take a sample, how the traces scroll and
 // are cut, what they paint, and their place in the page's tick listeners.
-#include "app/WidgetTestSupport.h"
+#include "app/toolkit/WidgetTestSupport.h"
 #include "app/toolkit/DeviceRoot.h"
 #include "app/toolkit/InvisibleVertSlider.h"
 #include "model/Binding.h"
@@ -181,7 +181,7 @@ std::vector<juce::Point<float>> pathPoints(const juce::Path& path)
 
 TEST(ScrollingGraph, BindsTheTracedPathsAndTheThresholdOnce)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
 
     const BoundGraph compressor = BoundGraph::compressor(page);
@@ -206,7 +206,7 @@ TEST(ScrollingGraph, BindsTheTracedPathsAndTheThresholdOnce)
 
 TEST(ScrollingGraph, AThresholdChangeMovesTheLineAtOnce)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
     const BoundGraph compressor = BoundGraph::compressor(page);
     page.compressorThreshold = -7.5;
@@ -216,7 +216,7 @@ TEST(ScrollingGraph, AThresholdChangeMovesTheLineAtOnce)
 
 TEST(ScrollingGraph, AnUnboundGraphStartsWithTheLowestThresholdAndSamplesNothing)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
     ScrollingGraph graph(paths({ids::InLevel, ids::Gain, ids::Makeup}), PropertyPath(ids::Threshold, true), &page,
                          compressorTrace, -66.0f, 0.0f, -60.0f, -1.0f, 0xCCAEF, page.clock());
@@ -231,7 +231,7 @@ TEST(ScrollingGraph, AnUnboundGraphStartsWithTheLowestThresholdAndSamplesNothing
 
 TEST(ScrollingGraph, SamplesOnTheFirstTickThenOnlyAfter101Milliseconds)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
     const BoundGraph compressor = BoundGraph::compressor(page);
 
@@ -246,7 +246,7 @@ TEST(ScrollingGraph, SamplesOnTheFirstTickThenOnlyAfter101Milliseconds)
 // the counter's wrap-around.
 TEST(ScrollingGraph, SpacingRuleAtItsEdges)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     const struct
     {
         juce::uint32 firstMs;
@@ -275,7 +275,7 @@ TEST(ScrollingGraph, SpacingRuleAtItsEdges)
 // sample at once; the compressor's threshold is not traced and does not.
 TEST(ScrollingGraph, ATracedValueChangeSamplesOnTheNextTick)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     const struct
     {
         const char* name;
@@ -310,7 +310,7 @@ TEST(ScrollingGraph, ATracedValueChangeSamplesOnTheNextTick)
 
 TEST(ScrollingGraph, RecordsTheLevelAndTheComputedTraceInPathOrder)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
     const BoundGraph compressor = BoundGraph::compressor(page);
     const BoundGraph expander = BoundGraph::expander(page);
@@ -330,7 +330,7 @@ TEST(ScrollingGraph, RecordsTheLevelAndTheComputedTraceInPathOrder)
 
 TEST(ScrollingGraph, TheTraceFunctionGetsLevelGainAndThirdValue)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
     std::vector<std::tuple<float, float, float>> calls;
     const BoundGraph compressor(page, ids::Compressor, paths({ids::InLevel, ids::Gain, ids::Makeup}),
@@ -430,15 +430,15 @@ TEST(GraphTrace, AgesAcrossTheCounterWrap)
 class GraphPaint : public ::testing::Test
 {
 protected:
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
 
-    static juce::Colour colour(int id) { return varnel::test::palette(id); }
+    static juce::Colour colour(int id) { return varnel::testing::palette(id); }
 
     static bool isColumnOf(const juce::Image& image, int x, int fromY, int toY, juce::Colour colour)
     {
         for (int y = fromY; y < toY; ++y)
-            if (!varnel::test::near(image.getPixelAt(x, y), colour))
+            if (!varnel::testing::near(image.getPixelAt(x, y), colour))
                 return false;
         return true;
     }
@@ -449,14 +449,14 @@ TEST_F(GraphPaint, AnEmptyGraphShowsTheBackgroundAndTheThresholdLine)
     const BoundGraph compressor = BoundGraph::compressor(page);
     page.compressorThreshold = -1.0;
     page.tree.pull();
-    const auto image = varnel::test::snapshot(*compressor.graph);
-    varnel::test::keepSnapshot(image, "scrolling-graph-empty");
+    const auto image = varnel::testing::snapshot(*compressor.graph);
+    varnel::testing::keepSnapshot(image, "scrolling-graph-empty");
 
     const auto background = colour(0xCCAD0);
     const auto line = colour(0xCCAEC);
-    EXPECT_EQ(varnel::test::countColour(image, {1, 4, 586, 1}, line), 586) << "the line lies on row 4 (y 4.5)";
-    EXPECT_EQ(varnel::test::countColour(image, {0, 0, 588, 4}, background), 588 * 4);
-    EXPECT_EQ(varnel::test::countColour(image, {0, 5, 588, 310}, background), 588 * 310);
+    EXPECT_EQ(varnel::testing::countColour(image, {1, 4, 586, 1}, line), 586) << "the line lies on row 4 (y 4.5)";
+    EXPECT_EQ(varnel::testing::countColour(image, {0, 0, 588, 4}, background), 588 * 4);
+    EXPECT_EQ(varnel::testing::countColour(image, {0, 5, 588, 310}, background), 588 * 310);
 }
 
 TEST_F(GraphPaint, TheThresholdLineFollowsTheValueAndWidensWhileHeld)
@@ -467,22 +467,23 @@ TEST_F(GraphPaint, TheThresholdLineFollowsTheValueAndWidensWhileHeld)
     page.compressorThreshold = -60.0; // y 286.36 -> row 286, line at 285.5
     page.tree.pull();
 
-    auto image = varnel::test::snapshot(*compressor.graph);
-    EXPECT_EQ(varnel::test::countColour(image, {1, 285, 586, 1}, line), 586);
-    EXPECT_EQ(varnel::test::countColour(image, {0, 284, 588, 1}, background), 588);
-    EXPECT_EQ(varnel::test::countColour(image, {0, 286, 588, 1}, background), 588);
+    auto image = varnel::testing::snapshot(*compressor.graph);
+    EXPECT_EQ(varnel::testing::countColour(image, {1, 285, 586, 1}, line), 586);
+    EXPECT_EQ(varnel::testing::countColour(image, {0, 284, 588, 1}, background), 588);
+    EXPECT_EQ(varnel::testing::countColour(image, {0, 286, 588, 1}, background), 588);
 
     compressor.graph->setThresholdHighlighted(true);
     EXPECT_TRUE(compressor.graph->isThresholdHighlighted());
-    image = varnel::test::snapshot(*compressor.graph);
-    varnel::test::keepSnapshot(image, "scrolling-graph-threshold-held");
-    EXPECT_EQ(varnel::test::countColour(image, {1, 285, 586, 1}, line), 586);
-    EXPECT_EQ(varnel::test::countColour(image, {0, 284, 588, 1}, background), 0) << "2 px wide: rows beside it blend";
-    EXPECT_EQ(varnel::test::countColour(image, {0, 286, 588, 1}, background), 0);
+    image = varnel::testing::snapshot(*compressor.graph);
+    varnel::testing::keepSnapshot(image, "scrolling-graph-threshold-held");
+    EXPECT_EQ(varnel::testing::countColour(image, {1, 285, 586, 1}, line), 586);
+    EXPECT_EQ(varnel::testing::countColour(image, {0, 284, 588, 1}, background), 0)
+        << "2 px wide: rows beside it blend";
+    EXPECT_EQ(varnel::testing::countColour(image, {0, 286, 588, 1}, background), 0);
 
     compressor.graph->setThresholdHighlighted(false);
-    image = varnel::test::snapshot(*compressor.graph);
-    EXPECT_EQ(varnel::test::countColour(image, {0, 284, 588, 1}, background), 588);
+    image = varnel::testing::snapshot(*compressor.graph);
+    EXPECT_EQ(varnel::testing::countColour(image, {0, 284, 588, 1}, background), 588);
 }
 
 TEST_F(GraphPaint, TheLevelIsFilledBelowItsLineAndTheSecondTraceIsALine)
@@ -496,8 +497,8 @@ TEST_F(GraphPaint, TheLevelIsFilledBelowItsLineAndTheSecondTraceIsALine)
     page.tick(2000);
     page.nowMs += 1000; // samples 1 s and 3 s old: at x 508 and 348
 
-    const auto image = varnel::test::snapshot(*compressor.graph);
-    varnel::test::keepSnapshot(image, "scrolling-graph-compressor");
+    const auto image = varnel::testing::snapshot(*compressor.graph);
+    varnel::testing::keepSnapshot(image, "scrolling-graph-compressor");
 
     const auto background = colour(0xCCAD0);
     const auto level = colour(0xCCAED);
@@ -510,11 +511,11 @@ TEST_F(GraphPaint, TheLevelIsFilledBelowItsLineAndTheSecondTraceIsALine)
     {
         EXPECT_TRUE(isColumnOf(image, x, 160, 285, fill)) << x;
         EXPECT_TRUE(isColumnOf(image, x, 110, 156, background)) << x;
-        EXPECT_TRUE(varnel::test::near(image.getPixelAt(x, 157), level, 40)) << x << ": the level line, 1.5 px wide";
+        EXPECT_TRUE(varnel::testing::near(image.getPixelAt(x, 157), level, 40)) << x << ": the level line, 1.5 px wide";
         const auto orangeish = [&](juce::Colour c) {
             return c.getRed() > 0x60 && std::abs(c.getHue() - second.getHue()) < 0.05f;
         };
-        EXPECT_GT(varnel::test::countPixels(image, {x, 103, 1, 4}, orangeish), 0)
+        EXPECT_GT(varnel::testing::countPixels(image, {x, 103, 1, 4}, orangeish), 0)
             << x << ": the second trace's line at y 105";
         EXPECT_TRUE(isColumnOf(image, x, 0, 103, background)) << x;
     }
@@ -532,7 +533,7 @@ TEST_F(GraphPaint, ALevelBelowTheRangeFillsNothingVisible)
     page.compressorMakeup = 70.0; // the second trace at -70, below the range too
     page.tick();
     page.nowMs += 500;
-    const auto image = varnel::test::snapshot(*compressor.graph);
+    const auto image = varnel::testing::snapshot(*compressor.graph);
     for (int x : {100, 300, 500, 560, 587})
         EXPECT_TRUE(isColumnOf(image, x, 0, 285, colour(0xCCAD0))) << x;
 }
@@ -548,16 +549,16 @@ TEST_F(GraphPaint, TheDuckerFillsTheOutputAndStrokesLevelAndGain)
     page.tick();
     page.nowMs += 250; // the sample at x 568
 
-    const auto image = varnel::test::snapshot(*ducker.graph);
-    varnel::test::keepSnapshot(image, "scrolling-graph-ducker");
+    const auto image = varnel::testing::snapshot(*ducker.graph);
+    varnel::testing::keepSnapshot(image, "scrolling-graph-ducker");
 
     const auto background = colour(0xCCAD0);
     const auto output = colour(0xCCAED);
     const auto fill = output.interpolatedWith(background, 0.75f);
     EXPECT_TRUE(isColumnOf(image, 575, 213, 285, fill));
-    EXPECT_TRUE(varnel::test::near(image.getPixelAt(575, 210), output, 40));
-    EXPECT_TRUE(varnel::test::near(image.getPixelAt(575, 52), colour(0xCCAF0), 40)) << "the level in blue";
-    EXPECT_TRUE(varnel::test::near(image.getPixelAt(575, 157), colour(0xCCAEF), 40)) << "the gain in orange";
+    EXPECT_TRUE(varnel::testing::near(image.getPixelAt(575, 210), output, 40));
+    EXPECT_TRUE(varnel::testing::near(image.getPixelAt(575, 52), colour(0xCCAF0), 40)) << "the level in blue";
+    EXPECT_TRUE(varnel::testing::near(image.getPixelAt(575, 157), colour(0xCCAEF), 40)) << "the gain in orange";
     EXPECT_TRUE(isColumnOf(image, 575, 60, 150, background));
     EXPECT_TRUE(isColumnOf(image, 500, 0, 285, background)) << "left of the only sample";
 
@@ -569,7 +570,7 @@ TEST_F(GraphPaint, TheDuckerFillsTheOutputAndStrokesLevelAndGain)
 
 TEST(DuckerScrollingGraph, AnyTracedValueChangeSamplesOnTheNextTick)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     const struct
     {
         const char* name;
@@ -599,12 +600,12 @@ TEST(DuckerScrollingGraph, AnyTracedValueChangeSamplesOnTheNextTick)
 
 TEST(ScrollingGraph, PlacesTheThresholdSliderOnTheThresholdRange)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
     const BoundGraph compressor = BoundGraph::compressor(page);
     BoundDucker ducker(page);
-    const MultiRes handle{varnel::test::solidImage(27, 29, juce::Colours::white),
-                          varnel::test::solidImage(54, 58, juce::Colours::white)};
+    const MultiRes handle{varnel::testing::solidImage(27, 29, juce::Colours::white),
+                          varnel::testing::solidImage(54, 58, juce::Colours::white)};
     InvisibleVertSlider slider(PropertyPathList(PropertyPath(ids::Threshold, true)), -60.0, -1.0, {}, handle);
 
     compressor.graph->placeThresholdSlider(slider);
@@ -622,7 +623,7 @@ TEST(ScrollingGraph, PlacesTheThresholdSliderOnTheThresholdRange)
 
 TEST(ScrollingGraph, JoinsThePagesTickListenersForItsLifetime)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
     {
         const BoundGraph compressor = BoundGraph::compressor(page);
@@ -636,7 +637,7 @@ TEST(ScrollingGraph, JoinsThePagesTickListenersForItsLifetime)
 
 TEST(ScrollingGraph, AGraphDeletedDuringATickIsNotCalledAfterwards)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
     auto first = std::make_unique<BoundGraph>(page, ids::Compressor, paths({ids::InLevel, ids::Gain, ids::Makeup}),
                                               compressorTrace);
@@ -666,7 +667,7 @@ TEST(ScrollingGraph, AGraphDeletedDuringATickIsNotCalledAfterwards)
 
 TEST(ScrollingGraph, ANullPageIsNoListenerList)
 {
-    varnel::test::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
     const ScrollingGraph graph(paths({ids::InLevel}), PropertyPath(ids::Threshold, true), nullptr, compressorTrace,
                                -66.0f, 0.0f, -60.0f, -1.0f, 0xCCAEF);
     EXPECT_EQ(graph.getDeviceRoot(), nullptr);

@@ -2,7 +2,7 @@
 // list, typing a new name into the text field, answering the overwrite
 // question, and the messages of failed saves and deletes.
 #include "PresetTestSupport.h"
-#include "app/WidgetTestSupport.h"
+#include "app/toolkit/WidgetTestSupport.h"
 #include "support/MessageLoop.h"
 #include "ui/plugins/PresetComboBox.h"
 #include "ui/plugins/PresetManager.h"
@@ -17,11 +17,11 @@ namespace varnel::component
 {
 namespace
 {
-using preset_test::SmallTree;
-using preset_test::TemporaryHome;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using testing::PresetTree;
+using testing::TemporaryHome;
 using varnel::testing::pumpFor;
 namespace ids = tree::ids;
 
@@ -179,7 +179,7 @@ protected:
 
     TemporaryHome home;
     RecordingLookAndFeel lookAndFeel;
-    SmallTree small;
+    PresetTree small;
     juce::Component owner;
     std::unique_ptr<PresetManager> store;
     std::unique_ptr<PresetComboBox> box;
@@ -604,7 +604,8 @@ TEST_F(PresetComboBoxTest, LooksLikeTheKitsBoxWithItsList)
     auto& b = makeBox();
     choose(idOf("Vocal"));
 
-    varnel::test::keepSnapshot(varnel::test::snapshot(owner, lookAndFeel.findColour(0xCCACF)), "preset-combo-box");
+    varnel::testing::keepSnapshot(varnel::testing::snapshot(owner, lookAndFeel.findColour(0xCCACF)),
+                                  "preset-combo-box");
 
     juce::DocumentWindow window("Presets", juce::Colours::black, 0, true);
     window.setContentNonOwned(&owner, true);
@@ -623,7 +624,7 @@ TEST_F(PresetComboBoxTest, LooksLikeTheKitsBoxWithItsList)
     }
     ASSERT_NE(menu, nullptr);
     EXPECT_GT(menu->getHeight(), 4 * 18);
-    varnel::test::keepSnapshot(menu->createComponentSnapshot(menu->getLocalBounds()), "preset-combo-box-list");
+    varnel::testing::keepSnapshot(menu->createComponentSnapshot(menu->getLocalBounds()), "preset-combo-box-list");
     b.hidePopup();
     pumpFor(50);
     window.clearContentComponent();

@@ -1,5 +1,5 @@
 // The device pages the program builds for each interface model.
-#include "app/DevicePage.h"
+#include "ui/DevicePages.h"
 
 namespace varnel
 {

@@ -11,7 +11,7 @@ namespace
 using varnel::KVLookAndFeel;
 namespace component = varnel::component;
 
-using varnel::test::DefaultLookAndFeel;
+using varnel::testing::DefaultLookAndFeel;
 
 // Installs a translation for one test.
 class ScopedTranslation
@@ -26,13 +26,13 @@ public:
 
 juce::Image render(juce::Component& component, juce::Colour background = juce::Colours::black)
 {
-    return varnel::test::snapshot(component, background);
+    return varnel::testing::snapshot(component, background);
 }
 
 int pixelsDifferentFrom(const juce::Image& image, juce::Colour background)
 {
-    return varnel::test::countPixels(image, image.getBounds(),
-                                     [background](juce::Colour c) { return c != background; });
+    return varnel::testing::countPixels(image, image.getBounds(),
+                                        [background](juce::Colour c) { return c != background; });
 }
 
 TEST(ParseColour, ReadsHexTextsAndColourNames)

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-namespace varnel::test
+namespace varnel::testing
 {
 // Makes the program's look-and-feel the default for the life of the object.
 // The typeface cache is cleared on both ends so text is laid out with the
@@ -155,4 +155,4 @@ public:
     // Brings every leaf up to the values above (the page's tick pull).
     void pull() { tree.pull(); }
 };
-} // namespace varnel::test
+} // namespace varnel::testing

@@ -42,7 +42,7 @@ std::vector<juce::String> memberNames(juce::DynamicObject& object)
     return names;
 }
 
-class PresetMarskTree : public tree_test::StandinTreeTest
+class PresetMarskTree : public testing::StandinTreeTest
 {
 protected:
     void SetUp() override
@@ -76,7 +76,7 @@ protected:
         return parseJsonObject(home.presetFolder().getChildFile(fileName).loadFileAsString());
     }
 
-    preset_test::TemporaryHome home;
+    testing::TemporaryHome home;
     std::unique_ptr<VRN::Marsk::MarskDevice> device;
     varnel::tree::ParameterTree tree;
 };
@@ -110,7 +110,7 @@ TEST_F(PresetMarskTree, HeaderPresetHoldsEveryWritableLeafButHardwareBoxAndAutoM
     flatten(*saved->getProperty("payload").getDynamicObject(), "", inFile);
 
     std::set<std::string> expected;
-    for (const auto& leaf : tree_test::parseGolden(tree_test::kMarskGolden))
+    for (const auto& leaf : testing::parseGolden(testing::kMarskGolden))
     {
         const bool hardware = leaf.path.rfind("Main/HardwareBox/", 0) == 0;
         const bool autoMakeup = leaf.path.size() >= 11 && leaf.path.ends_with("/AutoMakeup");
