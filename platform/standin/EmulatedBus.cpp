@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace varnel::standin
 {
@@ -242,70 +243,76 @@ bool EmulatedBus::changeOnHardware(int deviceId, std::uint16_t address, std::siz
     return true;
 }
 
-#define VARNEL_STANDIN_DEVICE_SETTER(body) \
-    Scope scope(*this);                    \
-    auto* device = findDevice(deviceId);   \
-    if (device == nullptr)                 \
-        return false;                      \
-    body;                                  \
-    return true
+template <typename Change>
+bool EmulatedBus::changeDevice(int deviceId, Change change)
+{
+    Scope scope(*this);
+    auto* device = findDevice(deviceId);
+    if (device == nullptr)
+        return false;
+    if constexpr (std::is_void_v<std::invoke_result_t<Change&, EmulatedDevice&>>)
+    {
+        change(*device);
+        return true;
+    }
+    else
+        return change(*device);
+}
 
 bool EmulatedBus::setMetersMoving(int deviceId, bool moving)
 {
-    VARNEL_STANDIN_DEVICE_SETTER(device->metersMoving = moving);
+    return changeDevice(deviceId, [&](EmulatedDevice& device) { device.metersMoving = moving; });
 }
 
 bool EmulatedBus::startHardwareMeasurement(int deviceId)
 {
-    Scope scope(*this);
-    auto* device = findDevice(deviceId);
-    if (device == nullptr || device->model != Model::pello || device->dfuMode)
-        return false;
-    device->startMeasurement(3, true);
-    return true;
+    return changeDevice(deviceId, [](EmulatedDevice& device) {
+        if (device.model != Model::pello || device.dfuMode)
+            return false;
+        device.startMeasurement(3, true);
+        return true;
+    });
 }
 
 bool EmulatedBus::pressCustomButton(int deviceId)
 {
-    Scope scope(*this);
-    auto* device = findDevice(deviceId);
-    if (device == nullptr || device->model != Model::pello)
-        return false;
-    device->pressCustomButton();
-    return true;
+    return changeDevice(deviceId, [](EmulatedDevice& device) {
+        if (device.model != Model::pello)
+            return false;
+        device.pressCustomButton();
+        return true;
+    });
 }
 
 bool EmulatedBus::setMeasurementReads(int deviceId, int statusReads)
 {
-    VARNEL_STANDIN_DEVICE_SETTER(device->measurementReads = std::max(1, statusReads));
+    return changeDevice(deviceId, [&](EmulatedDevice& device) { device.measurementReads = std::max(1, statusReads); });
 }
 
 bool EmulatedBus::setMeasurementResultFlags(int deviceId, std::uint8_t flags)
 {
-    VARNEL_STANDIN_DEVICE_SETTER(device->measurementResultFlags = flags);
+    return changeDevice(deviceId, [&](EmulatedDevice& device) { device.measurementResultFlags = flags; });
 }
 
 bool EmulatedBus::setCalibrationResult(int deviceId, std::uint8_t status)
 {
-    VARNEL_STANDIN_DEVICE_SETTER(device->calibrationResult = status);
+    return changeDevice(deviceId, [&](EmulatedDevice& device) { device.calibrationResult = status; });
 }
 
 bool EmulatedBus::setListedByDriver(int deviceId, bool listed)
 {
-    VARNEL_STANDIN_DEVICE_SETTER(device->listedByDriver = listed);
+    return changeDevice(deviceId, [&](EmulatedDevice& device) { device.listedByDriver = listed; });
 }
 
 bool EmulatedBus::setDescriptorVariant(int deviceId, DescriptorVariant variant)
 {
-    VARNEL_STANDIN_DEVICE_SETTER(device->descriptor = variant);
+    return changeDevice(deviceId, [&](EmulatedDevice& device) { device.descriptor = variant; });
 }
 
 bool EmulatedBus::setNextFirmware(int deviceId, FirmwareVersion version)
 {
-    VARNEL_STANDIN_DEVICE_SETTER(device->nextFirmware = version);
+    return changeDevice(deviceId, [&](EmulatedDevice& device) { device.nextFirmware = version; });
 }
-
-#undef VARNEL_STANDIN_DEVICE_SETTER
 
 // ---------------------------------------------------------------- driver settings, faults, log
 
@@ -399,6 +406,37 @@ EmulatedDevice* EmulatedBus::deviceFor(tusb::Handle handle, tusb::Status& status
     return device;
 }
 
+void EmulatedBus::advanceDownload()
+{
+    const auto& b = downloadBehaviour;
+    ++download.polls;
+    const int steps = std::max(1, b.pollsToComplete);
+    int percent = std::min(100, download.polls * 100 / steps);
+    const bool stopsEarly = b.outcome != DownloadBehaviour::Outcome::complete;
+    if (stopsEarly)
+        percent = std::min(percent, std::clamp(b.failAtPercent, 0, 100));
+    download.done = static_cast<std::uint32_t>(std::uint64_t{download.total} * percent / 100);
+    auto* device = findDevice(download.deviceId);
+    if (device == nullptr)
+    {
+        download.state = tusb::kDfuStateFailed;
+        download.completion = tusb::kStatusDeviceRemoved;
+    }
+    else if (b.outcome == DownloadBehaviour::Outcome::fail && percent >= std::clamp(b.failAtPercent, 0, 100))
+    {
+        download.state = tusb::kDfuStateFailed;
+        download.completion = b.failStatus; // the device stays in its DFU image
+    }
+    else if (!stopsEarly && percent >= 100)
+    {
+        download.state = tusb::kDfuStateFinished;
+        download.completion = tusb::kStatusOk;
+        depart(*device);
+        device->finishDownload(download.image);
+        arrive(*device);
+    }
+}
+
 void EmulatedBus::refreshDriverList()
 {
     driverList.clear();
@@ -409,154 +447,149 @@ void EmulatedBus::refreshDriverList()
 
 // ---------------------------------------------------------------- driver functions
 
-tusb::Status EmulatedBus::checkApiVersion(std::uint32_t major, std::uint32_t minor)
+template <typename Body>
+tusb::Status EmulatedBus::driverCall(CallRecord rec, FaultRule rule, Body body)
 {
     Scope scope(*this);
-    CallRecord rec{Function::CheckApiVersion, {major, minor}, {}, tusb::kStatusOk};
-    if (auto fault = takeFault(Function::CheckApiVersion))
-        rec.result = fault->status;
-    else if (major != tusb::kApiVersionMajor || minor > tusb::kApiVersionMinor)
-        rec.result = tusb::kStatusVersionMismatch;
-    record(rec);
-    return rec.result;
+    const auto fault = rule == FaultRule::answersFirst ? takeFault(rec.function) : std::nullopt;
+    rec.result = fault ? fault->status : body(rec);
+    const auto result = rec.result;
+    record(std::move(rec));
+    return result;
+}
+
+template <typename Body>
+tusb::Status EmulatedBus::deviceCall(CallRecord rec, tusb::Handle handle, FaultRule rule, Body body,
+                                     std::optional<std::uint16_t> address)
+{
+    return driverCall(std::move(rec), FaultRule::own, [&](CallRecord& call) {
+        tusb::Status handleStatus = tusb::kStatusOk;
+        auto* device = deviceFor(handle, handleStatus);
+        const bool takesFault = rule != FaultRule::own && (device != nullptr || rule != FaultRule::openDeviceOnly);
+        const auto fault = takesFault ? takeFault(call.function, address) : std::nullopt;
+        if (fault && rule == FaultRule::answersFirst)
+            return fault->status;
+        if (device == nullptr)
+            return handleStatus;
+        if (fault)
+            return fault->status;
+        return body(*device, call);
+    });
+}
+
+tusb::Status EmulatedBus::checkApiVersion(std::uint32_t major, std::uint32_t minor)
+{
+    return driverCall({Function::CheckApiVersion, {major, minor}}, FaultRule::answersFirst, [&](CallRecord&) {
+        return major != tusb::kApiVersionMajor || minor > tusb::kApiVersionMinor ? tusb::kStatusVersionMismatch
+                                                                                 : tusb::kStatusOk;
+    });
 }
 
 tusb::Status EmulatedBus::enumerateDevices()
 {
-    Scope scope(*this);
-    CallRecord rec{Function::EnumerateDevices, {}, {}, tusb::kStatusOk};
-    if (auto fault = takeFault(Function::EnumerateDevices))
-        rec.result = fault->status;
-    else
+    return driverCall({Function::EnumerateDevices, {}}, FaultRule::answersFirst, [&](CallRecord&) {
         refreshDriverList();
-    record(rec);
-    return rec.result;
+        return tusb::kStatusOk;
+    });
 }
 
 std::uint32_t EmulatedBus::getDeviceCount()
 {
-    Scope scope(*this);
-    CallRecord rec{Function::GetDeviceCount, {}, {}, tusb::kStatusOk};
-    std::uint32_t count = static_cast<std::uint32_t>(driverList.size());
-    if (auto fault = takeFault(Function::GetDeviceCount))
-        count = 0;
-    rec.args.push_back(count); // the answer, for the log
-    record(rec);
+    std::uint32_t count = 0;
+    driverCall({Function::GetDeviceCount, {}}, FaultRule::own, [&](CallRecord& call) {
+        // A fault makes the driver list no device; the call itself has no status to fail with.
+        count = takeFault(Function::GetDeviceCount) ? 0 : static_cast<std::uint32_t>(driverList.size());
+        call.args.push_back(count); // the answer, for the log
+        return tusb::kStatusOk;
+    });
     return count;
 }
 
 tusb::Status EmulatedBus::openDeviceByIndex(std::uint32_t index, tusb::Handle* handle)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::OpenDeviceByIndex, {index, handle != nullptr}, {}, tusb::kStatusOk};
-    if (auto fault = takeFault(Function::OpenDeviceByIndex))
-        rec.result = fault->status;
-    else if (handle == nullptr)
-        rec.result = tusb::kStatusInvalidParameter;
-    else if (index >= driverList.size())
-        rec.result = tusb::kStatusNoSuchDevice;
-    else
-    {
-        const auto target = driverList[index];
-        auto* device = findDevice(target.deviceId);
-        if (device == nullptr || device->generation != target.generation)
-            rec.result = tusb::kStatusDeviceRemoved;
-        else
-        {
-            *handle = nextHandle++;
-            handles[*handle] = target;
-        }
-    }
-    record(rec);
-    return rec.result;
+    return driverCall({Function::OpenDeviceByIndex, {index, handle != nullptr}}, FaultRule::answersFirst,
+                      [&](CallRecord&) {
+                          if (handle == nullptr)
+                              return tusb::kStatusInvalidParameter;
+                          if (index >= driverList.size())
+                              return tusb::kStatusNoSuchDevice;
+                          const auto target = driverList[index];
+                          auto* device = findDevice(target.deviceId);
+                          if (device == nullptr || device->generation != target.generation)
+                              return tusb::kStatusDeviceRemoved;
+                          *handle = nextHandle++;
+                          handles[*handle] = target;
+                          return tusb::kStatusOk;
+                      });
 }
 
 tusb::Status EmulatedBus::closeDevice(tusb::Handle handle)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::CloseDevice, {handle}, {}, tusb::kStatusOk};
-    if (auto fault = takeFault(Function::CloseDevice))
-        rec.result = fault->status;
-    else if (handles.erase(handle) == 0)
-        rec.result = tusb::kStatusInvalidHandle;
-    record(rec);
-    return rec.result;
+    return driverCall({Function::CloseDevice, {handle}}, FaultRule::answersFirst, [&](CallRecord&) {
+        return handles.erase(handle) == 0 ? tusb::kStatusInvalidHandle : tusb::kStatusOk;
+    });
 }
 
 tusb::Status EmulatedBus::getDeviceProperties(tusb::Handle handle, tusb::DeviceProperties* properties)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::GetDeviceProperties, {handle, properties != nullptr}, {}, tusb::kStatusOk};
-    auto* device = deviceFor(handle, rec.result);
-    if (auto fault = takeFault(Function::GetDeviceProperties))
-        rec.result = fault->status;
-    else if (device != nullptr && properties == nullptr)
-        rec.result = tusb::kStatusInvalidParameter;
-    else if (device != nullptr)
-    {
-        *properties = {};
-        properties->vendorId = kVendorId;
-        properties->productId = device->productId;
-        properties->bcdRevision = device->bcdRevision();
-        copyText(properties->serialNumber, device->serial);
-        copyText(properties->productName, device->model == Model::pello   ? "PELLO"
-                                          : device->model == Model::marsk ? "MARSK"
-                                                                          : "MARSK Mobile");
-        copyText(properties->manufacturer, "VARNEL");
-    }
-    record(rec);
-    return rec.result;
+    return deviceCall({Function::GetDeviceProperties, {handle, properties != nullptr}}, handle, FaultRule::answersFirst,
+                      [&](EmulatedDevice& device, CallRecord&) {
+                          if (properties == nullptr)
+                              return tusb::kStatusInvalidParameter;
+                          *properties = {};
+                          properties->vendorId = kVendorId;
+                          properties->productId = device.productId;
+                          properties->bcdRevision = device.bcdRevision();
+                          copyText(properties->serialNumber, device.serial);
+                          copyText(properties->productName, device.model == Model::pello   ? "PELLO"
+                                                            : device.model == Model::marsk ? "MARSK"
+                                                                                           : "MARSK Mobile");
+                          copyText(properties->manufacturer, "VARNEL");
+                          return tusb::kStatusOk;
+                      });
 }
 
 tusb::Status EmulatedBus::getUsbConfigDescriptor(tusb::Handle handle, std::uint8_t* buffer, std::uint32_t bufferSize,
                                                  std::uint32_t* length)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::GetUsbConfigDescriptor,
-                   {handle, buffer != nullptr, bufferSize, length != nullptr},
-                   {},
-                   tusb::kStatusOk};
-    auto* device = deviceFor(handle, rec.result);
-    const auto fault = takeFault(Function::GetUsbConfigDescriptor);
-    if (fault && !fault->zeroBytes)
-        rec.result = fault->status;
-    else if (device != nullptr && (buffer == nullptr || length == nullptr))
-        rec.result = tusb::kStatusInvalidParameter;
-    else if (device != nullptr)
-    {
-        if (fault) // zero bytes
-        {
-            rec.result = fault->status;
-            *length = 0;
-        }
-        else
-        {
-            auto bytes = device->configDescriptor();
-            // The configuration's own total length field, which a variant may overstate.
-            *length = bytes.size() >= 4 ? static_cast<std::uint32_t>(bytes[2] | (bytes[3] << 8))
-                                        : static_cast<std::uint32_t>(bytes.size());
-            const std::size_t copied = std::min<std::size_t>(bytes.size(), bufferSize);
-            std::copy_n(bytes.begin(), copied, buffer);
-            rec.data.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(copied));
-        }
-    }
-    record(rec);
-    return rec.result;
+    // Takes its fault itself: a zero-bytes fault shapes the answer (a length of 0) instead of
+    // replacing it, so the handle and the arguments are checked first.
+    return driverCall({Function::GetUsbConfigDescriptor, {handle, buffer != nullptr, bufferSize, length != nullptr}},
+                      FaultRule::own, [&](CallRecord& call) {
+                          tusb::Status handleStatus = tusb::kStatusOk;
+                          auto* device = deviceFor(handle, handleStatus);
+                          const auto fault = takeFault(Function::GetUsbConfigDescriptor);
+                          if (fault && !fault->zeroBytes)
+                              return fault->status;
+                          if (device == nullptr)
+                              return handleStatus;
+                          if (buffer == nullptr || length == nullptr)
+                              return tusb::kStatusInvalidParameter;
+                          if (fault)
+                          {
+                              *length = 0;
+                              return fault->status;
+                          }
+                          auto bytes = device->configDescriptor();
+                          // The configuration's own total length field, which a variant may overstate.
+                          *length = bytes.size() >= 4 ? static_cast<std::uint32_t>(bytes[2] | (bytes[3] << 8))
+                                                      : static_cast<std::uint32_t>(bytes.size());
+                          const std::size_t copied = std::min<std::size_t>(bytes.size(), bufferSize);
+                          std::copy_n(bytes.begin(), copied, buffer);
+                          call.data.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(copied));
+                          return tusb::kStatusOk;
+                      });
 }
 
 tusb::Status EmulatedBus::getDeviceUsbMode(tusb::Handle handle, std::uint32_t* mode)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::GetDeviceUsbMode, {handle, mode != nullptr}, {}, tusb::kStatusOk};
-    auto* device = deviceFor(handle, rec.result);
-    if (auto fault = takeFault(Function::GetDeviceUsbMode))
-        rec.result = fault->status;
-    else if (device != nullptr && mode == nullptr)
-        rec.result = tusb::kStatusInvalidParameter;
-    else if (device != nullptr)
-        *mode = device->dfuMode ? tusb::kUsbModeDfu : tusb::kUsbModeApplication;
-    record(rec);
-    return rec.result;
+    return deviceCall({Function::GetDeviceUsbMode, {handle, mode != nullptr}}, handle, FaultRule::answersFirst,
+                      [&](EmulatedDevice& device, CallRecord&) {
+                          if (mode == nullptr)
+                              return tusb::kStatusInvalidParameter;
+                          *mode = device.dfuMode ? tusb::kUsbModeDfu : tusb::kUsbModeApplication;
+                          return tusb::kStatusOk;
+                      });
 }
 
 tusb::Status EmulatedBus::audioControlRequestGet(tusb::Handle handle, std::uint8_t entity, std::uint8_t request,
@@ -564,42 +597,29 @@ tusb::Status EmulatedBus::audioControlRequestGet(tusb::Handle handle, std::uint8
                                                  std::uint32_t length, std::uint32_t* transferred,
                                                  std::uint32_t timeoutMs)
 {
-    Scope scope(*this);
-    CallRecord rec{
-        Function::AudioControlRequestGet,
-        {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr, timeoutMs},
-        {},
-        tusb::kStatusOk};
     if (transferred != nullptr)
-        *transferred = 0;
+        *transferred = 0; // a fault, zero bytes or not, transfers nothing
     const auto address = static_cast<std::uint16_t>((selector << 8) | channel);
-    auto* device = deviceFor(handle, rec.result);
-    const auto fault = takeFault(Function::AudioControlRequestGet, address);
-    if (device == nullptr)
-    {
-    }
-    else if (fault)
-        rec.result = fault->status; // zero bytes or not, nothing is transferred
-    else if (data == nullptr || transferred == nullptr)
-        rec.result = tusb::kStatusInvalidParameter;
-    else
-    {
-        const auto* message = device->findMessage(address);
-        const std::uint8_t expected = device->usesUac1RequestCodes() ? tusb::kRequestGetMemUac1 : tusb::kRequestMem;
-        // The firmware stalls what it does not know: DFU image, wrong entity, request code,
-        // message, direction or payload size.
-        if (device->dfuMode || entity != kEntity || request != expected || message == nullptr || !message->readable
-            || length != message->size)
-            rec.result = tusb::kStatusRequestStalled;
-        else
-        {
-            rec.data = device->read(address);
-            std::copy(rec.data.begin(), rec.data.end(), static_cast<std::uint8_t*>(data));
-            *transferred = static_cast<std::uint32_t>(rec.data.size());
-        }
-    }
-    record(rec);
-    return rec.result;
+    return deviceCall(
+        {Function::AudioControlRequestGet,
+         {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr, timeoutMs}},
+        handle, FaultRule::afterHandle,
+        [&](EmulatedDevice& device, CallRecord& call) {
+            if (data == nullptr || transferred == nullptr)
+                return tusb::kStatusInvalidParameter;
+            const auto* message = device.findMessage(address);
+            const std::uint8_t expected = device.usesUac1RequestCodes() ? tusb::kRequestGetMemUac1 : tusb::kRequestMem;
+            // The firmware stalls what it does not know: DFU image, wrong entity, request code,
+            // message, direction or payload size.
+            if (device.dfuMode || entity != kEntity || request != expected || message == nullptr || !message->readable
+                || length != message->size)
+                return tusb::kStatusRequestStalled;
+            call.data = device.read(address);
+            std::copy(call.data.begin(), call.data.end(), static_cast<std::uint8_t*>(data));
+            *transferred = static_cast<std::uint32_t>(call.data.size());
+            return tusb::kStatusOk;
+        },
+        address);
 }
 
 tusb::Status EmulatedBus::audioControlRequestSet(tusb::Handle handle, std::uint8_t entity, std::uint8_t request,
@@ -607,48 +627,36 @@ tusb::Status EmulatedBus::audioControlRequestSet(tusb::Handle handle, std::uint8
                                                  std::uint32_t length, std::uint32_t* transferred,
                                                  std::uint32_t timeoutMs)
 {
-    Scope scope(*this);
-    CallRecord rec{
-        Function::AudioControlRequestSet,
-        {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr, timeoutMs},
-        {},
-        tusb::kStatusOk};
     if (transferred != nullptr)
         *transferred = 0;
+    CallRecord rec{
+        Function::AudioControlRequestSet,
+        {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr, timeoutMs}};
     if (data != nullptr)
         rec.data.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
     const auto address = static_cast<std::uint16_t>((selector << 8) | channel);
-    auto* device = deviceFor(handle, rec.result);
-    const auto fault = takeFault(Function::AudioControlRequestSet, address);
-    if (device == nullptr)
-    {
-    }
-    else if (fault)
-        rec.result = fault->status;
-    else if (data == nullptr || transferred == nullptr)
-        rec.result = tusb::kStatusInvalidParameter;
-    else
-    {
-        const auto* message = device->findMessage(address);
-        const std::uint8_t expected = device->usesUac1RequestCodes() ? tusb::kRequestSetMemUac1 : tusb::kRequestMem;
-        if (device->dfuMode || entity != kEntity || request != expected || message == nullptr || !message->writable
-            || length != message->size)
-            rec.result = tusb::kStatusRequestStalled;
-        else
-        {
+    return deviceCall(
+        std::move(rec), handle, FaultRule::afterHandle,
+        [&](EmulatedDevice& device, CallRecord& call) {
+            if (data == nullptr || transferred == nullptr)
+                return tusb::kStatusInvalidParameter;
+            const auto* message = device.findMessage(address);
+            const std::uint8_t expected = device.usesUac1RequestCodes() ? tusb::kRequestSetMemUac1 : tusb::kRequestMem;
+            if (device.dfuMode || entity != kEntity || request != expected || message == nullptr || !message->writable
+                || length != message->size)
+                return tusb::kStatusRequestStalled;
             *transferred = length;
-            const auto pathBefore = device->interfacePath();
-            if (device->write(address, rec.data) == AfterWrite::reenumerate)
+            const auto pathBefore = device.interfacePath();
+            if (device.write(address, call.data) == AfterWrite::reenumerate)
             {
                 // The firmware restarts under its new product id once the request is answered.
-                ++device->generation;
+                ++device.generation;
                 pendingNotifications.emplace_back(false, pathBefore);
-                arrive(*device);
+                arrive(device);
             }
-        }
-    }
-    record(rec);
-    return rec.result;
+            return tusb::kStatusOk;
+        },
+        address);
 }
 
 tusb::Status EmulatedBus::classVendorRequest(bool out, tusb::Handle handle, std::uint32_t recipient, std::uint32_t type,
@@ -656,139 +664,100 @@ tusb::Status EmulatedBus::classVendorRequest(bool out, tusb::Handle handle, std:
                                              std::uint32_t length, void* data, std::uint32_t* transferred,
                                              std::uint32_t timeoutMs)
 {
-    Scope scope(*this);
-    const Function function = out ? Function::ClassVendorRequestOut : Function::ClassVendorRequestIn;
-    CallRecord rec{
-        function,
-        {handle, recipient, type, request, value, index, length, data != nullptr, transferred != nullptr, timeoutMs},
-        {},
-        tusb::kStatusOk};
     if (transferred != nullptr)
         *transferred = 0;
+    CallRecord rec{
+        out ? Function::ClassVendorRequestOut : Function::ClassVendorRequestIn,
+        {handle, recipient, type, request, value, index, length, data != nullptr, transferred != nullptr, timeoutMs}};
     if (out && data != nullptr)
         rec.data.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
-    auto* device = deviceFor(handle, rec.result);
-    if (device == nullptr)
-    {
-    }
-    else if (auto fault = takeFault(function))
-        rec.result = fault->status;
-    else if (length != 0 && data == nullptr)
-        rec.result = tusb::kStatusInvalidParameter;
-    else
-    {
+    return deviceCall(std::move(rec), handle, FaultRule::openDeviceOnly, [&](EmulatedDevice& device, CallRecord&) {
+        if (length != 0 && data == nullptr)
+            return tusb::kStatusInvalidParameter;
         // The only vendor requests the firmware knows: restart into the DFU image (0xF2, from
         // the application) and back (0xF3, from the DFU image), addressed to the DFU interface.
-        const bool enter = out && request == tusb::kVendorRequestEnterDfu && !device->dfuMode;
-        const bool leave = out && request == tusb::kVendorRequestLeaveDfu && device->dfuMode;
-        const bool hasDfu = device->descriptor != DescriptorVariant::noDfuInterface;
-        if ((enter || leave) && hasDfu && recipient == 1 && type == 1 && value == device->dfuInterfaceNumber())
-        {
-            depart(*device);
-            if (enter)
-                device->enterDfuMode();
-            else
-                device->leaveDfuMode();
-            arrive(*device);
-        }
+        const bool enter = out && request == tusb::kVendorRequestEnterDfu && !device.dfuMode;
+        const bool leave = out && request == tusb::kVendorRequestLeaveDfu && device.dfuMode;
+        const bool hasDfu = device.descriptor != DescriptorVariant::noDfuInterface;
+        if (!((enter || leave) && hasDfu && recipient == 1 && type == 1 && value == device.dfuInterfaceNumber()))
+            return tusb::kStatusRequestStalled;
+        depart(device);
+        if (enter)
+            device.enterDfuMode();
         else
-            rec.result = tusb::kStatusRequestStalled;
-    }
-    record(rec);
-    return rec.result;
+            device.leaveDfuMode();
+        arrive(device);
+        return tusb::kStatusOk;
+    });
 }
 
 tusb::Status EmulatedBus::setSampleRate(tusb::Handle handle, std::uint32_t rate)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::SetSampleRate, {handle, rate}, {}, tusb::kStatusOk};
-    auto* device = deviceFor(handle, rec.result);
-    if (device == nullptr)
-    {
-    }
-    else if (auto fault = takeFault(Function::SetSampleRate))
-        rec.result = fault->status;
-    else if (device->dfuMode)
-        rec.result = tusb::kStatusWrongState;
-    else if (std::find(std::begin(kSampleRates), std::end(kSampleRates), rate) == std::end(kSampleRates))
-        rec.result = tusb::kStatusInvalidParameter;
-    else
-        device->sampleRate = rate;
-    record(rec);
-    return rec.result;
+    return deviceCall({Function::SetSampleRate, {handle, rate}}, handle, FaultRule::openDeviceOnly,
+                      [&](EmulatedDevice& device, CallRecord&) {
+                          if (device.dfuMode)
+                              return tusb::kStatusWrongState;
+                          if (std::find(std::begin(kSampleRates), std::end(kSampleRates), rate)
+                              == std::end(kSampleRates))
+                              return tusb::kStatusInvalidParameter;
+                          device.sampleRate = rate;
+                          return tusb::kStatusOk;
+                      });
 }
 
 tusb::Status EmulatedBus::getCurrentSampleRate(tusb::Handle handle, std::uint32_t* rate)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::GetCurrentSampleRate, {handle, rate != nullptr}, {}, tusb::kStatusOk};
-    auto* device = deviceFor(handle, rec.result);
-    if (device == nullptr)
-    {
-    }
-    else if (auto fault = takeFault(Function::GetCurrentSampleRate))
-        rec.result = fault->status;
-    else if (rate == nullptr)
-        rec.result = tusb::kStatusInvalidParameter;
-    else if (device->dfuMode)
-        rec.result = tusb::kStatusWrongState;
-    else
-        *rate = device->sampleRate;
-    record(rec);
-    return rec.result;
+    return deviceCall({Function::GetCurrentSampleRate, {handle, rate != nullptr}}, handle, FaultRule::openDeviceOnly,
+                      [&](EmulatedDevice& device, CallRecord&) {
+                          if (rate == nullptr)
+                              return tusb::kStatusInvalidParameter;
+                          if (device.dfuMode)
+                              return tusb::kStatusWrongState;
+                          *rate = device.sampleRate;
+                          return tusb::kStatusOk;
+                      });
 }
 
 tusb::Status EmulatedBus::getAsioInstanceInfo(std::uint32_t instanceIndex, tusb::AsioInstanceInfo* info)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::GetASIOInstanceInfo, {instanceIndex, info != nullptr}, {}, tusb::kStatusOk};
-    const EmulatedDevice* streaming = nullptr;
-    for (const auto& [id, device] : plugged)
-        if (device->listedByDriver && !device->dfuMode && streaming == nullptr)
-            streaming = device.get();
-    if (auto fault = takeFault(Function::GetASIOInstanceInfo))
-        rec.result = fault->status;
-    else if (info == nullptr)
-        rec.result = tusb::kStatusInvalidParameter;
-    else if (instanceIndex != 0 || streaming == nullptr) // the one instance exists while a device streams
-        rec.result = tusb::kStatusNoSuchDevice;
-    else
-    {
-        *info = {};
-        info->structSize = sizeof(tusb::AsioInstanceInfo);
-        info->instanceId = kAsioInstanceId;
-        info->sampleRate = streaming->sampleRate;
-        info->inputChannels = streaming->model == Model::pello ? 2 : 6;
-        info->outputChannels = streaming->model == Model::pello ? 2 : 8;
-        info->minBufferSize = 16;
-        info->maxBufferSize = 4096;
-        info->currentBufferSize = asioFrames;
-    }
-    record(rec);
-    return rec.result;
+    return driverCall(
+        {Function::GetASIOInstanceInfo, {instanceIndex, info != nullptr}}, FaultRule::answersFirst, [&](CallRecord&) {
+            const EmulatedDevice* streaming = nullptr;
+            for (const auto& [id, device] : plugged)
+                if (device->listedByDriver && !device->dfuMode && streaming == nullptr)
+                    streaming = device.get();
+            if (info == nullptr)
+                return tusb::kStatusInvalidParameter;
+            if (instanceIndex != 0 || streaming == nullptr) // the one instance exists while a device streams
+                return tusb::kStatusNoSuchDevice;
+            *info = {};
+            info->structSize = sizeof(tusb::AsioInstanceInfo);
+            info->instanceId = kAsioInstanceId;
+            info->sampleRate = streaming->sampleRate;
+            info->inputChannels = streaming->model == Model::pello ? 2 : 6;
+            info->outputChannels = streaming->model == Model::pello ? 2 : 8;
+            info->minBufferSize = 16;
+            info->maxBufferSize = 4096;
+            info->currentBufferSize = asioFrames;
+            return tusb::kStatusOk;
+        });
 }
 
 tusb::Status EmulatedBus::setAsioBufferPreferredSize(std::uint32_t instanceIndex, std::uint32_t instanceId,
                                                      std::uint32_t size, std::uint32_t flags)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::SetASIOBufferPreferredSize, {instanceIndex, instanceId, size, flags}, {}, tusb::kStatusOk};
-    if (auto fault = takeFault(Function::SetASIOBufferPreferredSize))
-        rec.result = fault->status;
-    else if (instanceIndex != 0 || instanceId != kAsioInstanceId || size < 16 || size > 4096)
-        rec.result = tusb::kStatusInvalidParameter;
-    else
-        asioFrames = size;
-    record(rec);
-    return rec.result;
+    return driverCall({Function::SetASIOBufferPreferredSize, {instanceIndex, instanceId, size, flags}},
+                      FaultRule::answersFirst, [&](CallRecord&) {
+                          if (instanceIndex != 0 || instanceId != kAsioInstanceId || size < 16 || size > 4096)
+                              return tusb::kStatusInvalidParameter;
+                          asioFrames = size;
+                          return tusb::kStatusOk;
+                      });
 }
 
 const char* EmulatedBus::statusCodeString(tusb::Status status)
 {
-    {
-        Scope scope(*this);
-        record({Function::StatusCodeStringA, {status}, {}, tusb::kStatusOk});
-    }
+    driverCall({Function::StatusCodeStringA, {status}}, FaultRule::own, [](CallRecord&) { return tusb::kStatusOk; });
     switch (status)
     {
         case tusb::kStatusOk: return "The operation completed successfully.";
@@ -809,148 +778,88 @@ const char* EmulatedBus::statusCodeString(tusb::Status status)
 
 tusb::Status EmulatedBus::loadFirmwareImage(const std::uint8_t* image, std::uint32_t size, std::uint32_t flags)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::LoadFirmwareImageFromBuffer, {image != nullptr, size, flags}, {}, tusb::kStatusOk};
+    CallRecord rec{Function::LoadFirmwareImageFromBuffer, {image != nullptr, size, flags}};
     if (image != nullptr)
         rec.data.assign(image, image + size);
-    if (auto fault = takeFault(Function::LoadFirmwareImageFromBuffer))
-        rec.result = fault->status;
-    else if (image == nullptr || size == 0)
-        rec.result = tusb::kStatusInvalidParameter;
-    else if (download.imageLoaded)
-        rec.result = tusb::kStatusWrongState;
-    else
-    {
-        download.image = rec.data;
+    return driverCall(std::move(rec), FaultRule::answersFirst, [&](CallRecord& call) {
+        if (image == nullptr || size == 0)
+            return tusb::kStatusInvalidParameter;
+        if (download.imageLoaded)
+            return tusb::kStatusWrongState;
+        download.image = call.data;
         download.imageLoaded = true;
-    }
-    record(rec);
-    return rec.result;
+        return tusb::kStatusOk;
+    });
 }
 
 tusb::Status EmulatedBus::startDfuDownload(std::uint32_t deviceIndex, std::uint32_t target, std::uint32_t flags)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::StartDfuDownload, {deviceIndex, target, flags}, {}, tusb::kStatusOk};
-    if (auto fault = takeFault(Function::StartDfuDownload))
-        rec.result = fault->status;
-    else if (!download.imageLoaded || download.started)
-        rec.result = tusb::kStatusWrongState;
-    else if (deviceIndex >= driverList.size())
-        rec.result = tusb::kStatusNoSuchDevice;
-    else
-    {
-        auto* device = findDevice(driverList[deviceIndex].deviceId);
-        if (device == nullptr || device->generation != driverList[deviceIndex].generation)
-            rec.result = tusb::kStatusDeviceRemoved;
-        else
-        {
-            if (!device->dfuMode) // the driver restarts the device into its DFU image itself
-            {
-                depart(*device);
-                device->enterDfuMode();
-                arrive(*device);
-            }
-            download.started = true;
-            download.deviceId = device->id;
-            download.state = tusb::kDfuStateDownloading;
-            download.done = 0;
-            download.total = static_cast<std::uint32_t>(download.image.size());
-            download.polls = 0;
-            download.completion = tusb::kStatusPending;
-        }
-    }
-    record(rec);
-    return rec.result;
+    return driverCall({Function::StartDfuDownload, {deviceIndex, target, flags}}, FaultRule::answersFirst,
+                      [&](CallRecord&) {
+                          if (!download.imageLoaded || download.started)
+                              return tusb::kStatusWrongState;
+                          if (deviceIndex >= driverList.size())
+                              return tusb::kStatusNoSuchDevice;
+                          auto* device = findDevice(driverList[deviceIndex].deviceId);
+                          if (device == nullptr || device->generation != driverList[deviceIndex].generation)
+                              return tusb::kStatusDeviceRemoved;
+                          if (!device->dfuMode) // the driver restarts the device into its DFU image itself
+                          {
+                              depart(*device);
+                              device->enterDfuMode();
+                              arrive(*device);
+                          }
+                          download.started = true;
+                          download.deviceId = device->id;
+                          download.state = tusb::kDfuStateDownloading;
+                          download.done = 0;
+                          download.total = static_cast<std::uint32_t>(download.image.size());
+                          download.polls = 0;
+                          download.completion = tusb::kStatusPending;
+                          return tusb::kStatusOk;
+                      });
 }
 
 tusb::Status EmulatedBus::getDfuStatus(std::uint32_t* state, std::uint32_t* done, std::uint32_t* total,
                                        tusb::Status* completion)
 {
-    Scope scope(*this);
-    CallRecord rec{Function::GetDfuStatus,
-                   {state != nullptr, done != nullptr, total != nullptr, completion != nullptr},
-                   {},
-                   tusb::kStatusOk};
-    if (auto fault = takeFault(Function::GetDfuStatus))
-        rec.result = fault->status;
-    else if (state == nullptr || done == nullptr || total == nullptr || completion == nullptr)
-        rec.result = tusb::kStatusInvalidParameter;
-    else
-    {
-        if (download.started && download.state == tusb::kDfuStateDownloading)
-        {
-            const auto& b = downloadBehaviour;
-            ++download.polls;
-            const int steps = std::max(1, b.pollsToComplete);
-            int percent = std::min(100, download.polls * 100 / steps);
-            const bool stopsEarly = b.outcome != DownloadBehaviour::Outcome::complete;
-            if (stopsEarly)
-                percent = std::min(percent, std::clamp(b.failAtPercent, 0, 100));
-            download.done = static_cast<std::uint32_t>(std::uint64_t{download.total} * percent / 100);
-            auto* device = findDevice(download.deviceId);
-            if (device == nullptr)
-            {
-                download.state = tusb::kDfuStateFailed;
-                download.completion = tusb::kStatusDeviceRemoved;
-            }
-            else if (b.outcome == DownloadBehaviour::Outcome::fail && percent >= std::clamp(b.failAtPercent, 0, 100))
-            {
-                download.state = tusb::kDfuStateFailed;
-                download.completion = b.failStatus; // the device stays in its DFU image
-            }
-            else if (!stopsEarly && percent >= 100)
-            {
-                download.state = tusb::kDfuStateFinished;
-                download.completion = tusb::kStatusOk;
-                depart(*device);
-                device->finishDownload(download.image);
-                arrive(*device);
-            }
-        }
-        *state = download.state;
-        *done = download.done;
-        *total = download.total;
-        *completion = download.started ? download.completion : tusb::kStatusOk;
-        rec.args.insert(rec.args.end(), {*state, *done, *total, *completion}); // the answer, for the log
-    }
-    record(rec);
-    return rec.result;
+    return driverCall(
+        {Function::GetDfuStatus, {state != nullptr, done != nullptr, total != nullptr, completion != nullptr}},
+        FaultRule::answersFirst, [&](CallRecord& call) {
+            if (state == nullptr || done == nullptr || total == nullptr || completion == nullptr)
+                return tusb::kStatusInvalidParameter;
+            if (download.started && download.state == tusb::kDfuStateDownloading)
+                advanceDownload();
+            *state = download.state;
+            *done = download.done;
+            *total = download.total;
+            *completion = download.started ? download.completion : tusb::kStatusOk;
+            call.args.insert(call.args.end(), {*state, *done, *total, *completion}); // the answer, for the log
+            return tusb::kStatusOk;
+        });
 }
 
 tusb::Status EmulatedBus::unloadFirmwareImage()
 {
-    Scope scope(*this);
-    CallRecord rec{Function::UnloadFirmwareImage, {}, {}, tusb::kStatusOk};
-    if (auto fault = takeFault(Function::UnloadFirmwareImage))
-        rec.result = fault->status;
-    else if (!download.imageLoaded)
-        rec.result = tusb::kStatusWrongState;
-    else
-    {
+    return driverCall({Function::UnloadFirmwareImage, {}}, FaultRule::answersFirst, [&](CallRecord&) {
+        if (!download.imageLoaded)
+            return tusb::kStatusWrongState;
         download.imageLoaded = false;
         download.image.clear();
-    }
-    record(rec);
-    return rec.result;
+        return tusb::kStatusOk;
+    });
 }
 
 tusb::Status EmulatedBus::endDfuProc()
 {
-    Scope scope(*this);
-    CallRecord rec{Function::EndDfuProc, {}, {}, tusb::kStatusOk};
-    if (auto fault = takeFault(Function::EndDfuProc))
-        rec.result = fault->status;
-    else
-    {
+    return driverCall({Function::EndDfuProc, {}}, FaultRule::answersFirst, [&](CallRecord&) {
         const bool keepImage = download.imageLoaded;
         auto image = std::move(download.image);
         download = {};
         download.imageLoaded = keepImage;
         download.image = std::move(image);
-    }
-    record(rec);
-    return rec.result;
+        return tusb::kStatusOk;
+    });
 }
 
 } // namespace varnel::standin

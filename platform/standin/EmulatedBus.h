@@ -109,6 +109,31 @@ private:
         tusb::Status completion = tusb::kStatusOk;
     };
 
+    // When a driver function takes an injected fault of its own. It matters: a fault's
+    // `times` counts the calls that took it.
+    enum class FaultRule
+    {
+        answersFirst,   // taken first; answers in place of the function, even on a dead handle
+        afterHandle,    // taken on every call, but a dead handle answers first
+        openDeviceOnly, // taken only on an open device
+        own,            // the function takes its faults itself, or has none
+    };
+
+    // The frame of every driver function: under the bus lock, the call's record (function,
+    // arguments, data) meets an injected fault as the rule says, else the body gives the
+    // status; then the record goes into the log. Body: tusb::Status(CallRecord&).
+    template <typename Body>
+    tusb::Status driverCall(CallRecord rec, FaultRule rule, Body body);
+    // The same for a function on a device handle: a dead handle answers with its status, and
+    // the body runs only on the open device. Body: tusb::Status(EmulatedDevice&, CallRecord&).
+    template <typename Body>
+    tusb::Status deviceCall(CallRecord rec, tusb::Handle handle, FaultRule rule, Body body,
+                            std::optional<std::uint16_t> address = std::nullopt);
+    // Runs a change of one plugged device under the bus lock. False when no device has the id
+    // or the change refuses (returns false). Change: void(EmulatedDevice&) or bool(EmulatedDevice&).
+    template <typename Change>
+    bool changeDevice(int deviceId, Change change);
+
     EmulatedDevice* findDevice(int deviceId);
     // The device behind an open handle, or the status of a dead handle.
     EmulatedDevice* deviceFor(tusb::Handle handle, tusb::Status& status);
@@ -119,6 +144,9 @@ private:
     DeviceState stateOf(const EmulatedDevice& device) const;
     std::string newSerial(Model model);
     void refreshDriverList();
+    // One status poll of a running firmware download: progress as the download behaviour
+    // says, and its end.
+    void advanceDownload();
     void restoreDefaults();
 
     std::mutex mutex;

@@ -113,8 +113,8 @@ struct Fault
 struct CallRecord
 {
     Function function = Function::count;
-    std::vector<std::uint64_t> args;
-    std::vector<std::uint8_t> data;
+    std::vector<std::uint64_t> args = {};
+    std::vector<std::uint8_t> data = {};
     tusb::Status result = tusb::kStatusOk;
 };
 
