@@ -604,7 +604,7 @@ TEST_F(PresetComboBoxTest, LooksLikeTheKitsBoxWithItsList)
     auto& b = makeBox();
     choose(idOf("Vocal"));
 
-    varnel::testing::keepSnapshot(varnel::testing::snapshot(owner, lookAndFeel.findColour(0xCCACF)),
+    varnel::testing::keepSnapshot(varnel::testing::snapshot(owner, lookAndFeel.findColour(palette::windowBackground)),
                                   "preset-combo-box");
 
     juce::DocumentWindow window("Presets", juce::Colours::black, 0, true);

@@ -497,8 +497,8 @@ TEST_F(ResponseGraphTest, DisabledBandShowsGreyButStillDragsAndWrites)
     const auto background = juce::Colours::black;
     const auto ringPixel = [&] { return testing::snapshot(point, background).getPixelAt(14, 1); };
     const auto fillPixel = [&] { return testing::snapshot(point, background).getPixelAt(6, 14); };
-    const auto grey = testing::palette(0xCCAF3);
-    const auto green = testing::palette(0xCCAED);
+    const auto grey = testing::paletteColour(palette::equalizerPointTip);
+    const auto green = testing::paletteColour(palette::greenAccent);
 
     EXPECT_TRUE(testing::near(ringPixel(), grey, 40)) << ringPixel().toString();
     drag(point, {50.0f, 0.0f});
@@ -600,7 +600,7 @@ TEST_F(ResponseGraphTest, CurveIsDrawnAcrossTheGraphInTheAccentColour)
 
     const auto image = testing::snapshot(made, juce::Colours::black);
     testing::keepSnapshot(image, "response-graph-curve");
-    const auto green = testing::palette(0xCCAED);
+    const auto green = testing::paletteColour(palette::greenAccent);
     const auto isGreen = [&](juce::Colour c) { return testing::near(c, green, 60); };
     EXPECT_GT(testing::countPixels(image, {2, 163, 6, 3}, isGreen), 0) << "0 dB at the left edge";
     EXPECT_GT(testing::countPixels(image, {611, 163, 6, 3}, isGreen), 0) << "0 dB at the right edge";
@@ -618,10 +618,13 @@ TEST_F(ResponseGraphTest, GraphViewWithPointsAndTip)
     auto& made = boundGraph();
     made.getPoint(1).showInfoTip();
     drag(made.getPoint(3), {0.0f, 0.0f});
-    const auto image = testing::snapshot(made, testing::palette(0xCCACF));
+    const auto image = testing::snapshot(made, testing::paletteColour(palette::windowBackground));
     testing::keepSnapshot(image, "response-graph");
-    testing::keepSnapshot(testing::snapshot(made, testing::palette(0xCCACF), 2.0f), "response-graph@2x");
-    EXPECT_GT(testing::countColour(image, made.getTip(1).getBounds().reduced(10), testing::palette(0xCCAD0)), 0);
+    testing::keepSnapshot(testing::snapshot(made, testing::paletteColour(palette::windowBackground), 2.0f),
+                          "response-graph@2x");
+    EXPECT_GT(testing::countColour(image, made.getTip(1).getBounds().reduced(10),
+                                   testing::paletteColour(palette::panelBackground)),
+              0);
 }
 
 // ---- the constrainer alone ----
