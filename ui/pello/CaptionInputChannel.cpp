@@ -2,7 +2,7 @@
 
 #include "app/toolkit/Fonts.h"
 #include "device/pello/PelloApiV1.h"
-#include "ui/pello/PelloColours.h"
+#include "app/toolkit/Palette.h"
 #include "ui/pello/PelloComponent.h"
 #include "ui/pello/PelloWindows.h"
 
@@ -17,7 +17,8 @@ CaptionInputChannel::CaptionInputChannel(tooltips::TooltipKey key, ref::Property
                                          const juce::String& title, MultiRes background, ButtonImageSet autosetupImages)
     : ChannelsCaption(title, std::move(background)), ref::Identity(std::move(paths)), DeviceRootReferrer(pageRoot),
       autosetupButton(key, {}, std::move(autosetupImages), true, false, juce::translate("Autosetup"),
-                      {colours::text, colours::unset, colours::unset, colours::unset}, boldFont(13.0f), 0)
+                      {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
+                      boldFont(13.0f), 0)
 {
     addAndMakeVisible(autosetupButton);
     autosetupButton.onClick = [this] { onAutosetupClicked(); };

@@ -6,7 +6,7 @@
 #include "app/toolkit/Overlays.h"
 #include "device/pello/PelloDevice.h"
 #include "model/StateIds.h"
-#include "ui/pello/PelloColours.h"
+#include "app/toolkit/Palette.h"
 #include "ui/pello/PelloComponent.h"
 #include "ui/pello/PelloImages.h"
 #include "ui/pello/PelloWindows.h"
@@ -185,8 +185,10 @@ std::unique_ptr<juce::Component> makeWidget(const InputWidgetRow& row, std::size
 {
     const auto key = row.tip != 0 ? base.single(row.tip) : tooltips::noTooltip;
     const auto paths = row.property != nullptr ? ref::PropertyPathList(*row.property) : ref::PropertyPathList();
-    const std::array<int, 4> accentText{colours::text, colours::accent, colours::accent, colours::accent};
-    const std::array<int, 4> plainText{colours::text, colours::unset, colours::unset, colours::unset};
+    const std::array<palette::ColourId, 4> accentText{palette::standardText, palette::greenAccent, palette::greenAccent,
+                                                      palette::greenAccent};
+    const std::array<palette::ColourId, 4> plainText{palette::standardText, palette::transparent, palette::transparent,
+                                                     palette::transparent};
     switch (row.kind)
     {
         case Kind::imageSwitch:
@@ -211,7 +213,7 @@ std::unique_ptr<juce::Component> makeWidget(const InputWidgetRow& row, std::size
         case Kind::ring:
             // Grows with the value from the knob's maximum end (+141) back towards its minimum end:
             // the ring starts at +141 and turns the other way, so 0 shows nothing and 20 the whole arc.
-            return std::make_unique<RotaryMeter>(paths, 0.0f, ringMaximum, colours::gainReduction, ringRadius,
+            return std::make_unique<RotaryMeter>(paths, 0.0f, ringMaximum, palette::orangeAccent, ringRadius,
                                                  ringThickness, knobEndAngle, knobStartAngle, false, 0.0f);
         case Kind::picture:
             return std::make_unique<Picture>(images::image(row.images[channel]), false, MultiRes::logicalSizeCentred);

@@ -3,7 +3,7 @@
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/OptionTables.h"
 #include "model/StateIds.h"
-#include "ui/pello/PelloColours.h"
+#include "app/toolkit/Palette.h"
 #include "ui/pello/PelloComponent.h"
 #include "ui/pello/PelloImages.h"
 
@@ -18,7 +18,8 @@ MainHeaderPanel::MainHeaderPanel(tooltips::TooltipKey section, DeviceRoot* page,
                                  std::function<void()> startTourCall)
     : Panel(std::move(background), true), deviceRoot(page), tooltipSection(section),
       settingsButton(section.single(settingsTip), {}, images::buttonImages(images::names::settingsButton), false, false,
-                     {}, {colours::text, colours::unset, colours::unset, colours::unset}, regularFont(12.0f), 0),
+                     {}, {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
+                     regularFont(12.0f), 0),
       logo(std::make_unique<Picture>(images::image(images::names::logo), true, MultiRes::logicalSizeCentred)),
       sampleRateBox(ref::PropertyPathList{ref::PropertyPath{tree::ids::HardwareBox, tree::ids::SampleRate}},
                     sampleRateOptions(), false),
@@ -27,7 +28,7 @@ MainHeaderPanel::MainHeaderPanel(tooltips::TooltipKey section, DeviceRoot* page,
     setOpaque(true);
     sampleRateLabel.setText(juce::translate("Sample rate:"), juce::dontSendNotification);
     sampleRateLabel.setFont(regularFont(14.0f));
-    sampleRateLabel.setColour(juce::Label::textColourId, findColour(colours::text));
+    sampleRateLabel.setColour(juce::Label::textColourId, findColour(palette::standardText));
     sampleRateLabel.setJustificationType(juce::Justification::horizontallyCentred);
 
     addAndMakeVisible(settingsButton);

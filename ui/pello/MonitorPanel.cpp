@@ -2,7 +2,7 @@
 
 #include "app/toolkit/Fonts.h"
 #include "model/StateIds.h"
-#include "ui/pello/PelloColours.h"
+#include "app/toolkit/Palette.h"
 #include "ui/pello/PelloImages.h"
 #include "ui/pello/WidgetTableCheck.h"
 
@@ -117,7 +117,7 @@ std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltip
         {
             auto label = std::make_unique<juce::Label>(juce::String(), juce::translate(row.text));
             label->setFont(regularFont(12.0f));
-            label->setColour(juce::Label::textColourId, owner.findColour(colours::note));
+            label->setColour(juce::Label::textColourId, owner.findColour(palette::descriptionText));
             label->setJustificationType(juce::Justification::centred);
             label->setBorderSize(juce::BorderSize<int>(0, 0, 0, 5));
             return label;
@@ -128,14 +128,16 @@ std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltip
                                           false, regularFont(13.0f), Knob::Formatter{}, juce::String(),
                                           Knob::Transform{});
         case Kind::imageSwitch:
-            return std::make_unique<Button>(
-                key, paths, images::buttonImages(row.image), true, false, juce::String(),
-                std::array<int, 4>{colours::text, colours::unset, colours::unset, colours::unset}, regularFont(12.0f),
-                0);
+            return std::make_unique<Button>(key, paths, images::buttonImages(row.image), true, false, juce::String(),
+                                            std::array<palette::ColourId, 4>{palette::standardText,
+                                                                             palette::transparent, palette::transparent,
+                                                                             palette::transparent},
+                                            regularFont(12.0f), 0);
         case Kind::textSwitch:
             return std::make_unique<Button>(
                 key, paths, images::buttonImages(row.image), true, false, juce::translate(row.text),
-                std::array<int, 4>{colours::text, colours::accent, colours::accent, colours::accent},
+                std::array<palette::ColourId, 4>{palette::standardText, palette::greenAccent, palette::greenAccent,
+                                                 palette::greenAccent},
                 regularFont(12.0f), 0);
     }
     return nullptr;

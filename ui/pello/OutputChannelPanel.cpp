@@ -2,7 +2,7 @@
 
 #include "app/toolkit/Fonts.h"
 #include "model/StateIds.h"
-#include "ui/pello/PelloColours.h"
+#include "app/toolkit/Palette.h"
 #include "ui/pello/PelloImages.h"
 #include "ui/pello/WidgetTableCheck.h"
 
@@ -106,8 +106,9 @@ std::unique_ptr<juce::Component> makeWidget(const OutputWidgetRow& row, std::siz
         case Kind::muteButton:
             return std::make_unique<Button>(
                 tip, paths, images::buttonImages(row.images[kind]), true, false, juce::translate("MUTE"),
-                std::array<int, 4>{colours::text, colours::unset, colours::unset, colours::unset}, regularFont(12.0f),
-                0);
+                std::array<palette::ColourId, 4>{palette::standardText, palette::transparent, palette::transparent,
+                                                 palette::transparent},
+                regularFont(12.0f), 0);
         case Kind::meter:
             return std::make_unique<Meter>(paths, static_cast<float>(levelMinimum), static_cast<float>(levelMaximum),
                                            ImageButtonPictures(images::image(meterEmpty), images::image(meterLit)),

@@ -13,7 +13,7 @@
 #include "model/Binding.h"
 #include "model/PelloTree.h"
 #include "model/StateIds.h"
-#include "ui/pello/PelloColours.h"
+#include "app/toolkit/Palette.h"
 #include "ui/pello/PelloImages.h"
 
 #include <spdlog/spdlog.h>
@@ -78,9 +78,9 @@ PelloComponent::PelloComponent(VRN::Pello::PelloDevice* deviceToShow, bool runsA
       monitorPanel(tooltipSection.range(400, 410), ref::PropertyPathList(ids::Monitor), {}, this),
       statusBar(images::image(art::statusBar)), device(deviceToShow), applicationMode(runsApplication),
       updateSite(std::move(site)), applicationVersion(JUCE_APPLICATION_VERSION_STRING),
-      updateFirmwareButton(1, juce::translate("Update firmware"), regularFont(13.0f)),
-      cancelButton(3, juce::translate("Cancel"), regularFont(13.0f)),
-      manualUpdateButton(3, juce::translate("Manual update"), regularFont(13.0f))
+      updateFirmwareButton(VarnelTextButton::Style::action, juce::translate("Update firmware"), regularFont(13.0f)),
+      cancelButton(VarnelTextButton::Style::secondary, juce::translate("Cancel"), regularFont(13.0f)),
+      manualUpdateButton(VarnelTextButton::Style::secondary, juce::translate("Manual update"), regularFont(13.0f))
 {
     setOpaque(true);
     for (juce::Component* child : std::initializer_list<juce::Component*>{
@@ -232,9 +232,10 @@ void PelloComponent::sendCommand(int commandWord)
     resumePolling();
 }
 
-bool PelloComponent::setDeviceMode(int mode)
+bool PelloComponent::setDeviceMode(VRN::Pello::PelloDeviceMode mode)
 {
-    if (mode != 0 && mode != 1)
+    using VRN::Pello::PelloDeviceMode;
+    if (mode != PelloDeviceMode::normal && mode != PelloDeviceMode::macosStreaming)
         throw std::runtime_error("Device mode not recognized");
     if (device == nullptr)
         return false;
@@ -284,7 +285,7 @@ void PelloComponent::displayTooltip(const juce::String& text)
 
 void PelloComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(colours::pageBackground));
+    g.fillAll(findColour(palette::windowBackground));
 }
 
 juce::Component* PelloComponent::getChild(layout::Area area) noexcept
@@ -364,9 +365,9 @@ void PelloComponent::onUpdateFirmwareClicked()
         return;
     // Any firmware on the server counts as newer.
     updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, "0.0.0", updateSite);
-    const int mask = updateChecker->checkForUpdates(update::pelloKind);
-    if (mask != 0 && device != nullptr)
-        updateChecker->showUpdateWindow(device, mask, this, update::pelloKind);
+    const auto offer = updateChecker->checkForUpdates(update::DeviceModel::pello);
+    if (offer != update::Offer::nothing && device != nullptr)
+        updateChecker->showUpdateWindow(device, offer, this, update::DeviceModel::pello);
     else
         updateBusy.exchange(false);
 }

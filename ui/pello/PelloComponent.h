@@ -19,6 +19,7 @@
 #include "app/update/UpdatablePage.h"
 #include "app/update/UpdateChecker.h"
 #include "app/update/UpdateServer.h"
+#include "device/pello/PelloDevice.h"
 #include "model/Identity.h"
 #include "ui/pello/CaptionInputChannel.h"
 #include "ui/pello/InputChannelPanel.h"
@@ -33,11 +34,6 @@
 #include <array>
 #include <atomic>
 #include <memory>
-
-namespace VRN::Pello
-{
-class PelloDevice;
-}
 
 namespace varnel::component::pello
 {
@@ -98,10 +94,10 @@ public:
     void sendCommand(int commandWord);
     // Puts the command word into the device's pending commands for the next tick to send.
     void queueCommand(int commandWord);
-    // Switches the device's USB mode at once (0 normal, 1 macOS streaming mode); the device then
-    // restarts. Nothing when the device already runs in that mode. Throws std::invalid_argument
-    // for another mode, before anything is written. False when the device could not be told.
-    bool setDeviceMode(int mode);
+    // Switches the device's USB mode at once; the device then restarts. Nothing when the device
+    // already runs in that mode. Throws std::runtime_error for a value of neither mode, before
+    // anything is written. False when the device could not be told.
+    bool setDeviceMode(VRN::Pello::PelloDeviceMode mode);
     // Shows (by kind's text) or hides the banner over the input strips and disables or enables
     // the caption's Autosetup button.
     void showMeasurementBanner(bool on, MeasurementKind kind);
@@ -109,7 +105,7 @@ public:
     void startTour();
 
     VRN::Pello::PelloDevice* getDevice() const noexcept { return device; }
-    int getDeviceMode() const noexcept { return deviceMode; }
+    VRN::Pello::PelloDeviceMode getDeviceMode() const noexcept { return deviceMode; }
     const juce::String& getFirmwareVersion() const noexcept { return firmwareVersion; }
     const juce::String& getApplicationVersion() const noexcept { return applicationVersion; }
     bool isApplicationMode() const noexcept { return applicationMode; }
@@ -194,7 +190,7 @@ private:
     std::unique_ptr<update::UpdateChecker> updateChecker;
     juce::String applicationVersion;
     juce::String firmwareVersion;
-    int deviceMode = 0;
+    VRN::Pello::PelloDeviceMode deviceMode = VRN::Pello::PelloDeviceMode::normal;
     std::atomic<bool> updateBusy{false};
     int sampleRate = 0;
     VarnelTextButton updateFirmwareButton;

@@ -44,9 +44,10 @@ void PelloComponent::runAutomaticUpdateCheck()
         return;
     if (updateBusy.exchange(true))
         return;
-    const int mask = updateChecker->checkForUpdates(update::pelloKind);
-    if (mask != 0 && device != nullptr)
-        updateChecker->showUpdateWindow(device, mask, this, update::pelloKind); // clears the flag when it closes
+    const auto offer = updateChecker->checkForUpdates(update::DeviceModel::pello);
+    if (offer != update::Offer::nothing && device != nullptr)
+        updateChecker->showUpdateWindow(device, offer, this,
+                                        update::DeviceModel::pello); // clears the flag when it closes
     else
         updateBusy.exchange(false);
 }

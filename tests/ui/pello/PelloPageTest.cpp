@@ -119,7 +119,7 @@ TEST_F(PelloPageTest, TheFirmwareVersionAndModeComeFromTheDevice)
 {
     openPage();
     EXPECT_EQ(page->getFirmwareVersion(), "1.0.7");
-    EXPECT_EQ(page->getDeviceMode(), 0);
+    EXPECT_EQ(page->getDeviceMode(), VRN::Pello::PelloDeviceMode::normal);
     EXPECT_EQ(page->getApplicationVersion(), "5.2.1");
     EXPECT_TRUE(page->isLive());
 }
@@ -157,7 +157,7 @@ TEST_F(PelloPageTest, APelloReportingTheDownloadProductIdInApplicationModeGetsAP
     ASSERT_TRUE(device->isOpenInAppMode());
     EXPECT_THROW(device->getDeviceMode(), std::runtime_error);
     makePage();
-    EXPECT_EQ(page->getDeviceMode(), 0);
+    EXPECT_EQ(page->getDeviceMode(), VRN::Pello::PelloDeviceMode::normal);
     EXPECT_TRUE(page->isLive());
 }
 
@@ -190,11 +190,12 @@ TEST_F(PelloPageTest, SetDeviceModeWritesTheModeCommandOnlyForTheOtherMode)
 {
     openPage();
     forgetTraffic();
-    EXPECT_TRUE(page->setDeviceMode(0));
-    EXPECT_THAT(traffic(), IsEmpty()) << "the device already runs in mode 0";
-    EXPECT_THROW(page->setDeviceMode(2), std::runtime_error);
+    using VRN::Pello::PelloDeviceMode;
+    EXPECT_TRUE(page->setDeviceMode(PelloDeviceMode::normal));
+    EXPECT_THAT(traffic(), IsEmpty()) << "the device already runs in the normal mode";
+    EXPECT_THROW(page->setDeviceMode(static_cast<PelloDeviceMode>(2)), std::runtime_error);
     EXPECT_THAT(traffic(), IsEmpty());
-    EXPECT_TRUE(page->setDeviceMode(1));
+    EXPECT_TRUE(page->setDeviceMode(PelloDeviceMode::macosStreaming));
     EXPECT_THAT(traffic(), ::testing::ElementsAre("command 260"));
     EXPECT_EQ(bus.device(busId)->productId, 0x0002) << "the device restarted in macOS streaming mode";
 }
@@ -204,7 +205,7 @@ TEST_F(PelloPageTest, SetDeviceModeOnAnUnpluggedDeviceReportsFailureInsteadOfThr
     openPage();
     bus.unplug(busId);
     bool sent = true;
-    EXPECT_NO_THROW(sent = page->setDeviceMode(1));
+    EXPECT_NO_THROW(sent = page->setDeviceMode(VRN::Pello::PelloDeviceMode::macosStreaming));
     EXPECT_FALSE(sent);
 }
 
