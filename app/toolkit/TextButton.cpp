@@ -1,5 +1,7 @@
 #include "app/toolkit/TextButton.h"
 
+#include "app/toolkit/Palette.h"
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -11,28 +13,42 @@ namespace
 // Palette ids of one style; an empty entry keeps the colour the button has.
 struct StyleIds
 {
-    std::array<std::optional<int>, 4> fill;
-    std::array<std::optional<int>, 4> outline;
-    std::array<std::optional<int>, 4> text;
+    std::array<std::optional<palette::ColourId>, 4> fill;
+    std::array<std::optional<palette::ColourId>, 4> outline;
+    std::array<std::optional<palette::ColourId>, 4> text;
 };
 
-using Ids = std::array<std::optional<int>, 4>;
+using Ids = std::array<std::optional<palette::ColourId>, 4>;
 
-constexpr Ids three(int id)
+constexpr Ids three(palette::ColourId id)
 {
     return {id, id, id, std::nullopt};
 }
 
-// Entries in the order normal, highlighted, down, on.
+// Entries in the order normal, highlighted, down, on; indexed by the style.
 const std::array<StyleIds, 6> styles{{
-    {{0xCCAD8, 0xCCAD9, 0xCCADA, std::nullopt},
-     {0xCCADE, 0xCCADE, 0xCCAED, std::nullopt},
-     {0xCCAD2, 0xCCAED, 0xCCAED, std::nullopt}},
-    {{0xCCAED, 0xCCAED, 0xCCAEE, std::nullopt}, three(0xCCACE), three(0xCCAD4)},
-    {{0xCCADB, 0xCCADC, 0xCCADD, std::nullopt}, three(0xCCAED), three(0xCCAED)},
-    {{0xCCADB, 0xCCADC, 0xCCADD, std::nullopt}, three(0xCCAD2), three(0xCCAD2)},
-    {three(0xCCAD1), three(0xCCAD0), three(0xCCAD0)},
-    {{0xCCAD8, 0xCCAD9, 0xCCADA, 0xCCAD9}, {0xCCADE, 0xCCADE, 0xCCAF0, 0xCCAF0}, {0xCCAD2, 0xCCAF0, 0xCCAF0, 0xCCAF0}},
+    // standard
+    {{palette::controlFill, palette::controlFillHighlighted, palette::controlFillDown, std::nullopt},
+     {palette::panelFrame, palette::panelFrame, palette::greenAccent, std::nullopt},
+     {palette::standardText, palette::greenAccent, palette::greenAccent, std::nullopt}},
+    // action
+    {{palette::greenAccent, palette::greenAccent, palette::greenButtonFillDown, std::nullopt},
+     three(palette::transparent),
+     three(palette::textOnGreen)},
+    // back
+    {{palette::darkButtonFill, palette::darkButtonFillHighlighted, palette::darkButtonFillDown, std::nullopt},
+     three(palette::greenAccent),
+     three(palette::greenAccent)},
+    // secondary
+    {{palette::darkButtonFill, palette::darkButtonFillHighlighted, palette::darkButtonFillDown, std::nullopt},
+     three(palette::standardText),
+     three(palette::standardText)},
+    // busy
+    {three(palette::fillerPanelBackground), three(palette::panelBackground), three(palette::panelBackground)},
+    // toggle
+    {{palette::controlFill, palette::controlFillHighlighted, palette::controlFillDown, palette::controlFillHighlighted},
+     {palette::panelFrame, palette::panelFrame, palette::blueAccent, palette::blueAccent},
+     {palette::standardText, palette::blueAccent, palette::blueAccent, palette::blueAccent}},
 }};
 } // namespace
 
@@ -41,7 +57,7 @@ void TextButton::setFont(const juce::Font& newFont)
     font = std::make_unique<juce::Font>(newFont);
 }
 
-VarnelTextButton::VarnelTextButton(int style, const juce::String& text, const juce::Font& font)
+VarnelTextButton::VarnelTextButton(Style style, const juce::String& text, const juce::Font& font)
     : CustomTextButton(juce::String())
 {
     applyStyle(style);
@@ -49,11 +65,12 @@ VarnelTextButton::VarnelTextButton(int style, const juce::String& text, const ju
     setFont(font);
 }
 
-void VarnelTextButton::applyStyle(int style)
+void VarnelTextButton::applyStyle(Style style)
 {
-    if (style >= 0 && style < static_cast<int>(styles.size()))
+    const auto index = static_cast<int>(style);
+    if (index >= 0 && index < static_cast<int>(styles.size()))
     {
-        const auto& ids = styles[static_cast<std::size_t>(style)];
+        const auto& ids = styles[static_cast<std::size_t>(index)];
         auto& colours = getColours();
         auto apply = [this](const Ids& from, std::array<juce::Colour, 4>& to) {
             for (std::size_t i = 0; i < to.size(); ++i)
@@ -64,7 +81,7 @@ void VarnelTextButton::applyStyle(int style)
         apply(ids.outline, colours.outline);
         apply(ids.text, colours.text);
 
-        if (style == 1)
+        if (style == Style::action)
         {
             auto& highlighted = colours.fill[highlightedState];
             const int alpha = juce::jmin(juce::roundToInt(highlighted.getAlpha() * 0.8f), 255);

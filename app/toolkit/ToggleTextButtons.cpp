@@ -1,16 +1,17 @@
 #include "app/toolkit/ToggleTextButtons.h"
 
 #include "app/toolkit/CapsuleToggleButton.h"
+#include "app/toolkit/Palette.h"
 
 namespace varnel::component
 {
-VarnelToggleButton::VarnelToggleButton(ref::PropertyPathList paths, int style, const juce::String& text,
+VarnelToggleButton::VarnelToggleButton(ref::PropertyPathList paths, Style style, const juce::String& text,
                                        const juce::Font& font)
     : VarnelTextButton(style, text, font), ref::ListeningPropertyBinder(std::move(paths))
 {
     setClickingTogglesState(true);
     setToggleable(true);
-    setColour(juce::TextButton::buttonOnColourId, findColour(0xCCAED));
+    setColour(juce::TextButton::buttonOnColourId, findColour(palette::greenAccent));
 }
 
 void VarnelToggleButton::refresh(juce::Value& value)
@@ -25,7 +26,7 @@ void VarnelToggleButton::clicked()
 
 VarnelBitfieldButton::VarnelBitfieldButton(ref::PropertyPathList paths, std::uint8_t bits, const juce::String& text,
                                            const juce::Font& font)
-    : VarnelToggleButton(std::move(paths), 5, text, font), mask(bits)
+    : VarnelToggleButton(std::move(paths), Style::toggle, text, font), mask(bits)
 {
 }
 
