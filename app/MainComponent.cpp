@@ -45,7 +45,7 @@ MainComponent::MainComponent(MainWindow* window, Services servicesToUse)
         services.waitAfterArrival = waitForArrivedDevice;
 
     label.setText(juce::translate("No VARNEL device connected!"), juce::dontSendNotification);
-    label.setColour(juce::Label::textColourId, getLookAndFeel().findColour(palette::text));
+    label.setColour(juce::Label::textColourId, getLookAndFeel().findColour(palette::standardText));
     label.setFont(component::boldFont(25.0f));
     label.setJustificationType(juce::Justification::centred);
     addAndMakeVisible(label);

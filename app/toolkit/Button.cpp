@@ -6,7 +6,7 @@ namespace varnel::component
 {
 namespace
 {
-constexpr int noColourId = 0xCCACE;
+constexpr palette::ColourId noColourId = palette::transparent;
 
 enum TextColourSlot
 {
@@ -18,8 +18,8 @@ enum TextColourSlot
 } // namespace
 
 Button::Button(tooltips::TooltipKey key, ref::PropertyPathList paths, ButtonImageSet imageSet, bool toggleable,
-               bool invert, const juce::String& buttonText, std::array<int, 4> colourIds, const juce::Font& textFont,
-               int inset)
+               bool invert, const juce::String& buttonText, std::array<palette::ColourId, 4> colourIds,
+               const juce::Font& textFont, int inset)
     : juce::Button(juce::String()), ref::ListeningPropertyBinder(std::move(paths)), tooltipKey(key),
       images(std::move(imageSet)), text(buttonText), textColourIds(colourIds), font(textFont), textInset(inset),
       inverted(invert)
@@ -78,7 +78,7 @@ const MultiRes& Button::imageFor(bool highlighted, bool down) const
     return images.defaultImage;
 }
 
-int Button::textColourIdFor(bool highlighted, bool down) const
+palette::ColourId Button::textColourIdFor(bool highlighted, bool down) const
 {
     const bool on = getToggleState();
     const auto id = [this](TextColourSlot slot) { return textColourIds[static_cast<std::size_t>(slot)]; };

@@ -4,6 +4,7 @@
 
 #include "app/Tooltips.h"
 #include "app/toolkit/MultiRes.h"
+#include "app/toolkit/Palette.h"
 #include "model/ListeningPropertyBinder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,11 +24,12 @@ struct ButtonImageSet
 class Button : public juce::Button, public ref::ListeningPropertyBinder
 {
 public:
-    // Text colour ids: normal, down, hover, on; for the last three 0xCCACE
-    // means "none given". A text inset of 0 centres the text, a larger one
+    // Text colour ids: normal, down, hover, on; for the last three
+    // palette::transparent means "none given". A text inset of 0 centres the text, a larger one
     // places it left-aligned at that x.
     Button(tooltips::TooltipKey key, ref::PropertyPathList paths, ButtonImageSet images, bool toggleable, bool inverted,
-           const juce::String& text, std::array<int, 4> textColourIds, const juce::Font& font, int textInset);
+           const juce::String& text, std::array<palette::ColourId, 4> textColourIds, const juce::Font& font,
+           int textInset);
 
     void refresh(juce::Value& value) override;
 
@@ -39,7 +41,7 @@ public:
 
     // The image and the text colour id the button shows in a state.
     const MultiRes& imageFor(bool highlighted, bool down) const;
-    int textColourIdFor(bool highlighted, bool down) const;
+    palette::ColourId textColourIdFor(bool highlighted, bool down) const;
 
     const ButtonImageSet& getImages() const noexcept { return images; }
     const tooltips::TooltipKey& getTooltipKey() const noexcept { return tooltipKey; }
@@ -55,7 +57,7 @@ private:
     tooltips::TooltipKey tooltipKey;
     ButtonImageSet images;
     juce::String text;
-    std::array<int, 4> textColourIds;
+    std::array<palette::ColourId, 4> textColourIds;
     juce::Font font;
     int textInset;
     bool inverted;

@@ -1,5 +1,7 @@
 #include "app/toolkit/CapsuleToggleButton.h"
 
+#include "app/toolkit/Palette.h"
+
 namespace varnel::component
 {
 void writeToggleState(ref::ListeningPropertyBinder& binder, bool state)
@@ -46,18 +48,20 @@ void CapsuleToggleButton::paintButton(juce::Graphics& g, bool highlighted, bool 
 
     if (on)
     {
-        g.setColour(findColour(0xCCAF8));
+        g.setColour(findColour(palette::capsuleTrackOn));
         g.fillRoundedRectangle(0.0f, 0.0f, w, h, r);
     }
     else
     {
         juce::Path outline;
         outline.addRoundedRectangle(0.5f, 0.5f, juce::jmax(w - 1.0f, 0.0f), juce::jmax(h - 1.0f, 0.0f), r);
-        g.setColour(findColour(0xCCAF9));
+        g.setColour(findColour(palette::capsuleTrackOutlineOff));
         g.strokePath(outline, juce::PathStrokeType(1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
     }
 
-    g.setColour(findColour(down ? 0xCCAFC : highlighted ? 0xCCAFB : 0xCCAFA));
+    g.setColour(findColour(down          ? palette::capsuleKnobDown
+                           : highlighted ? palette::capsuleKnobHighlighted
+                                         : palette::capsuleKnob));
     const float d = juce::jmin(w, 2.0f * r);
     const float x = on ? w - d + 1.0f : 1.0f;
     g.fillEllipse(x, 1.0f, juce::jmax(d - 2.0f, 0.0f), juce::jmax(h - 2.0f, 0.0f));

@@ -1,6 +1,7 @@
 #include "app/toolkit/ChannelsCaption.h"
 
 #include "app/toolkit/Fonts.h"
+#include "app/toolkit/Palette.h"
 
 namespace varnel::component
 {
@@ -12,8 +13,8 @@ ChannelsCaption::ChannelsCaption(const juce::String& text, MultiRes background)
     label.setFont(juce::Font(uiTypefaceName(), "Bold", 13.0f));
     label.setJustificationType(juce::Justification::centred);
     label.setEditable(false, false, false);
-    label.setColour(juce::TextEditor::textColourId, findColour(0xCCAD2));
-    label.setColour(juce::TextEditor::backgroundColourId, findColour(0xCCACE));
+    label.setColour(juce::TextEditor::textColourId, findColour(palette::standardText));
+    label.setColour(juce::TextEditor::backgroundColourId, findColour(palette::transparent));
     label.setMinimumHorizontalScale(1.0f);
     setSize(100, 31);
 }

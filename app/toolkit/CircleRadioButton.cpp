@@ -1,5 +1,7 @@
 #include "app/toolkit/CircleRadioButton.h"
 
+#include "app/toolkit/Palette.h"
+
 namespace varnel::component
 {
 CircleRadioButton::CircleRadioButton(ref::PropertyPathList paths, int selectValue)
@@ -38,16 +40,18 @@ void CircleRadioButton::paintButton(juce::Graphics& g, bool highlighted, bool do
 
     if (selected)
     {
-        g.setColour(findColour(0xCCAFD));
+        g.setColour(findColour(palette::radioFillSelected));
         g.fillRoundedRectangle(x, y, s, s, radius);
     }
 
-    g.setColour(findColour(0xCCAFE));
+    g.setColour(findColour(palette::radioRing));
     g.drawRoundedRectangle(x + 1.0f, y + 1.0f, juce::jmax(s - 2.0f, 0.0f), juce::jmax(s - 2.0f, 0.0f), radius, 2.0f);
 
     if (selected)
     {
-        g.setColour(findColour(down ? 0xCCB01 : highlighted ? 0xCCB00 : 0xCCAFF));
+        g.setColour(findColour(down          ? palette::radioDotDown
+                               : highlighted ? palette::radioDotHighlighted
+                                             : palette::radioDot));
         g.fillRoundedRectangle(x + 4.0f, y + 4.0f, juce::jmax(s - 8.0f, 0.0f), juce::jmax(s - 8.0f, 0.0f),
                                radius - 4.0f);
     }

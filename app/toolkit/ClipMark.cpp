@@ -1,13 +1,9 @@
 #include "app/toolkit/ClipMark.h"
 
+#include "app/toolkit/Palette.h"
+
 namespace varnel::component
 {
-namespace
-{
-constexpr int clippedColourId = 0xCCAF2;
-constexpr int clearColourId = 0xCCAE6;
-} // namespace
-
 ClipMark::ClipMark(ref::PropertyPathList paths)
     : juce::Label(juce::String(), juce::String()), ref::ListeningPropertyBinder(std::move(paths))
 {
@@ -18,7 +14,8 @@ ClipMark::ClipMark(ref::PropertyPathList paths)
 void ClipMark::setClipped(bool isClipped)
 {
     clipped = isClipped;
-    setColour(juce::Label::backgroundColourId, findColour(clipped ? clippedColourId : clearColourId));
+    setColour(juce::Label::backgroundColourId,
+              findColour(clipped ? palette::clipIndicatorClipped : palette::clipIndicatorClear));
     repaint();
 }
 

@@ -1,6 +1,7 @@
 #include "app/toolkit/ComboBox.h"
 
 #include "app/toolkit/MultiRes.h"
+#include "app/toolkit/Palette.h"
 
 namespace varnel::component
 {
@@ -9,12 +10,12 @@ ComboBox::ComboBox(ref::PropertyPathList paths, const OptionList& optionTable, b
 {
     setOptions(optionTable);
 
-    const auto background = findColour(dark ? 0xCCAE4 : 0xCCAD8);
+    const auto background = findColour(dark ? palette::menuBackground : palette::controlFill);
     for (const int id : {juce::ComboBox::backgroundColourId, juce::ComboBox::outlineColourId,
                          juce::ComboBox::focusedOutlineColourId, juce::ComboBox::buttonColourId})
         setColour(id, background);
-    setColour(juce::ComboBox::textColourId, findColour(0xCCAD2));
-    setColour(juce::ComboBox::arrowColourId, findColour(0xCCAE5));
+    setColour(juce::ComboBox::textColourId, findColour(palette::standardText));
+    setColour(juce::ComboBox::arrowColourId, findColour(palette::comboBoxArrow));
 
     onChange = [this] { applySelection(); };
 }

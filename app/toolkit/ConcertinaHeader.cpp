@@ -1,6 +1,7 @@
 #include "app/toolkit/ConcertinaHeader.h"
 
 #include "app/toolkit/KVLookAndFeel.h"
+#include "app/toolkit/Palette.h"
 
 #include <cmath>
 
@@ -8,8 +9,6 @@ namespace varnel::component
 {
 namespace
 {
-constexpr int barColourId = 0xCCB03;
-
 int parentY(const juce::Component& header)
 {
     const auto* holder = header.getParentComponent();
@@ -55,7 +54,7 @@ bool ConcertinaHeader::isExpanded() const
 
 void ConcertinaHeader::paint(juce::Graphics& g)
 {
-    g.setColour(findColour(barColourId));
+    g.setColour(findColour(palette::concertinaBackground));
     g.fillRoundedRectangle(innerBounds().toFloat(), 2.0f);
 
     g.setColour(arrowColour);

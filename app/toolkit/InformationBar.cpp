@@ -2,6 +2,7 @@
 
 #include "app/toolkit/EmbeddedIcons.h"
 #include "app/toolkit/Fonts.h"
+#include "app/toolkit/Palette.h"
 
 namespace varnel::component
 {
@@ -17,10 +18,11 @@ InformationBar::InformationBar(bool withCloseButton)
     : infoIcon(icons::info(), false, MultiRes::logicalSizeCentred),
       warningIcon(icons::warning(), false, MultiRes::logicalSizeCentred),
       closeButton(tooltips::noTooltip, {}, ButtonImageSet{icons::close(), {}, {}, {}}, false, false, {},
-                  {0xCCAD2, 0xCCACE, 0xCCACE, 0xCCACE}, regularFont(12.0f), 0)
+                  {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
+                  regularFont(12.0f), 0)
 {
     text.setFont(regularFont(13.0f));
-    text.setColour(juce::Label::textColourId, text.findColour(0xCCAD3));
+    text.setColour(juce::Label::textColourId, text.findColour(palette::secondaryText));
 
     addChildComponent(infoIcon);
     addChildComponent(warningIcon);

@@ -2,6 +2,7 @@
 
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/LookAndFeelHooks.h"
+#include "app/toolkit/Palette.h"
 
 #include <array>
 
@@ -10,30 +11,79 @@ namespace varnel
 namespace
 {
 // One palette entry: its id and either a colour text for parseColour or
-// the id whose value it copies. Set in this order.
+// the entry whose value it copies. Set in this order, which is the ids' order.
 struct PaletteEntry
 {
-    int id;
+    palette::ColourId id;
     const char* text; // null: copy of `copyOf`
-    int copyOf;
+    palette::ColourId copyOf = palette::transparent;
 };
 
 constexpr std::array<PaletteEntry, 53> paletteAfterTransparent{{
-    {0xCCACF, "#1F1E1E", 0},   {0xCCAD0, "#282828", 0},     {0xCCAD1, "#3E3E3E", 0},     {0xCCAD2, "white", 0},
-    {0xCCAD3, "#C0C0C0", 0},   {0xCCAD4, "black", 0},       {0xCCAD5, "#B0B0B0", 0},     {0xCCAD6, "#A0A0A0", 0},
-    {0xCCAD7, "#808080", 0},   {0xCCAD8, "#515151", 0},     {0xCCAD9, "#332F2F", 0},     {0xCCADA, "black", 0},
-    {0xCCADB, "black", 0},     {0xCCADC, "#202020", 0},     {0xCCADD, "#707070", 0},     {0xCCADE, "black", 0},
-    {0xCCADF, "#999898", 0},   {0xCCAE0, "black", 0},       {0xCCAE1, "#999999", 0},     {0xCCAE2, "#E0E0E0", 0},
-    {0xCCAE3, "gray", 0},      {0xCCAE4, "#424242", 0},     {0xCCAE5, "#B0B0B0", 0},     {0xCCAE6, "#363434", 0},
-    {0xCCAE7, "orange", 0},    {0xCCAE8, "red", 0},         {0xCCAE9, "#99FFFFFF", 0},   {0xCCAEA, "#999999", 0},
-    {0xCCAEB, "#ACACAC", 0},   {0xCCAEC, "#DDDDDD", 0},     {0xCCAED, "#96BE0D", 0},     {0xCCAEE, "#5096BE0D", 0},
-    {0xCCAEF, "#fb7933", 0},   {0xCCAF0, "#2184f5", 0},     {0xCCAF1, "#502184f5", 0},   {0xCCAF2, "#ff0000", 0},
-    {0xCCAF3, "#515151", 0},   {0xCCAF4, "#79990a", 0},     {0xCCAF5, "#C0000000", 0},   {0xCCAF6, "#A03E3E3E", 0},
-    {0xCCAF7, "#CC282828", 0}, {0xCCAF8, nullptr, 0xCCAED}, {0xCCAF9, "#C0C0C0", 0},     {0xCCAFA, "white", 0},
-    {0xCCAFB, "#D0D0D0", 0},   {0xCCAFC, "#B0B0B0", 0},     {0xCCAFD, nullptr, 0xCCACE}, {0xCCAFE, "#C0C0C0", 0},
-    {0xCCAFF, "white", 0},     {0xCCB00, "#D0D0D0", 0},     {0xCCB01, "#B0B0B0", 0},     {0xCCB02, "#E0E0E0", 0},
-    {0xCCB03, "3C3C3C", 0},
+    {palette::windowBackground, "#1F1E1E"},
+    {palette::panelBackground, "#282828"},
+    {palette::fillerPanelBackground, "#3E3E3E"},
+    {palette::standardText, "white"},
+    {palette::secondaryText, "#C0C0C0"},
+    {palette::textOnGreen, "black"},
+    {palette::unusedLightGrey, "#B0B0B0"},
+    {palette::stripCaptionText, "#A0A0A0"},
+    {palette::descriptionText, "#808080"},
+    {palette::controlFill, "#515151"},
+    {palette::controlFillHighlighted, "#332F2F"},
+    {palette::controlFillDown, "black"},
+    {palette::darkButtonFill, "black"},
+    {palette::darkButtonFillHighlighted, "#202020"},
+    {palette::darkButtonFillDown, "#707070"},
+    {palette::panelFrame, "black"},
+    {palette::unusedWarmGrey, "#999898"},
+    {palette::unusedBlack, "black"},
+    {palette::unusedGrey, "#999999"},
+    {palette::knobIndicator, "#E0E0E0"},
+    {palette::knobUnitText, "gray"},
+    {palette::menuBackground, "#424242"},
+    {palette::comboBoxArrow, "#B0B0B0"},
+    {palette::clipIndicatorClear, "#363434"},
+    {palette::unusedOrange, "orange"},
+    {palette::unusedRed, "red"},
+    {palette::unusedTranslucentWhite, "#99FFFFFF"},
+    {palette::unusedSecondGrey, "#999999"},
+    {palette::graphFrame, "#ACACAC"},
+    {palette::graphLevelLine, "#DDDDDD"},
+    {palette::greenAccent, "#96BE0D"},
+    {palette::greenButtonFillDown, "#5096BE0D"},
+    {palette::orangeAccent, "#fb7933"},
+    {palette::blueAccent, "#2184f5"},
+    {palette::unusedTranslucentBlue, "#502184f5"},
+    {palette::clipIndicatorClipped, "#ff0000"},
+    {palette::equalizerPointTip, "#515151"},
+    {palette::unusedDarkGreen, "#79990a"},
+    {palette::darkOverlay, "#C0000000"},
+    {palette::stereoLinkLabelBackground, "#A03E3E3E"},
+    {palette::disabledButtonOverlay, "#CC282828"},
+    {palette::capsuleTrackOn, nullptr, palette::greenAccent},
+    {palette::capsuleTrackOutlineOff, "#C0C0C0"},
+    {palette::capsuleKnob, "white"},
+    {palette::capsuleKnobHighlighted, "#D0D0D0"},
+    {palette::capsuleKnobDown, "#B0B0B0"},
+    {palette::radioFillSelected, nullptr, palette::transparent},
+    {palette::radioRing, "#C0C0C0"},
+    {palette::radioDot, "white"},
+    {palette::radioDotHighlighted, "#D0D0D0"},
+    {palette::radioDotDown, "#B0B0B0"},
+    {palette::concertinaArrow, "#E0E0E0"},
+    {palette::concertinaBackground, "3C3C3C"},
 }};
+
+constexpr bool coversEveryIdInOrder()
+{
+    int expected = palette::transparent + 1;
+    for (const auto& entry : paletteAfterTransparent)
+        if (entry.id != expected++)
+            return false;
+    return expected == palette::concertinaBackground + 1;
+}
+static_assert(coversEveryIdInOrder(), "the palette table sets every id after transparent once, in ascending order");
 
 int colourState(const juce::Button& button, bool highlighted, bool down)
 {
@@ -114,21 +164,21 @@ KVLookAndFeel::KVLookAndFeel()
 
 void KVLookAndFeel::setPalette()
 {
-    setColour(0xCCACE, juce::Colour(0u));
+    setColour(palette::transparent, juce::Colour(0u));
     for (const auto& entry : paletteAfterTransparent)
         setColour(entry.id, entry.text != nullptr ? parseColour(entry.text) : findColour(entry.copyOf));
 
-    setColour(juce::PopupMenu::backgroundColourId, findColour(0xCCAE4));
-    setColour(juce::PopupMenu::textColourId, findColour(0xCCAD2));
-    setColour(juce::PopupMenu::headerTextColourId, findColour(0xCCAD2));
+    setColour(juce::PopupMenu::backgroundColourId, findColour(palette::menuBackground));
+    setColour(juce::PopupMenu::textColourId, findColour(palette::standardText));
+    setColour(juce::PopupMenu::headerTextColourId, findColour(palette::standardText));
     setColour(juce::PopupMenu::highlightedBackgroundColourId, parseColour("#383838"));
-    setColour(juce::PopupMenu::highlightedTextColourId, findColour(0xCCAED));
-    setColour(juce::AlertWindow::backgroundColourId, findColour(0xCCACF));
-    setColour(juce::AlertWindow::outlineColourId, findColour(0xCCAD1));
-    setColour(juce::AlertWindow::textColourId, findColour(0xCCAD2));
+    setColour(juce::PopupMenu::highlightedTextColourId, findColour(palette::greenAccent));
+    setColour(juce::AlertWindow::backgroundColourId, findColour(palette::windowBackground));
+    setColour(juce::AlertWindow::outlineColourId, findColour(palette::fillerPanelBackground));
+    setColour(juce::AlertWindow::textColourId, findColour(palette::standardText));
     setColour(juce::TextButton::buttonColourId, parseColour("black"));
-    setColour(juce::TextButton::textColourOffId, findColour(0xCCAD2));
-    setColour(juce::ComboBox::outlineColourId, findColour(0xCCAD2));
+    setColour(juce::TextButton::textColourOffId, findColour(palette::standardText));
+    setColour(juce::ComboBox::outlineColourId, findColour(palette::standardText));
 }
 
 juce::Colour KVLookAndFeel::parseColour(const juce::String& text)
@@ -177,7 +227,7 @@ void KVLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button
 
     if (isConfirmButton(button))
     {
-        const auto green = button.findColour(0xCCAED).withMultipliedAlpha(dim);
+        const auto green = button.findColour(palette::greenAccent).withMultipliedAlpha(dim);
         drawButtonShape(g, button, green, green, 6.0f);
         return;
     }
@@ -201,7 +251,7 @@ void KVLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& button, 
     if (const auto* own = dynamic_cast<const component::ColourSetButton*>(&button))
         colour = own->buttonColours().text[static_cast<size_t>(colourState(button, highlighted, down))];
     else if (isConfirmButton(button))
-        colour = button.findColour(0xCCAD4);
+        colour = button.findColour(palette::textOnGreen);
     else
         return LookAndFeel_V4::drawButtonText(g, button, highlighted, down);
 

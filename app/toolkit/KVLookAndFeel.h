@@ -1,7 +1,7 @@
 #pragma once
-// The program's one look-and-feel: the palette under the colour ids
-// 0xCCACE to 0xCCB03, the choice of typeface, and the drawing of text and
-// toggle buttons, combo boxes, pop-up menus, sliders and table headers.
+// The program's one look-and-feel: the palette (Palette.h), the choice of
+// typeface, and the drawing of text and toggle buttons, combo boxes, pop-up
+// menus, sliders and table headers.
 
 #include "app/toolkit/Option.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/LayoutHelpers.h"
+#include "app/toolkit/Palette.h"
 
 #include <cmath>
 
@@ -22,8 +23,8 @@ Knob::Knob(tooltips::TooltipKey key, ref::PropertyPathList paths, MultiRes faceI
            float radius, float width, float start, float end, bool withLabels, const juce::Font& valueFont,
            Formatter formatterToUse, const juce::String& caption, Transform transform)
     : Slider(std::move(paths)), tooltipKey(key), face(std::move(faceImage)), pointerRadius(radius), pointerWidth(width),
-      pointerColour(findColour(0xCCAE2)), startAngle(start), endAngle(end), formatter(std::move(formatterToUse)),
-      displayTransform(std::move(transform))
+      pointerColour(findColour(palette::knobIndicator)), startAngle(start), endAngle(end),
+      formatter(std::move(formatterToUse)), displayTransform(std::move(transform))
 {
     setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     setSliderStyle(juce::Slider::RotaryVerticalDrag);
@@ -36,22 +37,22 @@ Knob::Knob(tooltips::TooltipKey key, ref::PropertyPathList paths, MultiRes faceI
 
 void Knob::createLabels(const juce::Font& valueFont, const juce::String& caption)
 {
-    auto setUp = [this](juce::Label& label, const juce::Font& font, int textColourId) {
+    auto setUp = [this](juce::Label& label, const juce::Font& font, palette::ColourId textColourId) {
         addAndMakeVisible(label);
         label.setFont(font);
         label.setJustificationType(juce::Justification::centred);
         label.setInterceptsMouseClicks(false, false);
         label.setColour(juce::Label::textColourId, findColour(textColourId));
-        label.setColour(juce::Label::backgroundColourId, findColour(0xCCACE));
+        label.setColour(juce::Label::backgroundColourId, findColour(palette::transparent));
         label.setMinimumHorizontalScale(1.0f);
         label.setEditable(false, false, false);
     };
 
     valueLabel = std::make_unique<juce::Label>();
-    setUp(*valueLabel, valueFont, 0xCCAD2);
+    setUp(*valueLabel, valueFont, palette::standardText);
 
     captionLabel = std::make_unique<juce::Label>();
-    setUp(*captionLabel, regularFont(13.0f), 0xCCAE3);
+    setUp(*captionLabel, regularFont(13.0f), palette::knobUnitText);
     captionLabel->setText(caption, juce::dontSendNotification);
 }
 

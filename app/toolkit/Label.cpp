@@ -1,5 +1,7 @@
 #include "app/toolkit/Label.h"
 
+#include "app/toolkit/Palette.h"
+
 namespace varnel::component
 {
 Label::Label(ref::PropertyPathList paths, const juce::String& componentName, const juce::String& text,
@@ -8,7 +10,7 @@ Label::Label(ref::PropertyPathList paths, const juce::String& componentName, con
 {
     setJustificationType(juce::Justification(justification));
     setFont(font);
-    setColour(juce::Label::textColourId, findColour(0xCCAD2));
+    setColour(juce::Label::textColourId, findColour(palette::standardText));
 }
 
 void Label::bind(ref::PropertyInterface* property, std::size_t index)

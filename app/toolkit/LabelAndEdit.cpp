@@ -1,17 +1,18 @@
 #include "app/toolkit/LabelAndEdit.h"
 
 #include "app/toolkit/Fonts.h"
+#include "app/toolkit/Palette.h"
 
 namespace varnel::component
 {
 namespace
 {
-void setUp(juce::Label& label, int textColourId)
+void setUp(juce::Label& label, palette::ColourId textColourId)
 {
     label.setFont(regularFont(15.0f));
     label.setJustificationType(juce::Justification::left);
     label.setColour(juce::TextEditor::textColourId, label.findColour(textColourId));
-    label.setColour(juce::TextEditor::backgroundColourId, label.findColour(0xCCACE));
+    label.setColour(juce::TextEditor::backgroundColourId, label.findColour(palette::transparent));
     label.setMinimumHorizontalScale(1.0f);
 }
 } // namespace
@@ -21,11 +22,11 @@ LabelAndEdit::LabelAndEdit(const juce::String& captionText, const juce::String&)
     addAndMakeVisible(caption);
     addAndMakeVisible(field);
 
-    setUp(caption, 0xCCAD3);
+    setUp(caption, palette::secondaryText);
     caption.setEditable(false, false, false);
     caption.setText(captionText, juce::dontSendNotification);
 
-    setUp(field, 0xCCAD2);
+    setUp(field, palette::standardText);
     field.setEditable(true, false, false);
 }
 

@@ -3,6 +3,7 @@
 #include "app/ApplicationSettings.h"
 #include "app/SettingsKeys.h"
 #include "app/toolkit/Fonts.h"
+#include "app/toolkit/Palette.h"
 
 namespace varnel::component
 {
@@ -40,8 +41,8 @@ NamedPanel::NamedPanel(tooltips::TooltipKey key, const juce::String& nameText, b
     nameLabel->setFont(regularFont(11.0f));
     nameLabel->setJustificationType(juce::Justification::centred);
     nameLabel->setEditable(false, editable, false);
-    nameLabel->setColour(juce::TextEditor::textColourId, findColour(0xCCAD2));
-    nameLabel->setColour(juce::TextEditor::backgroundColourId, findColour(0xCCACE));
+    nameLabel->setColour(juce::TextEditor::textColourId, findColour(palette::standardText));
+    nameLabel->setColour(juce::TextEditor::backgroundColourId, findColour(palette::transparent));
     nameLabel->setMinimumHorizontalScale(1.0f);
     nameLabel->addListener(this);
 }

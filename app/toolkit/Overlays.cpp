@@ -1,6 +1,7 @@
 #include "app/toolkit/Overlays.h"
 
 #include "app/toolkit/Fonts.h"
+#include "app/toolkit/Palette.h"
 
 #include <cmath>
 
@@ -8,13 +9,12 @@ namespace varnel::component
 {
 namespace
 {
-constexpr int darkColourId = 0xCCAF5;
 constexpr float overlayCorner = 3.0f;
 } // namespace
 
 void DarkOverlay::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(darkColourId));
+    g.fillAll(findColour(palette::darkOverlay));
 }
 
 DarkOverlayWithLabel::DarkOverlayWithLabel(const juce::String& textToKeep)
@@ -33,14 +33,14 @@ void DarkOverlayWithLabel::setText(const juce::String& newText)
 
 void DarkOverlayWithLabel::paint(juce::Graphics& g)
 {
-    g.fillAll(findColour(darkColourId));
+    g.fillAll(findColour(palette::darkOverlay));
 }
 
 ButtonDisabledOverlay::ButtonDisabledOverlay(tooltips::TooltipKey key) : tooltipKey(key) {}
 
 void ButtonDisabledOverlay::paint(juce::Graphics& g)
 {
-    g.setColour(findColour(0xCCAF7));
+    g.setColour(findColour(palette::disabledButtonOverlay));
     g.fillRoundedRectangle(getLocalBounds().toFloat(), overlayCorner);
 }
 
@@ -56,7 +56,7 @@ void ButtonDisabledOverlay::mouseExit(const juce::MouseEvent&)
 
 void ButtonTransparentOverlay::paint(juce::Graphics& g)
 {
-    g.setColour(findColour(0xCCACE));
+    g.setColour(findColour(palette::transparent));
     g.fillRoundedRectangle(getLocalBounds().toFloat(), overlayCorner);
 }
 } // namespace varnel::component

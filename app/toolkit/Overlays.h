@@ -10,7 +10,7 @@
 
 namespace varnel::component
 {
-// Fills its area with the translucent black 0xCCAF5.
+// Fills its area with palette::darkOverlay (translucent black).
 class DarkOverlay : public Component
 {
 public:
@@ -38,8 +38,8 @@ private:
     std::unique_ptr<juce::Label> label;
 };
 
-// Greys out the control below it (rounded, colour 0xCCAF7) and shows that
-// control's tooltip.
+// Greys out the control below it (rounded, in palette::disabledButtonOverlay)
+// and shows that control's tooltip.
 class ButtonDisabledOverlay : public Component
 {
 public:

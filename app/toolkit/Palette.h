@@ -1,17 +1,95 @@
 #pragma once
-// Colour ids of the program's palette (see KVLookAndFeel). Screens take every
-// colour from the look-and-feel by these ids.
+// The program's palette: the colour ids under which KVLookAndFeel holds every
+// colour the screens paint with. Screens use no literal colours; they look a
+// colour up by its entry here (findColour takes the id as an int). Each entry
+// is named after its main use; the comment lists the others.
 
 namespace varnel::palette
 {
-inline constexpr int firstId = 0xCCACE;
-inline constexpr int lastId = 0xCCB03;
+enum ColourId : int
+{
+    // Backgrounds
+    transparent = 0xCCACE,               // labels and text fields, the transparent button overlay; in an
+                                         // image button's text colours it means "none given"
+    windowBackground = 0xCCACF,          // pages, windows, settings sections, information bar, alert windows
+    panelBackground = 0xCCAD0,           // standard panels, plug-in editor bodies, graphs, tables, property
+                                         // editors; text-button style 4 outline and text
+    fillerPanelBackground = 0xCCAD1,     // the pages' empty filler panels, table headers, alert-window
+                                         // outline, bars of the wizard test panels; text-button style 4 fill
+    stereoLinkLabelBackground = 0xCCAF6, // the input 1/2 stereo-link label of the six-channel page
 
-inline constexpr int transparent = 0xCCACE;
-inline constexpr int windowBackground = 0xCCACF;
-inline constexpr int panelBackground = 0xCCAD0;
-inline constexpr int text = 0xCCAD2;
-inline constexpr int green = 0xCCAED;
-inline constexpr int orange = 0xCCAEF;
-inline constexpr int blue = 0xCCAF0;
+    // Frames and lines
+    panelFrame = 0xCCADE, // frame of standard panels, separator lines; text-button styles 0 and 5 outline
+
+    // Text
+    standardText = 0xCCAD2,     // labels, combo boxes, menus, alerts, text buttons, table headers, settings
+    secondaryText = 0xCCAD3,    // information bar, captions of label-and-edit rows, property-tree groups
+    textOnGreen = 0xCCAD4,      // text of green buttons: text-button style 1 and "Yes" buttons
+    stripCaptionText = 0xCCAD6, // captions of the common channel strip
+    descriptionText = 0xCCAD7,  // grey descriptions in the settings sections and the two-channel monitor panel
+
+    // Accents
+    greenAccent = 0xCCAED,  // on and selected states, links, progress bars, countdown rings, "Yes" buttons,
+                            // the equalizer; text-button styles 0 to 2
+    orangeAccent = 0xCCAEF, // compressor graphs, mixer panel, two-channel input strip
+    blueAccent = 0xCCAF0,   // expander and ducker graphs, text-button style 5
+
+    // Text buttons and combo boxes
+    controlFill = 0xCCAD8,               // combo boxes built light; text-button styles 0 and 5
+    controlFillHighlighted = 0xCCAD9,    // text-button styles 0 and 5; style 5 while on
+    controlFillDown = 0xCCADA,           // text-button styles 0 and 5
+    darkButtonFill = 0xCCADB,            // text-button styles 2 and 3
+    darkButtonFillHighlighted = 0xCCADC, // text-button styles 2 and 3
+    darkButtonFillDown = 0xCCADD,        // text-button styles 2 and 3
+    greenButtonFillDown = 0xCCAEE,       // text-button style 1
+    menuBackground = 0xCCAE4,            // pop-up menus; combo boxes built dark
+    comboBoxArrow = 0xCCAE5,
+
+    // Knobs
+    knobIndicator = 0xCCAE2,
+    knobUnitText = 0xCCAE3,
+
+    // Clip indicator
+    clipIndicatorClear = 0xCCAE6,
+    clipIndicatorClipped = 0xCCAF2,
+
+    // Graphs of the DSP editors
+    graphFrame = 0xCCAEB,
+    graphLevelLine = 0xCCAEC,    // the horizontal level line of the scrolling and ducker graphs
+    equalizerPointTip = 0xCCAF3, // info tip of the equalizer's control points
+
+    // Overlays
+    darkOverlay = 0xCCAF5,           // firmware banner, darkening layers
+    disabledButtonOverlay = 0xCCAF7, // over a disabled button
+
+    // Capsule switch
+    capsuleTrackOn = 0xCCAF8, // a copy of greenAccent
+    capsuleTrackOutlineOff = 0xCCAF9,
+    capsuleKnob = 0xCCAFA,
+    capsuleKnobHighlighted = 0xCCAFB,
+    capsuleKnobDown = 0xCCAFC,
+
+    // Round radio button
+    radioFillSelected = 0xCCAFD, // a copy of transparent
+    radioRing = 0xCCAFE,
+    radioDot = 0xCCAFF,
+    radioDotHighlighted = 0xCCB00,
+    radioDotDown = 0xCCB01,
+
+    // Concertina section headers (their text is standardText)
+    concertinaArrow = 0xCCB02,
+    concertinaBackground = 0xCCB03,
+
+    // Set but read by no screen; named after their colour
+    unusedLightGrey = 0xCCAD5,
+    unusedWarmGrey = 0xCCADF,
+    unusedBlack = 0xCCAE0,
+    unusedGrey = 0xCCAE1,
+    unusedOrange = 0xCCAE7,
+    unusedRed = 0xCCAE8,
+    unusedTranslucentWhite = 0xCCAE9,
+    unusedSecondGrey = 0xCCAEA,
+    unusedTranslucentBlue = 0xCCAF1,
+    unusedDarkGreen = 0xCCAF4,
+};
 } // namespace varnel::palette

@@ -2,17 +2,11 @@
 
 namespace varnel::component
 {
-namespace
-{
-constexpr int frameColourId = 0xCCADE;
-constexpr int panelColourId = 0xCCAD0;
-} // namespace
-
-void paintStandardPanelBackground(juce::Graphics& g, const juce::Component& component, int colourId)
+void paintStandardPanelBackground(juce::Graphics& g, const juce::Component& component, palette::ColourId colourId)
 {
     const int width = component.getWidth();
     const int height = component.getHeight();
-    const auto frame = component.findColour(frameColourId);
+    const auto frame = component.findColour(palette::panelFrame);
 
     g.fillAll(frame);
     g.setColour(component.findColour(colourId));
@@ -31,7 +25,7 @@ void Panel::paint(juce::Graphics& g)
     if (!getImage().isEmpty())
         Picture::paint(g);
     else if (opaqueBackground)
-        paintStandardPanelBackground(g, *this, panelColourId);
+        paintStandardPanelBackground(g, *this, palette::panelBackground);
 }
 
 void EmptyPanel::paint(juce::Graphics& g)

@@ -2,13 +2,14 @@
 // The standard panel: its background image, or a one-pixel frame around a
 // body of the panel colour.
 
+#include "app/toolkit/Palette.h"
 #include "app/toolkit/Picture.h"
 
 namespace varnel::component
 {
 // Fills the component with a body of the colour id inside a one-pixel
-// frame of 0xCCADE.
-void paintStandardPanelBackground(juce::Graphics& g, const juce::Component& component, int colourId);
+// frame of palette::panelFrame.
+void paintStandardPanelBackground(juce::Graphics& g, const juce::Component& component, palette::ColourId colourId);
 
 class Panel : public Picture
 {
@@ -23,7 +24,7 @@ private:
     bool opaqueBackground;
 };
 
-// A filler panel in the standard background of colour 0xCCAD1.
+// A filler panel in palette::fillerPanelBackground.
 class EmptyPanel : public Component
 {
 public:
@@ -31,6 +32,6 @@ public:
     void paint(juce::Graphics& g) override;
 
 private:
-    int colourId = 0xCCAD1;
+    palette::ColourId colourId = palette::fillerPanelBackground;
 };
 } // namespace varnel::component

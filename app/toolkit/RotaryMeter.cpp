@@ -7,9 +7,9 @@ namespace
 constexpr float radiansPerDegree = 0.017453292f;
 }
 
-RotaryMeter::RotaryMeter(ref::PropertyPathList paths, float minimumLevel, float maximumLevel, int colourId,
-                         float ringRadius, float ringThickness, float start, float end, bool growFromEnd,
-                         float referenceLevel)
+RotaryMeter::RotaryMeter(ref::PropertyPathList paths, float minimumLevel, float maximumLevel,
+                         palette::ColourId colourId, float ringRadius, float ringThickness, float start, float end,
+                         bool growFromEnd, float referenceLevel)
     : ref::ListeningPropertyBinder(std::move(paths)), level(minimumLevel), minimum(minimumLevel), maximum(maximumLevel),
       reference(referenceLevel), radius(ringRadius), thickness(ringThickness), colour(findColour(colourId)),
       startAngle(start), endAngle(end), fromEnd(growFromEnd)

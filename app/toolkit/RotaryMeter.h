@@ -3,6 +3,7 @@
 // mix panels' input and gain rings and the countdown widgets' ring.
 
 #include "app/toolkit/Component.h"
+#include "app/toolkit/Palette.h"
 #include "model/ListeningPropertyBinder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,8 +16,8 @@ public:
     // Angles in degrees, 0 at twelve o'clock, clockwise. With a reference
     // other than 0 the shown level is reference minus the bound value. The
     // colour is looked up once, here.
-    RotaryMeter(ref::PropertyPathList paths, float minimum, float maximum, int colourId, float radius, float thickness,
-                float startAngle, float endAngle, bool fromEnd, float reference);
+    RotaryMeter(ref::PropertyPathList paths, float minimum, float maximum, palette::ColourId colourId, float radius,
+                float thickness, float startAngle, float endAngle, bool fromEnd, float reference);
 
     // The shown level; owners that drive the ring themselves set it and repaint.
     float level;

@@ -1,6 +1,7 @@
 #include "app/toolkit/RoundCountdownTimerWidget.h"
 
 #include "app/toolkit/Fonts.h"
+#include "app/toolkit/Palette.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ constexpr int widgetSide = 151;
 void setUpNumber(juce::Label& number)
 {
     number.setFont(regularFont(28.0f));
-    number.setColour(juce::Label::textColourId, number.findColour(0xCCAD2));
+    number.setColour(juce::Label::textColourId, number.findColour(palette::standardText));
     number.setJustificationType(juce::Justification::centred);
 }
 
@@ -31,7 +32,8 @@ void placeWidget(juce::Component& widget, juce::Rectangle<int> area)
 
 CountdownRing::CountdownRing(float lengthInSeconds, float delayInSeconds, juce::String idle,
                              MillisecondClock timeSource)
-    : clock(std::move(timeSource)), ring({}, 0.0f, lengthInSeconds, 0xCCAED, 72.0f, 5.0f, 0.0f, 360.0f, false, 0.0f),
+    : clock(std::move(timeSource)),
+      ring({}, 0.0f, lengthInSeconds, palette::greenAccent, 72.0f, 5.0f, 0.0f, 360.0f, false, 0.0f),
       length(lengthInSeconds), delay(delayInSeconds), idleText(std::move(idle)), startTime(clock()),
       currentTime(startTime)
 {

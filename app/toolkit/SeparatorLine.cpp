@@ -1,5 +1,7 @@
 #include "app/toolkit/SeparatorLine.h"
 
+#include "app/toolkit/Palette.h"
+
 namespace varnel::component
 {
 namespace
@@ -13,7 +15,7 @@ void SeparatorLine::paint(juce::Graphics& g)
 {
     const auto width = static_cast<float>(getWidth());
     const auto height = static_cast<float>(getHeight());
-    g.setColour(findColour(0xCCADE));
+    g.setColour(findColour(palette::panelFrame));
     if (vertical)
         g.fillRect(juce::Rectangle<float>((width - thickness) / 2.0f, 0.0f, thickness, height));
     else

@@ -1,5 +1,5 @@
 #pragma once
-// A 1.5 pixel line of colour 0xCCADE through the middle of the component.
+// A 1.5 pixel line of palette::panelFrame through the middle of the component.
 
 #include "app/toolkit/Component.h"
 

@@ -1,6 +1,7 @@
 #include "app/toolkit/StatusBar.h"
 
 #include "app/toolkit/Fonts.h"
+#include "app/toolkit/Palette.h"
 
 namespace varnel::component
 {
@@ -11,8 +12,8 @@ StatusBar::StatusBar(MultiRes background)
     label->setFont(regularFont(15.0f));
     label->setJustificationType(juce::Justification::centredLeft);
     label->setEditable(false, false, false);
-    label->setColour(juce::TextEditor::textColourId, findColour(0xCCAD2));
-    label->setColour(juce::TextEditor::backgroundColourId, findColour(0xCCACE));
+    label->setColour(juce::TextEditor::textColourId, findColour(palette::standardText));
+    label->setColour(juce::TextEditor::backgroundColourId, findColour(palette::transparent));
     label->setMinimumHorizontalScale(1.0f);
     setSize(1304, 24);
 }
@@ -27,7 +28,7 @@ void StatusBar::paint(juce::Graphics& g)
     if (!getImage().isEmpty())
         Picture::paint(g);
     else
-        g.fillAll(findColour(0xCCACF));
+        g.fillAll(findColour(palette::windowBackground));
 }
 
 void StatusBar::resized()

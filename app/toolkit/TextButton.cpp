@@ -1,5 +1,7 @@
 #include "app/toolkit/TextButton.h"
 
+#include "app/toolkit/Palette.h"
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -11,28 +13,36 @@ namespace
 // Palette ids of one style; an empty entry keeps the colour the button has.
 struct StyleIds
 {
-    std::array<std::optional<int>, 4> fill;
-    std::array<std::optional<int>, 4> outline;
-    std::array<std::optional<int>, 4> text;
+    std::array<std::optional<palette::ColourId>, 4> fill;
+    std::array<std::optional<palette::ColourId>, 4> outline;
+    std::array<std::optional<palette::ColourId>, 4> text;
 };
 
-using Ids = std::array<std::optional<int>, 4>;
+using Ids = std::array<std::optional<palette::ColourId>, 4>;
 
-constexpr Ids three(int id)
+constexpr Ids three(palette::ColourId id)
 {
     return {id, id, id, std::nullopt};
 }
 
 // Entries in the order normal, highlighted, down, on.
 const std::array<StyleIds, 6> styles{{
-    {{0xCCAD8, 0xCCAD9, 0xCCADA, std::nullopt},
-     {0xCCADE, 0xCCADE, 0xCCAED, std::nullopt},
-     {0xCCAD2, 0xCCAED, 0xCCAED, std::nullopt}},
-    {{0xCCAED, 0xCCAED, 0xCCAEE, std::nullopt}, three(0xCCACE), three(0xCCAD4)},
-    {{0xCCADB, 0xCCADC, 0xCCADD, std::nullopt}, three(0xCCAED), three(0xCCAED)},
-    {{0xCCADB, 0xCCADC, 0xCCADD, std::nullopt}, three(0xCCAD2), three(0xCCAD2)},
-    {three(0xCCAD1), three(0xCCAD0), three(0xCCAD0)},
-    {{0xCCAD8, 0xCCAD9, 0xCCADA, 0xCCAD9}, {0xCCADE, 0xCCADE, 0xCCAF0, 0xCCAF0}, {0xCCAD2, 0xCCAF0, 0xCCAF0, 0xCCAF0}},
+    {{palette::controlFill, palette::controlFillHighlighted, palette::controlFillDown, std::nullopt},
+     {palette::panelFrame, palette::panelFrame, palette::greenAccent, std::nullopt},
+     {palette::standardText, palette::greenAccent, palette::greenAccent, std::nullopt}},
+    {{palette::greenAccent, palette::greenAccent, palette::greenButtonFillDown, std::nullopt},
+     three(palette::transparent),
+     three(palette::textOnGreen)},
+    {{palette::darkButtonFill, palette::darkButtonFillHighlighted, palette::darkButtonFillDown, std::nullopt},
+     three(palette::greenAccent),
+     three(palette::greenAccent)},
+    {{palette::darkButtonFill, palette::darkButtonFillHighlighted, palette::darkButtonFillDown, std::nullopt},
+     three(palette::standardText),
+     three(palette::standardText)},
+    {three(palette::fillerPanelBackground), three(palette::panelBackground), three(palette::panelBackground)},
+    {{palette::controlFill, palette::controlFillHighlighted, palette::controlFillDown, palette::controlFillHighlighted},
+     {palette::panelFrame, palette::panelFrame, palette::blueAccent, palette::blueAccent},
+     {palette::standardText, palette::blueAccent, palette::blueAccent, palette::blueAccent}},
 }};
 } // namespace
 

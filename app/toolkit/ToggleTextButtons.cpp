@@ -1,6 +1,7 @@
 #include "app/toolkit/ToggleTextButtons.h"
 
 #include "app/toolkit/CapsuleToggleButton.h"
+#include "app/toolkit/Palette.h"
 
 namespace varnel::component
 {
@@ -10,7 +11,7 @@ VarnelToggleButton::VarnelToggleButton(ref::PropertyPathList paths, int style, c
 {
     setClickingTogglesState(true);
     setToggleable(true);
-    setColour(juce::TextButton::buttonOnColourId, findColour(0xCCAED));
+    setColour(juce::TextButton::buttonOnColourId, findColour(palette::greenAccent));
 }
 
 void VarnelToggleButton::refresh(juce::Value& value)

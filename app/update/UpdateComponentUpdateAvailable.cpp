@@ -46,7 +46,7 @@ UpdateComponentUpdateAvailable::UpdateComponentUpdateAvailable(
     {
         firmwareNameLabel =
             makeLineLabel(*this, deviceKind == update::pelloKind ? "- PELLO" : "- MARSK", {94, 78, 85, 25});
-        firmwareNameLabel->setColour(juce::Label::textColourId, findColour(palette::green));
+        firmwareNameLabel->setColour(juce::Label::textColourId, findColour(palette::greenAccent));
         firmwareVersionLabel =
             makeLineLabel(*this, TRANS("firmware version") + " " + firmwareAnswer.version, {175, 78, 180, 25});
     }

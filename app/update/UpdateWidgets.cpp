@@ -15,20 +15,20 @@ std::unique_ptr<VarnelTextButton> makeUpdateButton(int style, const juce::String
 void styleUpdateLabel(juce::Label& label, float height)
 {
     label.setFont(regularFont(height));
-    label.setColour(juce::Label::textColourId, label.getLookAndFeel().findColour(palette::text));
+    label.setColour(juce::Label::textColourId, label.getLookAndFeel().findColour(palette::standardText));
     label.setJustificationType(juce::Justification::centredLeft);
 }
 
 void styleUpdateTitle(juce::Label& label)
 {
     label.setFont(juce::Font(uiTypefaceName(), "Bold", 14.0f));
-    label.setColour(juce::Label::textColourId, label.getLookAndFeel().findColour(palette::text));
+    label.setColour(juce::Label::textColourId, label.getLookAndFeel().findColour(palette::standardText));
 }
 
 void styleUpdateProgressBar(juce::ProgressBar& bar)
 {
     bar.setColour(juce::ProgressBar::backgroundColourId, juce::Colours::white);
-    bar.setColour(juce::ProgressBar::foregroundColourId, bar.getLookAndFeel().findColour(palette::green));
+    bar.setColour(juce::ProgressBar::foregroundColourId, bar.getLookAndFeel().findColour(palette::greenAccent));
     bar.setPercentageDisplay(false);
 }
 } // namespace varnel::component

@@ -11,6 +11,7 @@ namespace
 {
 using namespace varnel::component;
 namespace ids = varnel::tree::ids;
+namespace palette = varnel::palette;
 using varnel::ref::Identity;
 using varnel::ref::PropertyPath;
 using varnel::ref::PropertyPathList;
@@ -58,7 +59,7 @@ TEST(BoundLabel, ShowsTheLeafsValueAndRepaintsWhenItChanges)
     Label label(PropertyPathList(SmallTree::path(ids::Volume)), "Volume", "-", juce::Justification::centredLeft,
                 regularFont(13.0f));
     EXPECT_EQ(label.getText(), "-") << "its own text until bound";
-    EXPECT_EQ(label.findColour(juce::Label::textColourId), varnel::test::palette(0xCCAD2));
+    EXPECT_EQ(label.findColour(juce::Label::textColourId), varnel::test::paletteColour(palette::standardText));
     EXPECT_EQ(label.getJustificationType().getFlags(), juce::Justification::centredLeft);
 
     auto* probe = new RepaintProbe;
@@ -452,7 +453,7 @@ TEST(Knob, PaintsTheFaceAndAnUprightPointerAtTheMiddle)
     const auto image = snapshot(knob, juce::Colours::black);
     varnel::test::keepSnapshot(image, "knob-middle");
     varnel::test::keepSnapshot(snapshot(knob, juce::Colours::black, 2.0f), "knob-middle-x2");
-    const auto pointer = varnel::test::palette(0xCCAE2);
+    const auto pointer = varnel::test::paletteColour(palette::knobIndicator);
     EXPECT_TRUE(varnel::test::near(image.getPixelAt(40, 40 - 24), pointer, 40)) << "above the centre";
     EXPECT_EQ(image.getPixelAt(14, 40), juce::Colour(0xFF404040)) << "face left of the centre";
     EXPECT_EQ(image.getPixelAt(1, 1), juce::Colours::black) << "face corners keep their transparency";
@@ -489,8 +490,8 @@ TEST(Knob, LabelsSitInTheMiddleAndBelow)
     EXPECT_EQ(caption->getBounds(), juce::Rectangle<int>(0, 62, 80, captionHeight));
 
     EXPECT_EQ(caption->getText(), "Gain");
-    EXPECT_EQ(caption->findColour(juce::Label::textColourId), varnel::test::palette(0xCCAE3));
-    EXPECT_EQ(value->findColour(juce::Label::textColourId), varnel::test::palette(0xCCAD2));
+    EXPECT_EQ(caption->findColour(juce::Label::textColourId), varnel::test::paletteColour(palette::knobUnitText));
+    EXPECT_EQ(value->findColour(juce::Label::textColourId), varnel::test::paletteColour(palette::standardText));
     EXPECT_EQ(caption->getFont().getHeight(), 13.0f);
     EXPECT_EQ(value->getFont().getHeight(), 15.0f);
     bool clicks = true, childClicks = true;

@@ -8,13 +8,16 @@
 #include "app/toolkit/ToggleTextButtons.h"
 #include "device/pello/PelloApiV1.h"
 
+#include <optional>
+
 namespace
 {
 using namespace varnel::component;
 namespace ids = varnel::tree::ids;
+namespace palette = varnel::palette;
 using varnel::ref::PropertyPathList;
 using varnel::test::near;
-using varnel::test::palette;
+using varnel::test::paletteColour;
 using varnel::test::SmallTree;
 using varnel::test::snapshot;
 using varnel::test::solidImage;
@@ -31,7 +34,8 @@ PropertyPathList pathOf(const juce::Identifier& name)
     return PropertyPathList(SmallTree::path(name));
 }
 
-const std::array<int, 4> plainText{0xCCAD2, 0xCCACE, 0xCCACE, 0xCCACE};
+const std::array<palette::ColourId, 4> plainText{palette::standardText, palette::transparent, palette::transparent,
+                                                 palette::transparent};
 
 ButtonImageSet colouredImages(bool pressed, bool hover, bool active)
 {
@@ -47,7 +51,7 @@ ButtonImageSet colouredImages(bool pressed, bool hover, bool active)
 }
 
 std::unique_ptr<Button> imageButton(bool inverted, ButtonImageSet images = colouredImages(true, true, true),
-                                    std::array<int, 4> colours = plainText, const juce::String& text = {},
+                                    std::array<palette::ColourId, 4> colours = plainText, const juce::String& text = {},
                                     int inset = 0, varnel::tooltips::TooltipKey key = {})
 {
     auto button = std::make_unique<Button>(key, pathOf(ids::Mute), std::move(images), true, inverted, text, colours,
@@ -157,30 +161,54 @@ TEST(ImageButton, DrawsTheChosenImageStretchedOverItsBounds)
 
 TEST(ImageButton, ChoosesTheTextColourByState)
 {
-    constexpr int none = 0xCCACE;
+    constexpr auto none = palette::transparent;
     struct Case
     {
-        std::array<int, 4> ids; // normal, down, hover, on
+        std::array<palette::ColourId, 4> ids; // normal, down, hover, on
         bool on, highlighted, down;
-        int expected;
+        palette::ColourId expected;
     };
     const std::vector<Case> cases{
-        {{0xCCAD2, none, none, none}, false, false, false, 0xCCAD2},
-        {{0xCCAD2, none, none, none}, false, true, false, 0xCCAD2},
-        {{0xCCAD2, none, none, none}, false, true, true, 0xCCAD2},
-        {{0xCCAD2, none, none, none}, true, true, true, 0xCCAD2},
-        {{0xCCAD2, 0xCCAED, 0xCCAF0, 0xCCAEF}, false, false, false, 0xCCAD2},
-        {{0xCCAD2, 0xCCAED, 0xCCAF0, 0xCCAEF}, false, true, false, 0xCCAF0},
-        {{0xCCAD2, 0xCCAED, 0xCCAF0, 0xCCAEF}, false, true, true, 0xCCAED},
-        {{0xCCAD2, 0xCCAED, 0xCCAF0, 0xCCAEF}, true, true, false, 0xCCAEF},
-        {{0xCCAD2, 0xCCAED, 0xCCAF0, 0xCCAEF}, true, false, true, 0xCCAED},
-        {{0xCCAD2, 0xCCAED, 0xCCAF0, none}, true, false, false, 0xCCAED}, // on without its own id: the down one
-        {{0xCCAD2, none, 0xCCAF0, none}, true, true, false, 0xCCAF0},
+        {{palette::standardText, none, none, none}, false, false, false, palette::standardText},
+        {{palette::standardText, none, none, none}, false, true, false, palette::standardText},
+        {{palette::standardText, none, none, none}, false, true, true, palette::standardText},
+        {{palette::standardText, none, none, none}, true, true, true, palette::standardText},
+        {{palette::standardText, palette::greenAccent, palette::blueAccent, palette::orangeAccent},
+         false,
+         false,
+         false,
+         palette::standardText},
+        {{palette::standardText, palette::greenAccent, palette::blueAccent, palette::orangeAccent},
+         false,
+         true,
+         false,
+         palette::blueAccent},
+        {{palette::standardText, palette::greenAccent, palette::blueAccent, palette::orangeAccent},
+         false,
+         true,
+         true,
+         palette::greenAccent},
+        {{palette::standardText, palette::greenAccent, palette::blueAccent, palette::orangeAccent},
+         true,
+         true,
+         false,
+         palette::orangeAccent},
+        {{palette::standardText, palette::greenAccent, palette::blueAccent, palette::orangeAccent},
+         true,
+         false,
+         true,
+         palette::greenAccent},
+        {{palette::standardText, palette::greenAccent, palette::blueAccent, none},
+         true,
+         false,
+         false,
+         palette::greenAccent}, // on without its own id: the down one
+        {{palette::standardText, none, palette::blueAccent, none}, true, true, false, palette::blueAccent},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(juce::String::toHexString(c.ids[0]) + " " + juce::String::toHexString(c.ids[1]) + " "
-                     + juce::String::toHexString(c.ids[2]) + " " + juce::String::toHexString(c.ids[3])
+        auto hex = [](palette::ColourId id) { return juce::String::toHexString(static_cast<int>(id)); };
+        SCOPED_TRACE(hex(c.ids[0]) + " " + hex(c.ids[1]) + " " + hex(c.ids[2]) + " " + hex(c.ids[3])
                      + (c.on ? " on" : "") + (c.highlighted ? " highlighted" : "") + (c.down ? " down" : ""));
         const auto button = imageButton(false, colouredImages(true, true, true), c.ids, "MUTE");
         button->setToggleState(c.on, juce::dontSendNotification);
@@ -265,15 +293,15 @@ TEST(CapsuleToggleButton, DrawsTheKnobAtTheEndOfItsState)
 
     const auto off = snapshot(button, background);
     varnel::test::keepSnapshot(off, "capsule-off");
-    EXPECT_EQ(off.getPixelAt(10, 10), palette(0xCCAFA)) << "knob at the left end";
+    EXPECT_EQ(off.getPixelAt(10, 10), paletteColour(palette::capsuleKnob)) << "knob at the left end";
     EXPECT_EQ(off.getPixelAt(30, 10), background) << "an outline only";
-    EXPECT_TRUE(near(off.getPixelAt(20, 0), palette(0xCCAF9), 8)) << "the outline";
+    EXPECT_TRUE(near(off.getPixelAt(20, 0), paletteColour(palette::capsuleTrackOutlineOff), 8)) << "the outline";
 
     button.setToggleState(true, juce::dontSendNotification);
     const auto on = snapshot(button, background);
     varnel::test::keepSnapshot(on, "capsule-on");
-    EXPECT_EQ(on.getPixelAt(30, 10), palette(0xCCAFA)) << "knob at the right end";
-    EXPECT_EQ(on.getPixelAt(8, 10), palette(0xCCAF8)) << "filled";
+    EXPECT_EQ(on.getPixelAt(30, 10), paletteColour(palette::capsuleKnob)) << "knob at the right end";
+    EXPECT_EQ(on.getPixelAt(8, 10), paletteColour(palette::capsuleTrackOn)) << "filled";
 }
 
 // ---- radio buttons ----
@@ -326,12 +354,12 @@ TEST(CircleRadioButton, DrawsADotOnlyWhenSelected)
     const auto background = juce::Colour(0xFF102030);
     const auto unselected = snapshot(button, background);
     EXPECT_EQ(unselected.getPixelAt(13, 13), background);
-    EXPECT_TRUE(near(unselected.getPixelAt(13, 4), palette(0xCCAFE), 30)) << "the ring";
+    EXPECT_TRUE(near(unselected.getPixelAt(13, 4), paletteColour(palette::radioRing), 30)) << "the ring";
 
     button.setToggleState(true, juce::dontSendNotification);
     const auto selected = snapshot(button, background);
     varnel::test::keepSnapshot(selected, "radio-selected");
-    EXPECT_EQ(selected.getPixelAt(13, 13), palette(0xCCAFF));
+    EXPECT_EQ(selected.getPixelAt(13, 13), paletteColour(palette::radioDot));
 }
 
 // ---- text buttons ----
@@ -340,23 +368,37 @@ TEST(VarnelTextButton, StylesTakeTheirColoursFromThePalette)
 {
     varnel::test::DefaultLookAndFeel lookAndFeel;
     const juce::Colour black(0xFF000000), white(0xFFFFFFFF);
-    using Row = std::array<int, 4>; // normal, highlighted, down, on; 0 = constructor default
+    using Row = std::array<std::optional<palette::ColourId>, 4>; // normal, highlighted, down, on
+    constexpr std::nullopt_t unset = std::nullopt;               // the constructor default stays
     struct Case
     {
         int style;
         Row fill, outline, text;
     };
     const std::vector<Case> cases{
-        {0, {0xCCAD8, 0xCCAD9, 0xCCADA, 0}, {0xCCADE, 0xCCADE, 0xCCAED, 0}, {0xCCAD2, 0xCCAED, 0xCCAED, 0}},
-        {2, {0xCCADB, 0xCCADC, 0xCCADD, 0}, {0xCCAED, 0xCCAED, 0xCCAED, 0}, {0xCCAED, 0xCCAED, 0xCCAED, 0}},
-        {3, {0xCCADB, 0xCCADC, 0xCCADD, 0}, {0xCCAD2, 0xCCAD2, 0xCCAD2, 0}, {0xCCAD2, 0xCCAD2, 0xCCAD2, 0}},
-        {4, {0xCCAD1, 0xCCAD1, 0xCCAD1, 0}, {0xCCAD0, 0xCCAD0, 0xCCAD0, 0}, {0xCCAD0, 0xCCAD0, 0xCCAD0, 0}},
+        {0,
+         {palette::controlFill, palette::controlFillHighlighted, palette::controlFillDown, unset},
+         {palette::panelFrame, palette::panelFrame, palette::greenAccent, unset},
+         {palette::standardText, palette::greenAccent, palette::greenAccent, unset}},
+        {2,
+         {palette::darkButtonFill, palette::darkButtonFillHighlighted, palette::darkButtonFillDown, unset},
+         {palette::greenAccent, palette::greenAccent, palette::greenAccent, unset},
+         {palette::greenAccent, palette::greenAccent, palette::greenAccent, unset}},
+        {3,
+         {palette::darkButtonFill, palette::darkButtonFillHighlighted, palette::darkButtonFillDown, unset},
+         {palette::standardText, palette::standardText, palette::standardText, unset},
+         {palette::standardText, palette::standardText, palette::standardText, unset}},
+        {4,
+         {palette::fillerPanelBackground, palette::fillerPanelBackground, palette::fillerPanelBackground, unset},
+         {palette::panelBackground, palette::panelBackground, palette::panelBackground, unset},
+         {palette::panelBackground, palette::panelBackground, palette::panelBackground, unset}},
         {5,
-         {0xCCAD8, 0xCCAD9, 0xCCADA, 0xCCAD9},
-         {0xCCADE, 0xCCADE, 0xCCAF0, 0xCCAF0},
-         {0xCCAD2, 0xCCAF0, 0xCCAF0, 0xCCAF0}},
-        {7, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-        {-1, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+         {palette::controlFill, palette::controlFillHighlighted, palette::controlFillDown,
+          palette::controlFillHighlighted},
+         {palette::panelFrame, palette::panelFrame, palette::blueAccent, palette::blueAccent},
+         {palette::standardText, palette::blueAccent, palette::blueAccent, palette::blueAccent}},
+        {7, {}, {}, {}},
+        {-1, {}, {}, {}},
     };
     for (const auto& c : cases)
     {
@@ -366,9 +408,9 @@ TEST(VarnelTextButton, StylesTakeTheirColoursFromThePalette)
         for (std::size_t i = 0; i < 4; ++i)
         {
             SCOPED_TRACE(i);
-            EXPECT_EQ(colours.fill[i], c.fill[i] != 0 ? palette(c.fill[i]) : black);
-            EXPECT_EQ(colours.outline[i], c.outline[i] != 0 ? palette(c.outline[i]) : white);
-            EXPECT_EQ(colours.text[i], c.text[i] != 0 ? palette(c.text[i]) : white);
+            EXPECT_EQ(colours.fill[i], c.fill[i] ? paletteColour(*c.fill[i]) : black);
+            EXPECT_EQ(colours.outline[i], c.outline[i] ? paletteColour(*c.outline[i]) : white);
+            EXPECT_EQ(colours.text[i], c.text[i] ? paletteColour(*c.text[i]) : white);
         }
         EXPECT_EQ(colours.cornerSize, 3.0f);
     }
@@ -379,11 +421,11 @@ TEST(VarnelTextButton, StyleOneDimsTheHighlightedFill)
     varnel::test::DefaultLookAndFeel lookAndFeel;
     VarnelTextButton button(1, "Next", regularFont(13.0f));
     const auto& colours = button.buttonColours();
-    EXPECT_EQ(colours.fill[0], palette(0xCCAED));
-    EXPECT_EQ(colours.fill[1], palette(0xCCAED).withAlpha(static_cast<juce::uint8>(204)));
-    EXPECT_EQ(colours.fill[2], palette(0xCCAEE));
-    EXPECT_EQ(colours.outline[1], palette(0xCCACE));
-    EXPECT_EQ(colours.text[2], palette(0xCCAD4));
+    EXPECT_EQ(colours.fill[0], paletteColour(palette::greenAccent));
+    EXPECT_EQ(colours.fill[1], paletteColour(palette::greenAccent).withAlpha(static_cast<juce::uint8>(204)));
+    EXPECT_EQ(colours.fill[2], paletteColour(palette::greenButtonFillDown));
+    EXPECT_EQ(colours.outline[1], paletteColour(palette::transparent));
+    EXPECT_EQ(colours.text[2], paletteColour(palette::textOnGreen));
 }
 
 TEST(VarnelTextButton, ARestyleKeepsTheEntriesTheNewStyleLeavesAlone)
@@ -391,9 +433,10 @@ TEST(VarnelTextButton, ARestyleKeepsTheEntriesTheNewStyleLeavesAlone)
     varnel::test::DefaultLookAndFeel lookAndFeel;
     VarnelTextButton button(5, "Link", regularFont(13.0f));
     button.applyStyle(0);
-    EXPECT_EQ(button.buttonColours().fill[3], palette(0xCCAD9)) << "style 5's on fill stays";
-    EXPECT_EQ(button.buttonColours().fill[0], palette(0xCCAD8));
-    EXPECT_EQ(button.buttonColours().outline[2], palette(0xCCAED));
+    EXPECT_EQ(button.buttonColours().fill[3], paletteColour(palette::controlFillHighlighted))
+        << "style 5's on fill stays";
+    EXPECT_EQ(button.buttonColours().fill[0], paletteColour(palette::controlFill));
+    EXPECT_EQ(button.buttonColours().outline[2], paletteColour(palette::greenAccent));
 }
 
 TEST(VarnelTextButton, HoldsItsTextAndFontForTheLookAndFeel)
@@ -414,10 +457,10 @@ TEST(VarnelTextButton, HoldsItsTextAndFontForTheLookAndFeel)
     EXPECT_EQ(plain.ownFont()->getHeight(), 9.0f) << "a copy is kept";
 
     button.setSize(160, 30);
-    varnel::test::keepSnapshot(snapshot(button, palette(0xCCACF)), "text-button-style0");
+    varnel::test::keepSnapshot(snapshot(button, paletteColour(palette::windowBackground)), "text-button-style0");
     VarnelTextButton next(1, "Next", regularFont(15.0f));
     next.setSize(100, 30);
-    varnel::test::keepSnapshot(snapshot(next, palette(0xCCACF)), "text-button-style1");
+    varnel::test::keepSnapshot(snapshot(next, paletteColour(palette::windowBackground)), "text-button-style1");
 }
 
 TEST(VarnelToggleButton, FollowsAndWritesItsBooleanLeaf)
@@ -427,7 +470,7 @@ TEST(VarnelToggleButton, FollowsAndWritesItsBooleanLeaf)
     VarnelToggleButton button(pathOf(ids::Mute), 5, "MUTE", regularFont(13.0f));
     EXPECT_TRUE(button.isToggleable());
     EXPECT_TRUE(button.getClickingTogglesState());
-    EXPECT_EQ(button.findColour(juce::TextButton::buttonOnColourId), palette(0xCCAED));
+    EXPECT_EQ(button.findColour(juce::TextButton::buttonOnColourId), paletteColour(palette::greenAccent));
     varnel::tree::bindIdentity(tree.tree.root.get(), &button);
 
     click(button);
@@ -439,7 +482,7 @@ TEST(VarnelToggleButton, FollowsAndWritesItsBooleanLeaf)
 
     button.setSize(80, 26);
     button.setToggleState(true, juce::dontSendNotification);
-    varnel::test::keepSnapshot(snapshot(button, palette(0xCCACF)), "toggle-button-on");
+    varnel::test::keepSnapshot(snapshot(button, paletteColour(palette::windowBackground)), "toggle-button-on");
 }
 
 TEST(VarnelBitfieldButton, SetsAndClearsAllBitsOfItsMask)

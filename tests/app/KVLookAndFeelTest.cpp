@@ -1,6 +1,7 @@
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/KVLookAndFeel.h"
 #include "app/toolkit/LookAndFeelHooks.h"
+#include "app/toolkit/Palette.h"
 #include "WidgetTestSupport.h"
 #include "support/ScopedEnvironment.h"
 
@@ -10,6 +11,7 @@ namespace
 {
 using varnel::KVLookAndFeel;
 namespace component = varnel::component;
+namespace palette = varnel::palette;
 
 using varnel::test::DefaultLookAndFeel;
 
@@ -50,26 +52,74 @@ TEST(ParseColour, ReadsHexTextsAndColourNames)
 
 TEST(Palette, HoldsEveryColourUnderItsId)
 {
-    const std::vector<std::pair<int, juce::uint32>> palette{
-        {0xCCACE, 0x00000000}, {0xCCACF, 0xFF1F1E1E}, {0xCCAD0, 0xFF282828}, {0xCCAD1, 0xFF3E3E3E},
-        {0xCCAD2, 0xFFFFFFFF}, {0xCCAD3, 0xFFC0C0C0}, {0xCCAD4, 0xFF000000}, {0xCCAD5, 0xFFB0B0B0},
-        {0xCCAD6, 0xFFA0A0A0}, {0xCCAD7, 0xFF808080}, {0xCCAD8, 0xFF515151}, {0xCCAD9, 0xFF332F2F},
-        {0xCCADA, 0xFF000000}, {0xCCADB, 0xFF000000}, {0xCCADC, 0xFF202020}, {0xCCADD, 0xFF707070},
-        {0xCCADE, 0xFF000000}, {0xCCADF, 0xFF999898}, {0xCCAE0, 0xFF000000}, {0xCCAE1, 0xFF999999},
-        {0xCCAE2, 0xFFE0E0E0}, {0xCCAE3, 0xFF808080}, {0xCCAE4, 0xFF424242}, {0xCCAE5, 0xFFB0B0B0},
-        {0xCCAE6, 0xFF363434}, {0xCCAE7, 0xFFFFA500}, {0xCCAE8, 0xFFFF0000}, {0xCCAE9, 0x99FFFFFF},
-        {0xCCAEA, 0xFF999999}, {0xCCAEB, 0xFFACACAC}, {0xCCAEC, 0xFFDDDDDD}, {0xCCAED, 0xFF96BE0D},
-        {0xCCAEE, 0x5096BE0D}, {0xCCAEF, 0xFFFB7933}, {0xCCAF0, 0xFF2184F5}, {0xCCAF1, 0x502184F5},
-        {0xCCAF2, 0xFFFF0000}, {0xCCAF3, 0xFF515151}, {0xCCAF4, 0xFF79990A}, {0xCCAF5, 0xC0000000},
-        {0xCCAF6, 0xA03E3E3E}, {0xCCAF7, 0xCC282828}, {0xCCAF8, 0xFF96BE0D}, {0xCCAF9, 0xFFC0C0C0},
-        {0xCCAFA, 0xFFFFFFFF}, {0xCCAFB, 0xFFD0D0D0}, {0xCCAFC, 0xFFB0B0B0}, {0xCCAFD, 0x00000000},
-        {0xCCAFE, 0xFFC0C0C0}, {0xCCAFF, 0xFFFFFFFF}, {0xCCB00, 0xFFD0D0D0}, {0xCCB01, 0xFFB0B0B0},
-        {0xCCB02, 0xFFE0E0E0}, {0xCCB03, 0xFF3C3C3C},
+    // Every id of the palette with its colour, and the entry the code names it by.
+    struct Entry
+    {
+        int id;
+        palette::ColourId name;
+        juce::uint32 argb;
+    };
+    const std::vector<Entry> entries{
+        {0xCCACE, palette::transparent, 0x00000000},
+        {0xCCACF, palette::windowBackground, 0xFF1F1E1E},
+        {0xCCAD0, palette::panelBackground, 0xFF282828},
+        {0xCCAD1, palette::fillerPanelBackground, 0xFF3E3E3E},
+        {0xCCAD2, palette::standardText, 0xFFFFFFFF},
+        {0xCCAD3, palette::secondaryText, 0xFFC0C0C0},
+        {0xCCAD4, palette::textOnGreen, 0xFF000000},
+        {0xCCAD5, palette::unusedLightGrey, 0xFFB0B0B0},
+        {0xCCAD6, palette::stripCaptionText, 0xFFA0A0A0},
+        {0xCCAD7, palette::descriptionText, 0xFF808080},
+        {0xCCAD8, palette::controlFill, 0xFF515151},
+        {0xCCAD9, palette::controlFillHighlighted, 0xFF332F2F},
+        {0xCCADA, palette::controlFillDown, 0xFF000000},
+        {0xCCADB, palette::darkButtonFill, 0xFF000000},
+        {0xCCADC, palette::darkButtonFillHighlighted, 0xFF202020},
+        {0xCCADD, palette::darkButtonFillDown, 0xFF707070},
+        {0xCCADE, palette::panelFrame, 0xFF000000},
+        {0xCCADF, palette::unusedWarmGrey, 0xFF999898},
+        {0xCCAE0, palette::unusedBlack, 0xFF000000},
+        {0xCCAE1, palette::unusedGrey, 0xFF999999},
+        {0xCCAE2, palette::knobIndicator, 0xFFE0E0E0},
+        {0xCCAE3, palette::knobUnitText, 0xFF808080},
+        {0xCCAE4, palette::menuBackground, 0xFF424242},
+        {0xCCAE5, palette::comboBoxArrow, 0xFFB0B0B0},
+        {0xCCAE6, palette::clipIndicatorClear, 0xFF363434},
+        {0xCCAE7, palette::unusedOrange, 0xFFFFA500},
+        {0xCCAE8, palette::unusedRed, 0xFFFF0000},
+        {0xCCAE9, palette::unusedTranslucentWhite, 0x99FFFFFF},
+        {0xCCAEA, palette::unusedSecondGrey, 0xFF999999},
+        {0xCCAEB, palette::graphFrame, 0xFFACACAC},
+        {0xCCAEC, palette::graphLevelLine, 0xFFDDDDDD},
+        {0xCCAED, palette::greenAccent, 0xFF96BE0D},
+        {0xCCAEE, palette::greenButtonFillDown, 0x5096BE0D},
+        {0xCCAEF, palette::orangeAccent, 0xFFFB7933},
+        {0xCCAF0, palette::blueAccent, 0xFF2184F5},
+        {0xCCAF1, palette::unusedTranslucentBlue, 0x502184F5},
+        {0xCCAF2, palette::clipIndicatorClipped, 0xFFFF0000},
+        {0xCCAF3, palette::equalizerPointTip, 0xFF515151},
+        {0xCCAF4, palette::unusedDarkGreen, 0xFF79990A},
+        {0xCCAF5, palette::darkOverlay, 0xC0000000},
+        {0xCCAF6, palette::stereoLinkLabelBackground, 0xA03E3E3E},
+        {0xCCAF7, palette::disabledButtonOverlay, 0xCC282828},
+        {0xCCAF8, palette::capsuleTrackOn, 0xFF96BE0D},
+        {0xCCAF9, palette::capsuleTrackOutlineOff, 0xFFC0C0C0},
+        {0xCCAFA, palette::capsuleKnob, 0xFFFFFFFF},
+        {0xCCAFB, palette::capsuleKnobHighlighted, 0xFFD0D0D0},
+        {0xCCAFC, palette::capsuleKnobDown, 0xFFB0B0B0},
+        {0xCCAFD, palette::radioFillSelected, 0x00000000},
+        {0xCCAFE, palette::radioRing, 0xFFC0C0C0},
+        {0xCCAFF, palette::radioDot, 0xFFFFFFFF},
+        {0xCCB00, palette::radioDotHighlighted, 0xFFD0D0D0},
+        {0xCCB01, palette::radioDotDown, 0xFFB0B0B0},
+        {0xCCB02, palette::concertinaArrow, 0xFFE0E0E0},
+        {0xCCB03, palette::concertinaBackground, 0xFF3C3C3C},
     };
     KVLookAndFeel lookAndFeel;
-    ASSERT_EQ(palette.size(), 54u);
-    for (const auto& [id, argb] : palette)
+    ASSERT_EQ(entries.size(), 54u);
+    for (const auto& [id, name, argb] : entries)
     {
+        EXPECT_EQ(static_cast<int>(name), id) << std::hex << id;
         EXPECT_TRUE(lookAndFeel.isColourSpecified(id)) << std::hex << id;
         EXPECT_EQ(lookAndFeel.findColour(id).getARGB(), argb) << std::hex << id;
     }
@@ -77,7 +127,7 @@ TEST(Palette, HoldsEveryColourUnderItsId)
     // Any component without a look-and-feel of its own sees the palette.
     DefaultLookAndFeel installed;
     juce::Component widget;
-    EXPECT_EQ(widget.findColour(0xCCAED).getARGB(), 0xFF96BE0Du);
+    EXPECT_EQ(widget.findColour(palette::greenAccent).getARGB(), 0xFF96BE0Du);
 }
 
 TEST(Palette, SetsTheFrameworksOwnColours)

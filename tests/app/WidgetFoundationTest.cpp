@@ -14,8 +14,9 @@
 namespace
 {
 using namespace varnel::component;
+namespace palette = varnel::palette;
 using varnel::test::near;
-using varnel::test::palette;
+using varnel::test::paletteColour;
 using varnel::test::snapshot;
 using varnel::test::solidImage;
 
@@ -234,8 +235,8 @@ TEST(Picture, PlaceCentredUsesTheLogicalSize)
 TEST(Panel, PaintsItsImageOrTheStandardBackgroundOrNothing)
 {
     varnel::test::DefaultLookAndFeel lookAndFeel;
-    const auto frame = palette(0xCCADE);
-    const auto body = palette(0xCCAD0);
+    const auto frame = paletteColour(palette::panelFrame);
+    const auto body = paletteColour(palette::panelBackground);
 
     Panel bare(MultiRes(), false);
     bare.setSize(10, 10);
@@ -270,9 +271,9 @@ TEST(Panel, EmptyPanelUsesTheFillerColour)
     EmptyPanel filler;
     filler.setSize(6, 4);
     const auto image = snapshot(filler);
-    EXPECT_EQ(image.getPixelAt(0, 0), palette(0xCCADE));
-    EXPECT_EQ(image.getPixelAt(5, 3), palette(0xCCADE));
-    EXPECT_EQ(image.getPixelAt(2, 2), palette(0xCCAD1));
+    EXPECT_EQ(image.getPixelAt(0, 0), paletteColour(palette::panelFrame));
+    EXPECT_EQ(image.getPixelAt(5, 3), paletteColour(palette::panelFrame));
+    EXPECT_EQ(image.getPixelAt(2, 2), paletteColour(palette::fillerPanelBackground));
 }
 
 // ---- decorations ----
@@ -280,7 +281,7 @@ TEST(Panel, EmptyPanelUsesTheFillerColour)
 TEST(SeparatorLine, DrawsABandOneAndAHalfPixelsWideThroughTheMiddle)
 {
     varnel::test::DefaultLookAndFeel lookAndFeel;
-    const auto line = palette(0xCCADE);
+    const auto line = paletteColour(palette::panelFrame);
 
     SeparatorLine vertical(true);
     vertical.setSize(11, 8);
@@ -331,8 +332,8 @@ TEST(Dots, FillsTheFirstDotsAndCentresTheRow)
 TEST(Overlays, DarkOverlaysFillWithTheTranslucentBlack)
 {
     varnel::test::DefaultLookAndFeel lookAndFeel;
-    const auto expected = juce::Colours::white.overlaidWith(palette(0xCCAF5));
-    ASSERT_LT(palette(0xCCAF5).getAlpha(), 255);
+    const auto expected = juce::Colours::white.overlaidWith(paletteColour(palette::darkOverlay));
+    ASSERT_LT(paletteColour(palette::darkOverlay).getAlpha(), 255);
 
     DarkOverlay overlay;
     overlay.setSize(5, 5);
@@ -380,7 +381,8 @@ TEST(Overlays, ButtonOverlays)
     transparent.setSize(20, 20);
 
     const auto grey = snapshot(disabled, juce::Colours::white);
-    EXPECT_TRUE(near(grey.getPixelAt(10, 10), juce::Colours::white.overlaidWith(palette(0xCCAF7))));
+    EXPECT_TRUE(near(grey.getPixelAt(10, 10),
+                     juce::Colours::white.overlaidWith(paletteColour(palette::disabledButtonOverlay))));
     EXPECT_TRUE(near(grey.getPixelAt(0, 0), juce::Colours::white, 8)) << "rounded corner";
 
     const auto clear = snapshot(transparent, juce::Colours::white);
@@ -424,7 +426,8 @@ TEST(StatusBar, SizesItselfAndShowsItsText)
 
     bar.setText({});
     bar.setSize(20, 24);
-    EXPECT_EQ(snapshot(bar).getPixelAt(10, 10), palette(0xCCACF)) << "window colour without an image";
+    EXPECT_EQ(snapshot(bar).getPixelAt(10, 10), paletteColour(palette::windowBackground))
+        << "window colour without an image";
 
     StatusBar pictured{MultiRes{solidImage(2, 2, red)}};
     pictured.setSize(20, 24);

@@ -7,6 +7,7 @@
 #include "app/Tooltips.h"
 #include "app/toolkit/KVLookAndFeel.h"
 #include "app/toolkit/MultiRes.h"
+#include "app/toolkit/Palette.h"
 #include "model/Binding.h"
 #include "model/ParameterTree.h"
 #include "model/StateIds.h"
@@ -42,7 +43,7 @@ public:
     KVLookAndFeel lookAndFeel;
 };
 
-inline juce::Colour palette(int id)
+inline juce::Colour paletteColour(palette::ColourId id)
 {
     return juce::LookAndFeel::getDefaultLookAndFeel().findColour(id);
 }

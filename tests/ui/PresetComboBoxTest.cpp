@@ -650,7 +650,8 @@ TEST_F(PresetComboBoxTest, LooksLikeTheKitsBoxWithItsList)
     auto& b = makeBox();
     choose(idOf("Vocal"));
 
-    varnel::test::keepSnapshot(varnel::test::snapshot(owner, lookAndFeel.findColour(0xCCACF)), "preset-combo-box");
+    varnel::test::keepSnapshot(varnel::test::snapshot(owner, lookAndFeel.findColour(palette::windowBackground)),
+                               "preset-combo-box");
 
     juce::DocumentWindow window("Presets", juce::Colours::black, 0, true);
     window.setContentNonOwned(&owner, true);

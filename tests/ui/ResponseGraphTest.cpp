@@ -498,8 +498,8 @@ TEST_F(ResponseGraphTest, DisabledBandShowsGreyButStillDragsAndWrites)
     const auto background = juce::Colours::black;
     const auto ringPixel = [&] { return test::snapshot(point, background).getPixelAt(14, 1); };
     const auto fillPixel = [&] { return test::snapshot(point, background).getPixelAt(6, 14); };
-    const auto grey = test::palette(0xCCAF3);
-    const auto green = test::palette(0xCCAED);
+    const auto grey = test::paletteColour(palette::equalizerPointTip);
+    const auto green = test::paletteColour(palette::greenAccent);
 
     EXPECT_TRUE(test::near(ringPixel(), grey, 40)) << ringPixel().toString();
     drag(point, {50.0f, 0.0f});
@@ -601,7 +601,7 @@ TEST_F(ResponseGraphTest, CurveIsDrawnAcrossTheGraphInTheAccentColour)
 
     const auto image = test::snapshot(made, juce::Colours::black);
     test::keepSnapshot(image, "response-graph-curve");
-    const auto green = test::palette(0xCCAED);
+    const auto green = test::paletteColour(palette::greenAccent);
     const auto isGreen = [&](juce::Colour c) { return test::near(c, green, 60); };
     EXPECT_GT(test::countPixels(image, {2, 163, 6, 3}, isGreen), 0) << "0 dB at the left edge";
     EXPECT_GT(test::countPixels(image, {611, 163, 6, 3}, isGreen), 0) << "0 dB at the right edge";
@@ -619,10 +619,12 @@ TEST_F(ResponseGraphTest, GraphViewWithPointsAndTip)
     auto& made = boundGraph();
     made.getPoint(1).showInfoTip();
     drag(made.getPoint(3), {0.0f, 0.0f});
-    const auto image = test::snapshot(made, test::palette(0xCCACF));
+    const auto image = test::snapshot(made, test::paletteColour(palette::windowBackground));
     test::keepSnapshot(image, "response-graph");
-    test::keepSnapshot(test::snapshot(made, test::palette(0xCCACF), 2.0f), "response-graph@2x");
-    EXPECT_GT(test::countColour(image, made.getTip(1).getBounds().reduced(10), test::palette(0xCCAD0)), 0);
+    test::keepSnapshot(test::snapshot(made, test::paletteColour(palette::windowBackground), 2.0f), "response-graph@2x");
+    EXPECT_GT(
+        test::countColour(image, made.getTip(1).getBounds().reduced(10), test::paletteColour(palette::panelBackground)),
+        0);
 }
 
 // ---- the constrainer alone ----

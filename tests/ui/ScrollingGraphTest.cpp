@@ -107,7 +107,7 @@ float expanderTrace(float level, float gain, float threshold)
 struct BoundGraph
 {
     BoundGraph(GraphPage& page, const juce::Identifier& group, PropertyPathList traced,
-               ScrollingGraph::TraceFunction function, int colourId = 0xCCAEF)
+               ScrollingGraph::TraceFunction function, palette::ColourId colourId = palette::orangeAccent)
         : editor(group)
     {
         graph =
@@ -125,7 +125,8 @@ struct BoundGraph
     }
     static BoundGraph expander(GraphPage& page)
     {
-        return {page, ids::Expander, paths({ids::InLevel, ids::Gain, ids::Threshold}), expanderTrace, 0xCCAF0};
+        return {page, ids::Expander, paths({ids::InLevel, ids::Gain, ids::Threshold}), expanderTrace,
+                palette::blueAccent};
     }
 
     BoundGraph(BoundGraph&&) = delete;
@@ -219,7 +220,7 @@ TEST(ScrollingGraph, AnUnboundGraphStartsWithTheLowestThresholdAndSamplesNothing
     varnel::test::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
     ScrollingGraph graph(paths({ids::InLevel, ids::Gain, ids::Makeup}), PropertyPath(ids::Threshold, true), &page,
-                         compressorTrace, -66.0f, 0.0f, -60.0f, -1.0f, 0xCCAEF, page.clock());
+                         compressorTrace, -66.0f, 0.0f, -60.0f, -1.0f, palette::orangeAccent, page.clock());
     EXPECT_FLOAT_EQ(graph.getThresholdDb(), -60.0f);
     EXPECT_TRUE(graph.isOpaque());
     page.tick();
@@ -433,7 +434,7 @@ protected:
     varnel::test::DefaultLookAndFeel lookAndFeel;
     GraphPage page;
 
-    static juce::Colour colour(int id) { return varnel::test::palette(id); }
+    static juce::Colour colour(palette::ColourId id) { return varnel::test::paletteColour(id); }
 
     static bool isColumnOf(const juce::Image& image, int x, int fromY, int toY, juce::Colour colour)
     {
@@ -452,8 +453,8 @@ TEST_F(GraphPaint, AnEmptyGraphShowsTheBackgroundAndTheThresholdLine)
     const auto image = varnel::test::snapshot(*compressor.graph);
     varnel::test::keepSnapshot(image, "scrolling-graph-empty");
 
-    const auto background = colour(0xCCAD0);
-    const auto line = colour(0xCCAEC);
+    const auto background = colour(palette::panelBackground);
+    const auto line = colour(palette::graphLevelLine);
     EXPECT_EQ(varnel::test::countColour(image, {1, 4, 586, 1}, line), 586) << "the line lies on row 4 (y 4.5)";
     EXPECT_EQ(varnel::test::countColour(image, {0, 0, 588, 4}, background), 588 * 4);
     EXPECT_EQ(varnel::test::countColour(image, {0, 5, 588, 310}, background), 588 * 310);
@@ -462,8 +463,8 @@ TEST_F(GraphPaint, AnEmptyGraphShowsTheBackgroundAndTheThresholdLine)
 TEST_F(GraphPaint, TheThresholdLineFollowsTheValueAndWidensWhileHeld)
 {
     const BoundGraph compressor = BoundGraph::compressor(page);
-    const auto line = colour(0xCCAEC);
-    const auto background = colour(0xCCAD0);
+    const auto line = colour(palette::graphLevelLine);
+    const auto background = colour(palette::panelBackground);
     page.compressorThreshold = -60.0; // y 286.36 -> row 286, line at 285.5
     page.tree.pull();
 
@@ -499,10 +500,10 @@ TEST_F(GraphPaint, TheLevelIsFilledBelowItsLineAndTheSecondTraceIsALine)
     const auto image = varnel::test::snapshot(*compressor.graph);
     varnel::test::keepSnapshot(image, "scrolling-graph-compressor");
 
-    const auto background = colour(0xCCAD0);
-    const auto level = colour(0xCCAED);
+    const auto background = colour(palette::panelBackground);
+    const auto level = colour(palette::greenAccent);
     const auto fill = level.interpolatedWith(background, 0.75f);
-    const auto second = colour(0xCCAEF);
+    const auto second = colour(palette::orangeAccent);
 
     // Between the samples and right of the newest one: filled from below the
     // level line to the threshold line, background between the traces.
@@ -534,7 +535,7 @@ TEST_F(GraphPaint, ALevelBelowTheRangeFillsNothingVisible)
     page.nowMs += 500;
     const auto image = varnel::test::snapshot(*compressor.graph);
     for (int x : {100, 300, 500, 560, 587})
-        EXPECT_TRUE(isColumnOf(image, x, 0, 285, colour(0xCCAD0))) << x;
+        EXPECT_TRUE(isColumnOf(image, x, 0, 285, colour(palette::panelBackground))) << x;
 }
 
 TEST_F(GraphPaint, TheDuckerFillsTheOutputAndStrokesLevelAndGain)
@@ -551,13 +552,14 @@ TEST_F(GraphPaint, TheDuckerFillsTheOutputAndStrokesLevelAndGain)
     const auto image = varnel::test::snapshot(*ducker.graph);
     varnel::test::keepSnapshot(image, "scrolling-graph-ducker");
 
-    const auto background = colour(0xCCAD0);
-    const auto output = colour(0xCCAED);
+    const auto background = colour(palette::panelBackground);
+    const auto output = colour(palette::greenAccent);
     const auto fill = output.interpolatedWith(background, 0.75f);
     EXPECT_TRUE(isColumnOf(image, 575, 213, 285, fill));
     EXPECT_TRUE(varnel::test::near(image.getPixelAt(575, 210), output, 40));
-    EXPECT_TRUE(varnel::test::near(image.getPixelAt(575, 52), colour(0xCCAF0), 40)) << "the level in blue";
-    EXPECT_TRUE(varnel::test::near(image.getPixelAt(575, 157), colour(0xCCAEF), 40)) << "the gain in orange";
+    EXPECT_TRUE(varnel::test::near(image.getPixelAt(575, 52), colour(palette::blueAccent), 40)) << "the level in blue";
+    EXPECT_TRUE(varnel::test::near(image.getPixelAt(575, 157), colour(palette::orangeAccent), 40))
+        << "the gain in orange";
     EXPECT_TRUE(isColumnOf(image, 575, 60, 150, background));
     EXPECT_TRUE(isColumnOf(image, 500, 0, 285, background)) << "left of the only sample";
 
@@ -668,7 +670,7 @@ TEST(ScrollingGraph, ANullPageIsNoListenerList)
 {
     varnel::test::DefaultLookAndFeel lookAndFeel;
     const ScrollingGraph graph(paths({ids::InLevel}), PropertyPath(ids::Threshold, true), nullptr, compressorTrace,
-                               -66.0f, 0.0f, -60.0f, -1.0f, 0xCCAEF);
+                               -66.0f, 0.0f, -60.0f, -1.0f, palette::orangeAccent);
     EXPECT_EQ(graph.getDeviceRoot(), nullptr);
 }
 } // namespace

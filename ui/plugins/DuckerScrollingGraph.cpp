@@ -1,12 +1,14 @@
 #include "ui/plugins/DuckerScrollingGraph.h"
 
+#include "app/toolkit/Palette.h"
+
 namespace varnel::component
 {
 namespace
 {
-constexpr int levelColourId = 0xCCAF0;
-constexpr int gainColourId = 0xCCAEF;
-constexpr int outputColourId = 0xCCAED;
+constexpr palette::ColourId levelColourId = palette::blueAccent;
+constexpr palette::ColourId gainColourId = palette::orangeAccent;
+constexpr palette::ColourId outputColourId = palette::greenAccent;
 
 // Level, gain, left and right level feed the traces.
 constexpr int tracedValuesOfThisGraph = 4;

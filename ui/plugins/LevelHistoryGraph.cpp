@@ -1,13 +1,15 @@
 #include "ui/plugins/LevelHistoryGraph.h"
 
+#include "app/toolkit/Palette.h"
+
 #include <algorithm>
 
 namespace varnel::component
 {
 namespace
 {
-constexpr int backgroundColourId = 0xCCAD0;
-constexpr int thresholdColourId = 0xCCAEC;
+constexpr palette::ColourId backgroundColourId = palette::panelBackground;
+constexpr palette::ColourId thresholdColourId = palette::graphLevelLine;
 } // namespace
 
 LevelHistoryGraph::LevelHistoryGraph(ref::PropertyPathList tracedPaths, const ref::PropertyPath& thresholdPath,

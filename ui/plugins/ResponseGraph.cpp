@@ -10,7 +10,6 @@ namespace varnel::component
 {
 namespace
 {
-constexpr int tipGreyPalette = 0xCCAF3;
 
 ref::PropertyPathList withOwnPlaceFirst(ref::PropertyPathList paths)
 {
@@ -22,7 +21,7 @@ ref::PropertyPathList withOwnPlaceFirst(ref::PropertyPathList paths)
     return all;
 }
 
-juce::Colour paletteColour(int id)
+juce::Colour paletteColour(palette::ColourId id)
 {
     return juce::LookAndFeel::getDefaultLookAndFeel().findColour(id);
 }
@@ -32,7 +31,8 @@ bool anyOfShiftCtrlAlt(const juce::ModifierKeys& keys)
     return keys.isShiftDown() || keys.isCtrlDown() || keys.isAltDown();
 }
 
-void setUpLabel(juce::Label& label, const juce::String& text, int colourId, juce::Justification justification)
+void setUpLabel(juce::Label& label, const juce::String& text, palette::ColourId colourId,
+                juce::Justification justification)
 {
     label.setText(text, juce::dontSendNotification);
     label.setFont(regularFont(13.0f));
@@ -79,7 +79,7 @@ ControlPoint::ControlPoint(ref::PropertyPathList paths, const juce::String& labe
       maxGain(maxGainToUse), maxDragGain(maxDragGainToUse), qStepPerPixel(qStep), doubleClickGain(resetGain),
       wheelQFactor(wheelFactor), qMin(qMinimum), qMax(qMaximum), infoTip(tip)
 {
-    setUpLabel(label, labelText, palette::text, juce::Justification::centred);
+    setUpLabel(label, labelText, palette::standardText, juce::Justification::centred);
     addAndMakeVisible(label);
 }
 
@@ -242,12 +242,12 @@ void ControlPoint::valueChanged(juce::Value& value)
 // ---- ControlPointInfoTip ----
 
 ControlPointInfoTip::ControlPointInfoTip(ref::PropertyPathList paths, ControlPoint* followed)
-    : ListeningPropertyBinder(std::move(paths)), point(followed), enabledColour(paletteColour(palette::green)),
-      disabledColour(paletteColour(tipGreyPalette)), innerColour(paletteColour(palette::panelBackground))
+    : ListeningPropertyBinder(std::move(paths)), point(followed), enabledColour(paletteColour(palette::greenAccent)),
+      disabledColour(paletteColour(palette::equalizerPointTip)), innerColour(paletteColour(palette::panelBackground))
 {
     for (auto* row : {&frequencyLabel, &gainLabel, &qLabel})
     {
-        setUpLabel(*row, {}, palette::green, juce::Justification::centredLeft);
+        setUpLabel(*row, {}, palette::greenAccent, juce::Justification::centredLeft);
         addAndMakeVisible(*row);
     }
     setVisible(false);
@@ -345,7 +345,7 @@ ResponseGraph::ResponseGraph(ref::PropertyPathList paths, float minFrequency, fl
         handles[static_cast<std::size_t>(band)] =
             std::make_unique<Handles>(band, *this, minFrequency, maxFrequency, minGain, maxGain);
 
-    curveColour = paletteColour(palette::green);
+    curveColour = paletteColour(palette::greenAccent);
     for (auto& handle : handles)
         addAndMakeVisible(handle->point);
     for (auto& handle : handles)

@@ -4,7 +4,7 @@ namespace varnel::component
 {
 namespace
 {
-constexpr int levelColourId = 0xCCAED;
+constexpr palette::ColourId levelColourId = palette::greenAccent;
 
 // Level, gain and the third value feed the traces.
 constexpr int tracedValuesOfThisGraph = 3;
@@ -12,7 +12,7 @@ constexpr int tracedValuesOfThisGraph = 3;
 
 ScrollingGraph::ScrollingGraph(ref::PropertyPathList tracedPaths, const ref::PropertyPath& thresholdPath,
                                DeviceRoot* page, TraceFunction function, float minDb, float maxDb,
-                               float thresholdMinimumDb, float thresholdMaximumDb, int secondColourId,
+                               float thresholdMinimumDb, float thresholdMaximumDb, palette::ColourId secondColourId,
                                MillisecondClock clockToUse)
     : LevelHistoryGraph(std::move(tracedPaths), thresholdPath, page, tracedValuesOfThisGraph, minDb, maxDb,
                         thresholdMinimumDb, thresholdMaximumDb, std::move(clockToUse)),

@@ -4,6 +4,7 @@
 // with the threshold as a horizontal line. The graph samples on the page's
 // poll tick as one of its tick listeners, from construction to destruction.
 
+#include "app/toolkit/Palette.h"
 #include "ui/plugins/LevelHistoryGraph.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ public:
     // graph.
     ScrollingGraph(ref::PropertyPathList tracedPaths, const ref::PropertyPath& thresholdPath, DeviceRoot* page,
                    TraceFunction traceFunction, float minDb, float maxDb, float thresholdMinDb, float thresholdMaxDb,
-                   int secondColourId, MillisecondClock clock = systemMillisecondClock());
+                   palette::ColourId secondColourId, MillisecondClock clock = systemMillisecondClock());
 
     const GraphTrace& getSecondTrace() const noexcept { return secondTrace; }
 

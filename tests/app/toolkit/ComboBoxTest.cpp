@@ -8,6 +8,7 @@
 namespace
 {
 namespace component = varnel::component;
+namespace palette = varnel::palette;
 namespace test = varnel::test;
 using varnel::testing::pumpFor;
 namespace kittest = varnel::kittest;
@@ -52,16 +53,16 @@ TEST(ComboBox, OffersOptionsWithLabelAndIdAsItemIdPlusOne)
 TEST(ComboBox, TakesItsColoursFromThePalette)
 {
     DefaultLookAndFeel lookAndFeel;
-    const auto& palette = lookAndFeel.lookAndFeel;
+    const auto& installed = lookAndFeel.lookAndFeel;
     for (const bool dark : {false, true})
     {
         component::ComboBox box({}, component::sampleRateOptions(), dark);
-        const auto background = palette.findColour(dark ? 0xCCAE4 : 0xCCAD8);
+        const auto background = installed.findColour(dark ? palette::menuBackground : palette::controlFill);
         for (const int id : {juce::ComboBox::backgroundColourId, juce::ComboBox::outlineColourId,
                              juce::ComboBox::focusedOutlineColourId, juce::ComboBox::buttonColourId})
             EXPECT_EQ(box.findColour(id), background) << "dark " << dark << " id " << id;
-        EXPECT_EQ(box.findColour(juce::ComboBox::textColourId), palette.findColour(0xCCAD2));
-        EXPECT_EQ(box.findColour(juce::ComboBox::arrowColourId), palette.findColour(0xCCAE5));
+        EXPECT_EQ(box.findColour(juce::ComboBox::textColourId), installed.findColour(palette::standardText));
+        EXPECT_EQ(box.findColour(juce::ComboBox::arrowColourId), installed.findColour(palette::comboBoxArrow));
     }
 }
 

@@ -7,6 +7,7 @@
 namespace
 {
 namespace component = varnel::component;
+namespace palette = varnel::palette;
 namespace test = varnel::test;
 using test::DefaultLookAndFeel;
 using varnel::testing::pumpFor;
@@ -130,7 +131,7 @@ TEST_F(ConcertinaSections, ArrowPointsDownWhenOpenAndLeftWhenClosed)
     EXPECT_TRUE(open.getArrowArea().contains(openArrow.getCentre()));
 
     // The bar is drawn in the palette's header colour inside the insets.
-    const auto bar = lookAndFeel.lookAndFeel.findColour(0xCCB03);
+    const auto bar = lookAndFeel.lookAndFeel.findColour(palette::concertinaBackground);
     const auto headerTop = open.getParentComponent()->getY();
     EXPECT_EQ(image.getPixelAt(200, headerTop + 12), bar);
     EXPECT_NE(image.getPixelAt(200, headerTop + 30), bar); // the bottom inset stays clear

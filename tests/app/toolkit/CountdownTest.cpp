@@ -6,6 +6,7 @@
 namespace
 {
 namespace component = varnel::component;
+namespace palette = varnel::palette;
 namespace test = varnel::test;
 using test::DefaultLookAndFeel;
 using varnel::testing::pumpFor;
@@ -137,7 +138,7 @@ TEST(RoundCountdown, RingFillsClockwiseFromTwelveOClock)
     FakeClock clock;
     component::RoundCountdownTimerWidget widget(4.0, clock.source());
     widget.setSize(151, 151);
-    const auto green = lookAndFeel.lookAndFeel.findColour(0xCCAED);
+    const auto green = lookAndFeel.lookAndFeel.findColour(palette::greenAccent);
 
     widget.start();
     clock.now += 1000; // a quarter: the ring covers twelve to three o'clock

@@ -6,6 +6,7 @@
 namespace
 {
 namespace component = varnel::component;
+namespace palette = varnel::palette;
 namespace test = varnel::test;
 using test::DefaultLookAndFeel;
 
@@ -21,7 +22,9 @@ TEST(LabelAndEdit, CaptionLeftEditableEmptyFieldRight)
     EXPECT_FALSE(row.getCaption().isEditable());
     EXPECT_TRUE(row.getField().isEditableOnSingleClick());
     EXPECT_FALSE(row.getField().isEditableOnDoubleClick());
-    EXPECT_EQ(row.getCaption().findColour(juce::TextEditor::textColourId), lookAndFeel.lookAndFeel.findColour(0xCCAD3));
-    EXPECT_EQ(row.getField().findColour(juce::TextEditor::textColourId), lookAndFeel.lookAndFeel.findColour(0xCCAD2));
+    EXPECT_EQ(row.getCaption().findColour(juce::TextEditor::textColourId),
+              lookAndFeel.lookAndFeel.findColour(palette::secondaryText));
+    EXPECT_EQ(row.getField().findColour(juce::TextEditor::textColourId),
+              lookAndFeel.lookAndFeel.findColour(palette::standardText));
 }
 } // namespace

@@ -8,6 +8,7 @@
 namespace
 {
 namespace component = varnel::component;
+namespace palette = varnel::palette;
 namespace test = varnel::test;
 using varnel::testing::pumpFor;
 namespace kittest = varnel::kittest;
@@ -129,8 +130,8 @@ TEST(RotaryMeter, ShowsTheBoundValueOrItsDistanceFromTheReference)
     };
     for (const auto& c : std::vector<Case>{{0.0f, 30.0, 30.0f}, {100.0f, 30.0, 70.0f}, {20.0f, 25.0, -5.0f}})
     {
-        component::RotaryMeter meter({varnel::ref::PropertyPath{"Gain"}}, 0.0f, 100.0f, 0xCCAEF, 40.0f, 3.0f, -141.0f,
-                                     141.0f, false, c.reference);
+        component::RotaryMeter meter({varnel::ref::PropertyPath{"Gain"}}, 0.0f, 100.0f, palette::orangeAccent, 40.0f,
+                                     3.0f, -141.0f, 141.0f, false, c.reference);
         EXPECT_EQ(meter.level, 0.0f);
         FakeLeaf leaf(c.bound);
         kittest::bindLeaves(meter, {&leaf});
@@ -166,7 +167,8 @@ TEST(RotaryMeter, RingGrowsFromTheStartOrReachesBackToTheEnd)
     };
     for (const auto& c : cases)
     {
-        component::RotaryMeter meter({}, 0.0f, 100.0f, 0xCCAED, 50.0f, 6.0f, 0.0f, 360.0f, c.fromEnd, 0.0f);
+        component::RotaryMeter meter({}, 0.0f, 100.0f, palette::greenAccent, 50.0f, 6.0f, 0.0f, 360.0f, c.fromEnd,
+                                     0.0f);
         meter.setSize(120, 120);
         meter.level = c.level;
         const auto ring = meter.segment();
@@ -185,7 +187,7 @@ TEST(RotaryMeter, DrawsNothingForAnEmptyRange)
     DefaultLookAndFeel lookAndFeel;
     for (const float maximum : {10.0f, 5.0f})
     {
-        component::RotaryMeter meter({}, 10.0f, maximum, 0xCCAED, 30.0f, 3.0f, 0.0f, 360.0f, false, 0.0f);
+        component::RotaryMeter meter({}, 10.0f, maximum, palette::greenAccent, 30.0f, 3.0f, 0.0f, 360.0f, false, 0.0f);
         meter.setSize(80, 80);
         meter.level = 20.0f;
         EXPECT_TRUE(meter.segment().isEmpty());
@@ -197,8 +199,8 @@ TEST(RotaryMeter, DrawsNothingForAnEmptyRange)
 TEST(ClipMark, TurnsRedWhenTheFlagRisesAndIsClearedByAClick)
 {
     DefaultLookAndFeel lookAndFeel;
-    const auto red = lookAndFeel.lookAndFeel.findColour(0xCCAF2);
-    const auto clear = lookAndFeel.lookAndFeel.findColour(0xCCAE6);
+    const auto red = lookAndFeel.lookAndFeel.findColour(palette::clipIndicatorClipped);
+    const auto clear = lookAndFeel.lookAndFeel.findColour(palette::clipIndicatorClear);
 
     juce::Component parent;
     parent.setSize(50, 50);
