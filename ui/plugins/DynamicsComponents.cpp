@@ -73,7 +73,7 @@ const DynamicsEditorSettings& compressorEditorSettings()
         "Makeup gain",
         {ids::InLevel, ids::Gain, ids::Makeup},
         compressorSecondTrace,
-        palette::orange,
+        palette::orangeAccent,
     };
     return settings;
 }
@@ -103,7 +103,7 @@ const DynamicsEditorSettings& expanderEditorSettings()
         "Maximum reduction",
         {ids::InLevel, ids::Gain, ids::Threshold},
         expanderSecondTrace,
-        palette::blue,
+        palette::blueAccent,
     };
     return settings;
 }

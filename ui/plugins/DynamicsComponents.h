@@ -6,6 +6,7 @@
 // the graph.
 
 #include "app/toolkit/InvisibleVertSlider.h"
+#include "app/toolkit/Palette.h"
 #include "ui/plugins/DynamicsPanels.h"
 #include "ui/plugins/PluginArtwork.h"
 #include "ui/plugins/PluginBaseComponent.h"
@@ -38,7 +39,7 @@ struct DynamicsEditorSettings
     juce::String thirdKnobCaption;
     std::vector<juce::Identifier> graphPaths;
     ScrollingGraph::TraceFunction secondTrace; // (level, gain, third traced value)
-    int secondTraceColourId;
+    palette::ColourId secondTraceColourId;
 };
 
 const DynamicsEditorSettings& compressorEditorSettings();

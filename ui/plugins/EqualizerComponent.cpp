@@ -76,7 +76,7 @@ const OptionList& equalizerFilterTypeOptions()
 EqualizerBandPanel::EqualizerBandPanel(ref::PropertyPath place, const juce::String& name)
     : ref::Identity(ref::PropertyPathList(std::move(place))),
       enableButton(tooltips::noTooltip, ref::PropertyPathList(ids::Enabled), plugin_artwork::powerButton(), true, false,
-                   {}, {palette::text, palette::transparent, palette::transparent, palette::transparent},
+                   {}, {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
                    regularFont(12.0f), 0),
       nameLabel({}, name), typeSelector(ref::PropertyPathList(ids::Type), equalizerFilterTypeOptions(), false)
 {

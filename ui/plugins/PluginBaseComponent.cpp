@@ -36,7 +36,7 @@ PluginBaseComponent::PluginBaseComponent(ref::PropertyPath identityPath, ref::Id
                                                                         channel),
       DeviceRootReferrer(page),
       powerButton(tooltips::noTooltip, ref::PropertyPathList(std::move(powerPath)), plugin_artwork::powerButton(), true,
-                  false, {}, {palette::text, palette::transparent, palette::transparent, palette::transparent},
+                  false, {}, {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
                   regularFont(12.0f), 0),
       title({}, titleText),
       store(std::move(storeSetup.scope), std::move(storeSetup.subFolder), std::move(storeSetup.path)),
@@ -48,7 +48,7 @@ PluginBaseComponent::PluginBaseComponent(ref::PropertyPath identityPath, ref::Id
     title.setFont(regularFont(15.0f));
 
     presetLabel.setFont(regularFont(15.0f));
-    presetLabel.setColour(juce::Label::textColourId, paletteColour(palette::text));
+    presetLabel.setColour(juce::Label::textColourId, paletteColour(palette::standardText));
 
     setOpaque(true);
     for (juce::Component* child :

@@ -181,7 +181,7 @@ TEST_F(DynamicsEditorTest, TheTwoParameterSets)
         const char* scope;
         double ratioMaximum, attackMaximum, releaseMinimum, thirdMaximum;
         const char* captions[4]; // middle, input, output, third knob
-        juce::Colour secondTrace;
+        palette::ColourId secondTraceColourId;
     } editors[] = {
         {Kind::compressor,
          "Compressor",
@@ -191,7 +191,7 @@ TEST_F(DynamicsEditorTest, TheTwoParameterSets)
          50.0,
          20.0,
          {"GR", "Source", "Out", "Makeup gain"},
-         juce::Colour(0xFFFB7933)},
+         palette::orangeAccent},
         {Kind::expander,
          "Expander",
          "expander",
@@ -200,7 +200,7 @@ TEST_F(DynamicsEditorTest, TheTwoParameterSets)
          1.0,
          60.0,
          {"Expansion", "In", "Out", "Maximum reduction"},
-         juce::Colour(0xFF2184F5)},
+         palette::blueAccent},
     };
     for (const auto& row : editors)
     {
@@ -222,6 +222,8 @@ TEST_F(DynamicsEditorTest, TheTwoParameterSets)
         EXPECT_EQ(meters.getOutCaption().getText(), row.captions[2]);
         EXPECT_EQ(meters.getKnobCaption().getText(), row.captions[3]);
         EXPECT_EQ(knobs.getRatioKnob().decoupled, row.kind == Kind::expander);
+        const auto& settings = row.kind == Kind::compressor ? compressorEditorSettings() : expanderEditorSettings();
+        EXPECT_EQ(settings.secondTraceColourId, row.secondTraceColourId);
         const char* knobCaptions[] = {"Threshold", "Ratio", "Attack", "Release"};
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(knobs.getCaption(i).getText(), knobCaptions[i]);

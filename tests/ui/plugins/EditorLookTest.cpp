@@ -77,7 +77,7 @@ TEST(EditorLook, EditorsWithLiveGraphsAtBothScales)
     }
     dynamic_cast<EqualizerComponent&>(*editors[0].second).getGraph().getPoint(2).showInfoTip();
 
-    const auto window = test::palette(0xCCACF);
+    const auto window = test::paletteColour(palette::windowBackground);
     for (auto& [name, editor] : editors)
     {
         SCOPED_TRACE(name);

@@ -245,7 +245,7 @@ TEST_F(EqualizerEditorTest, SwitchingABandOffRedrawsTheCurveWithoutItAndGreysIts
     test::snapshot(graph);
     EXPECT_NEAR(peakOf(), 0.0, 1e-9);
     const auto withoutBand = test::snapshot(graph.getPoint(1), juce::Colours::black);
-    const auto green = test::palette(0xCCAED);
+    const auto green = test::paletteColour(palette::greenAccent);
     const auto isGreen = [&](juce::Colour c) { return test::near(c, green, 40); };
     EXPECT_GT(test::countPixels(withBand, withBand.getBounds(), isGreen), 20);
     EXPECT_EQ(test::countPixels(withoutBand, withoutBand.getBounds(), isGreen), 0);
@@ -290,8 +290,8 @@ TEST_F(EqualizerEditorTest, WithoutAPictureTheEditorPaintsThePanelColour)
     PluginBaseComponent bare(ref::PropertyPath(ids::Equalizer), &channel, &page, ref::PropertyPath(ids::Active), "Bare",
                              {"equalizer", {}, PluginBaseComponent::groupPathBelow(&channel, ids::Equalizer)}, {});
     const auto image = test::snapshot(bare);
-    EXPECT_EQ(image.getPixelAt(5, 100), test::palette(0xCCAD0));
-    EXPECT_EQ(image.getPixelAt(900, 300), test::palette(0xCCAD0));
+    EXPECT_EQ(image.getPixelAt(5, 100), test::paletteColour(palette::panelBackground));
+    EXPECT_EQ(image.getPixelAt(900, 300), test::paletteColour(palette::panelBackground));
     EXPECT_TRUE(bare.isOpaque());
 }
 } // namespace
