@@ -8,13 +8,25 @@
 
 namespace varnel
 {
-// Also the bit of the kind in the set of counted kinds (MainComponent::getConnectedDevices).
+// The value of a kind is also its bit in a set of kinds (kindBit).
 enum class DeviceKind : int
 {
     none = 0,
     pello = 1, // the two-channel interface
     marsk = 2  // the six-channel interface
 };
+
+// Sets of kinds, as MainComponent::getConnectedDevices counts them: the
+// bits of the kinds' values.
+inline constexpr int kindBit(DeviceKind kind)
+{
+    return static_cast<int>(kind);
+}
+
+inline constexpr bool containsKind(int kinds, DeviceKind kind)
+{
+    return (kinds & kindBit(kind)) != 0;
+}
 
 inline constexpr DeviceKind otherKind(DeviceKind kind)
 {
@@ -23,24 +35,33 @@ inline constexpr DeviceKind otherKind(DeviceKind kind)
                                        : DeviceKind::none;
 }
 
-// Hot-plug report codes: 0 six-channel device removed, 1 six-channel device
-// arrived, 2 two-channel device removed, 3 two-channel device arrived.
+// Hot-plug reports, by the kind of device that came or went.
+enum class HotPlugEvent : int
+{
+    marskRemoved = 0,
+    marskArrived = 1,
+    pelloRemoved = 2,
+    pelloArrived = 3
+};
+
 // A report is two-channel when its product id is one of the PELLO's
 // (0x0002, 0x0004, 0x000A); every other product of the maker counts as
 // six-channel, the MARSK in mobile mode (0x0006) included.
-inline int hotPlugEventCode(std::uint16_t productId, bool arrived)
+inline HotPlugEvent hotPlugEventCode(std::uint16_t productId, bool arrived)
 {
-    const bool twoChannel = VRN::matchesDeviceType(VRN::PelloDeviceIds, VRN::kVarnelVendorId, productId);
-    return (arrived ? 1 : 0) + (twoChannel ? 2 : 0);
+    if (VRN::matchesDeviceType(VRN::PelloDeviceIds, VRN::kVarnelVendorId, productId))
+        return arrived ? HotPlugEvent::pelloArrived : HotPlugEvent::pelloRemoved;
+    return arrived ? HotPlugEvent::marskArrived : HotPlugEvent::marskRemoved;
 }
 
-inline constexpr bool isArrival(int eventCode)
+inline constexpr bool isArrival(HotPlugEvent event)
 {
-    return eventCode == 1 || eventCode == 3;
+    return event == HotPlugEvent::marskArrived || event == HotPlugEvent::pelloArrived;
 }
 
-inline constexpr DeviceKind kindOfEvent(int eventCode)
+inline constexpr DeviceKind kindOfEvent(HotPlugEvent event)
 {
-    return eventCode >= 2 ? DeviceKind::pello : DeviceKind::marsk;
+    return event == HotPlugEvent::pelloArrived || event == HotPlugEvent::pelloRemoved ? DeviceKind::pello
+                                                                                      : DeviceKind::marsk;
 }
 } // namespace varnel

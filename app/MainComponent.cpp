@@ -111,8 +111,7 @@ void MainComponent::layoutShown()
 
 int MainComponent::getConnectedDevices() const
 {
-    return (marskCount != 0 ? static_cast<int>(DeviceKind::marsk) : 0)
-           | (pelloCount != 0 ? static_cast<int>(DeviceKind::pello) : 0);
+    return (marskCount != 0 ? kindBit(DeviceKind::marsk) : 0) | (pelloCount != 0 ? kindBit(DeviceKind::pello) : 0);
 }
 
 int MainComponent::countOf(DeviceKind kind) const
@@ -191,12 +190,12 @@ void MainComponent::fitToPage()
     layoutShown();
 }
 
-void MainComponent::handleHotPlugEvent(int eventCode)
+void MainComponent::handleHotPlugEvent(HotPlugEvent event)
 {
     dismissModalComponents();
-    const DeviceKind kind = kindOfEvent(eventCode);
+    const DeviceKind kind = kindOfEvent(event);
 
-    if (isArrival(eventCode))
+    if (isArrival(event))
     {
         services.waitAfterArrival();
         if (shownKind != DeviceKind::none)
@@ -302,8 +301,8 @@ void MainComponent::startUsbDetection()
     // finish a report after it was destroyed.
     handover = std::make_shared<MessageThreadHandover>();
     watcher = services.devices->startWatcher([this, reports = handover](std::uint16_t productId, bool arrived) {
-        const int eventCode = hotPlugEventCode(productId, arrived);
-        reports->runAndWait([this, eventCode] { handleHotPlugEvent(eventCode); });
+        const auto event = hotPlugEventCode(productId, arrived);
+        reports->runAndWait([this, event] { handleHotPlugEvent(event); });
     });
 }
 } // namespace varnel

@@ -54,7 +54,7 @@ public:
     // the shown page stays, and without a page the label at its normal size.
     void showDevice(DeviceKind kind);
     DeviceKind getShownDevice() const { return shownKind; }
-    // Bit 2: a six-channel device is counted; bit 1: a two-channel one.
+    // The set of kinds with a device counted (kindBit).
     int getConnectedDevices() const;
     // The unscaled size of what is shown.
     PixelSize getContentSize() const { return pageSize; }
@@ -66,8 +66,8 @@ public:
     void startUsbDetection();
     bool isWatchingUsb() const { return watcher != nullptr; }
 
-    // Handles one hot-plug report (see hotPlugEventCode) on the message thread.
-    void handleHotPlugEvent(int eventCode);
+    // Handles one hot-plug report on the message thread.
+    void handleHotPlugEvent(HotPlugEvent event);
 
     int countOf(DeviceKind kind) const;
     float getScale() const { return scale; }

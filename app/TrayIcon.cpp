@@ -1,5 +1,6 @@
 #include "app/TrayIcon.h"
 
+#include "app/DeviceKind.h"
 #include "app/MainWindow.h"
 
 namespace varnel
@@ -8,8 +9,8 @@ std::vector<TrayMenuEntry> trayMenuEntries(int connectedDevices)
 {
     using Type = TrayMenuEntry::Type;
     std::vector<TrayMenuEntry> entries;
-    const bool marsk = (connectedDevices & static_cast<int>(DeviceKind::marsk)) != 0;
-    const bool pello = (connectedDevices & static_cast<int>(DeviceKind::pello)) != 0;
+    const bool marsk = containsKind(connectedDevices, DeviceKind::marsk);
+    const bool pello = containsKind(connectedDevices, DeviceKind::pello);
     if (marsk)
     {
         entries.push_back({Type::sectionHeader, "MARSK", 0});

@@ -33,8 +33,7 @@ struct TrayMenuEntry
     friend bool operator==(const TrayMenuEntry&, const TrayMenuEntry&) = default;
 };
 
-// The entries of the menu for a set of counted kinds (bit 2: six-channel,
-// bit 1: two-channel), in order.
+// The entries of the menu for a set of counted kinds (kindBit), in order.
 std::vector<TrayMenuEntry> trayMenuEntries(int connectedDevices);
 
 // The menu of those entries, every text translated.

@@ -5,7 +5,8 @@
 namespace varnel::component
 {
 ColorButton::ColorButton(ref::PropertyPathList paths, FromValue from, ToValue to)
-    : VarnelTextButton(0, juce::String(), regularFont(13.0f)), ref::ListeningPropertyBinder(std::move(paths)),
+    : VarnelTextButton(Style::standard, juce::String(), regularFont(13.0f)), ref::ListeningPropertyBinder(
+                                                                                 std::move(paths)),
       fromValue(std::move(from)), toValue(std::move(to))
 {
 }

@@ -33,10 +33,10 @@ InformationBar::InformationBar(bool withCloseButton)
     setVisible(true);
 }
 
-void InformationBar::setMessage(const juce::String& message, int kind)
+void InformationBar::setMessage(const juce::String& message, MessageKind kind)
 {
-    infoIcon.setVisible(kind == infoMessage);
-    warningIcon.setVisible(kind == warningMessage);
+    infoIcon.setVisible(kind == MessageKind::info);
+    warningIcon.setVisible(kind == MessageKind::warning);
     text.setText(message, juce::dontSendNotification);
     setVisible(message.isNotEmpty());
     resized();

@@ -13,14 +13,17 @@ class InformationBar : public Component
 {
 public:
     // Kinds of message: the sign shown before the text.
-    static constexpr int plainMessage = 0;
-    static constexpr int infoMessage = 1;
-    static constexpr int warningMessage = 2;
+    enum class MessageKind : int
+    {
+        plain = 0,
+        info = 1,
+        warning = 2
+    };
 
     explicit InformationBar(bool withCloseButton);
 
     // Shows the text with the sign of the kind; an empty text hides the bar.
-    void setMessage(const juce::String& text, int kind);
+    void setMessage(const juce::String& text, MessageKind kind);
 
     // The bar at its own height (23), centred vertically in the area.
     void placeIn(juce::Rectangle<int> area);

@@ -13,35 +13,35 @@ enum ColourId : int
                                          // image button's text colours it means "none given"
     windowBackground = 0xCCACF,          // pages, windows, settings sections, information bar, alert windows
     panelBackground = 0xCCAD0,           // standard panels, plug-in editor bodies, graphs, tables, property
-                                         // editors; text-button style 4 outline and text
+                                         // editors; outline and text of busy text buttons
     fillerPanelBackground = 0xCCAD1,     // the pages' empty filler panels, table headers, alert-window
-                                         // outline, bars of the wizard test panels; text-button style 4 fill
+                                         // outline, bars of the wizard test panels; fill of busy text buttons
     stereoLinkLabelBackground = 0xCCAF6, // the input 1/2 stereo-link label of the six-channel page
 
     // Frames and lines
-    panelFrame = 0xCCADE, // frame of standard panels, separator lines; text-button styles 0 and 5 outline
+    panelFrame = 0xCCADE, // frame of standard panels, separator lines; outline of standard and toggle buttons
 
     // Text
     standardText = 0xCCAD2,     // labels, combo boxes, menus, alerts, text buttons, table headers, settings
     secondaryText = 0xCCAD3,    // information bar, captions of label-and-edit rows, property-tree groups
-    textOnGreen = 0xCCAD4,      // text of green buttons: text-button style 1 and "Yes" buttons
+    textOnGreen = 0xCCAD4,      // text of green buttons: action and "Yes" buttons
     stripCaptionText = 0xCCAD6, // captions of the common channel strip
     descriptionText = 0xCCAD7,  // grey descriptions in the settings sections and the two-channel monitor panel
 
     // Accents
     greenAccent = 0xCCAED,  // on and selected states, links, progress bars, countdown rings, "Yes" buttons,
-                            // the equalizer; text-button styles 0 to 2
+                            // the equalizer; action and back buttons, standard ones while pointed at or pressed
     orangeAccent = 0xCCAEF, // compressor graphs, mixer panel, two-channel input strip
-    blueAccent = 0xCCAF0,   // expander and ducker graphs, text-button style 5
+    blueAccent = 0xCCAF0,   // expander and ducker graphs, toggle buttons while pressed or on
 
-    // Text buttons and combo boxes
-    controlFill = 0xCCAD8,               // combo boxes built light; text-button styles 0 and 5
-    controlFillHighlighted = 0xCCAD9,    // text-button styles 0 and 5; style 5 while on
-    controlFillDown = 0xCCADA,           // text-button styles 0 and 5
-    darkButtonFill = 0xCCADB,            // text-button styles 2 and 3
-    darkButtonFillHighlighted = 0xCCADC, // text-button styles 2 and 3
-    darkButtonFillDown = 0xCCADD,        // text-button styles 2 and 3
-    greenButtonFillDown = 0xCCAEE,       // text-button style 1
+    // Text buttons (VarnelTextButton::Style) and combo boxes
+    controlFill = 0xCCAD8,               // combo boxes built light; standard and toggle buttons
+    controlFillHighlighted = 0xCCAD9,    // standard and toggle buttons; toggle buttons while on
+    controlFillDown = 0xCCADA,           // standard and toggle buttons
+    darkButtonFill = 0xCCADB,            // back and secondary buttons
+    darkButtonFillHighlighted = 0xCCADC, // back and secondary buttons
+    darkButtonFillDown = 0xCCADD,        // back and secondary buttons
+    greenButtonFillDown = 0xCCAEE,       // action buttons
     menuBackground = 0xCCAE4,            // pop-up menus; combo boxes built dark
     comboBoxArrow = 0xCCAE5,
 

@@ -25,21 +25,27 @@ constexpr Ids three(palette::ColourId id)
     return {id, id, id, std::nullopt};
 }
 
-// Entries in the order normal, highlighted, down, on.
+// Entries in the order normal, highlighted, down, on; indexed by the style.
 const std::array<StyleIds, 6> styles{{
+    // standard
     {{palette::controlFill, palette::controlFillHighlighted, palette::controlFillDown, std::nullopt},
      {palette::panelFrame, palette::panelFrame, palette::greenAccent, std::nullopt},
      {palette::standardText, palette::greenAccent, palette::greenAccent, std::nullopt}},
+    // action
     {{palette::greenAccent, palette::greenAccent, palette::greenButtonFillDown, std::nullopt},
      three(palette::transparent),
      three(palette::textOnGreen)},
+    // back
     {{palette::darkButtonFill, palette::darkButtonFillHighlighted, palette::darkButtonFillDown, std::nullopt},
      three(palette::greenAccent),
      three(palette::greenAccent)},
+    // secondary
     {{palette::darkButtonFill, palette::darkButtonFillHighlighted, palette::darkButtonFillDown, std::nullopt},
      three(palette::standardText),
      three(palette::standardText)},
+    // busy
     {three(palette::fillerPanelBackground), three(palette::panelBackground), three(palette::panelBackground)},
+    // toggle
     {{palette::controlFill, palette::controlFillHighlighted, palette::controlFillDown, palette::controlFillHighlighted},
      {palette::panelFrame, palette::panelFrame, palette::blueAccent, palette::blueAccent},
      {palette::standardText, palette::blueAccent, palette::blueAccent, palette::blueAccent}},
@@ -51,7 +57,7 @@ void TextButton::setFont(const juce::Font& newFont)
     font = std::make_unique<juce::Font>(newFont);
 }
 
-VarnelTextButton::VarnelTextButton(int style, const juce::String& text, const juce::Font& font)
+VarnelTextButton::VarnelTextButton(Style style, const juce::String& text, const juce::Font& font)
     : CustomTextButton(juce::String())
 {
     applyStyle(style);
@@ -59,11 +65,12 @@ VarnelTextButton::VarnelTextButton(int style, const juce::String& text, const ju
     setFont(font);
 }
 
-void VarnelTextButton::applyStyle(int style)
+void VarnelTextButton::applyStyle(Style style)
 {
-    if (style >= 0 && style < static_cast<int>(styles.size()))
+    const auto index = static_cast<int>(style);
+    if (index >= 0 && index < static_cast<int>(styles.size()))
     {
-        const auto& ids = styles[static_cast<std::size_t>(style)];
+        const auto& ids = styles[static_cast<std::size_t>(index)];
         auto& colours = getColours();
         auto apply = [this](const Ids& from, std::array<juce::Colour, 4>& to) {
             for (std::size_t i = 0; i < to.size(); ++i)
@@ -74,7 +81,7 @@ void VarnelTextButton::applyStyle(int style)
         apply(ids.outline, colours.outline);
         apply(ids.text, colours.text);
 
-        if (style == 1)
+        if (style == Style::action)
         {
             auto& highlighted = colours.fill[highlightedState];
             const int alpha = juce::jmin(juce::roundToInt(highlighted.getAlpha() * 0.8f), 255);

@@ -40,11 +40,21 @@ private:
 class VarnelTextButton : public CustomTextButton
 {
 public:
-    // Styles 0 to 5; see applyStyle.
-    VarnelTextButton(int style, const juce::String& text, const juce::Font& font);
+    // The palette styles, named after what they are for.
+    enum class Style : int
+    {
+        standard = 0,  // grey; green text and outline while pressed
+        action = 1,    // green with black text: the main action of a window or page
+        back = 2,      // black with a green outline and text: the wizards' Back
+        secondary = 3, // black with a white outline and text: Cancel beside an action
+        busy = 4,      // dark grey: a button whose action is running
+        toggle = 5     // grey, blue while on: the bitfield buttons
+    };
+
+    VarnelTextButton(Style style, const juce::String& text, const juce::Font& font);
 
     // Sets the colour set of the style from the palette and repaints. A
-    // style outside 0..5 changes no colour.
-    void applyStyle(int style);
+    // value outside the styles changes no colour.
+    void applyStyle(Style style);
 };
 } // namespace varnel::component

@@ -5,7 +5,7 @@
 
 namespace varnel::component
 {
-VarnelToggleButton::VarnelToggleButton(ref::PropertyPathList paths, int style, const juce::String& text,
+VarnelToggleButton::VarnelToggleButton(ref::PropertyPathList paths, Style style, const juce::String& text,
                                        const juce::Font& font)
     : VarnelTextButton(style, text, font), ref::ListeningPropertyBinder(std::move(paths))
 {
@@ -26,7 +26,7 @@ void VarnelToggleButton::clicked()
 
 VarnelBitfieldButton::VarnelBitfieldButton(ref::PropertyPathList paths, std::uint8_t bits, const juce::String& text,
                                            const juce::Font& font)
-    : VarnelToggleButton(std::move(paths), 5, text, font), mask(bits)
+    : VarnelToggleButton(std::move(paths), Style::toggle, text, font), mask(bits)
 {
 }
 

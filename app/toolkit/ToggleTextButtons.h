@@ -12,7 +12,7 @@ namespace varnel::component
 class VarnelToggleButton : public VarnelTextButton, public ref::ListeningPropertyBinder
 {
 public:
-    VarnelToggleButton(ref::PropertyPathList paths, int style, const juce::String& text, const juce::Font& font);
+    VarnelToggleButton(ref::PropertyPathList paths, Style style, const juce::String& text, const juce::Font& font);
 
     void refresh(juce::Value& value) override;
 
@@ -24,7 +24,7 @@ protected:
 };
 
 // On while any bit of the mask is set in the leaf; a click sets or clears
-// all of the mask's bits (style 5).
+// all of the mask's bits (the toggle style).
 class VarnelBitfieldButton : public VarnelToggleButton
 {
 public:

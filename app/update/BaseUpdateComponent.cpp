@@ -6,7 +6,7 @@
 namespace varnel::component
 {
 BaseUpdateComponent::BaseUpdateComponent()
-    : titleLabel(std::make_shared<juce::Label>()), actionButton(makeUpdateButton(1, {}))
+    : titleLabel(std::make_shared<juce::Label>()), actionButton(makeUpdateButton(VarnelTextButton::Style::action, {}))
 {
     styleUpdateTitle(*titleLabel);
     addAndMakeVisible(*titleLabel);

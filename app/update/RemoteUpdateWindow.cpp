@@ -7,15 +7,15 @@
 namespace varnel::update
 {
 RemoteUpdateWindow::RemoteUpdateWindow(VRN::VarnelDevice* device, UpdateInfo firmwareAnswer,
-                                       UpdateInfo applicationAnswer, int mask, juce::String userAgent,
-                                       UpdatablePage* pageToUse, int deviceKind, juce::String siteRoot)
+                                       UpdateInfo applicationAnswer, Offer mask, juce::String userAgent,
+                                       UpdatablePage* pageToUse, DeviceModel deviceKind, juce::String siteRoot)
     : juce::DocumentWindow(
         TRANS("Software update"),
         juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId), 0, true),
       page(pageToUse)
 {
     juce::Component* content = nullptr;
-    if (mask != 0)
+    if (mask != Offer::nothing)
         content = new component::UpdateComponentUpdateAvailable(
             mask, std::move(firmwareAnswer), std::move(applicationAnswer), device, std::move(userAgent), page,
             deviceKind, std::move(siteRoot));

@@ -1,6 +1,6 @@
 #pragma once
 // The modal "Software update" window of the update server's answers: the
-// offer (and everything after it) when the mask is not 0, else the page that
+// offer (and everything after it) when something is newer, else the page that
 // says nothing is newer. It deletes itself when it is dismissed.
 
 #include "app/update/UpdateInfo.h"
@@ -20,8 +20,9 @@ class UpdatablePage;
 class RemoteUpdateWindow final : public juce::DocumentWindow
 {
 public:
-    RemoteUpdateWindow(VRN::VarnelDevice* device, UpdateInfo firmwareAnswer, UpdateInfo applicationAnswer, int mask,
-                       juce::String userAgent, UpdatablePage* page, int deviceKind, juce::String siteRoot = baseUrl);
+    RemoteUpdateWindow(VRN::VarnelDevice* device, UpdateInfo firmwareAnswer, UpdateInfo applicationAnswer, Offer mask,
+                       juce::String userAgent, UpdatablePage* page, DeviceModel deviceKind,
+                       juce::String siteRoot = baseUrl);
 
     UpdatablePage* getPage() const { return page; }
 

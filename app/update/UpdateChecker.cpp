@@ -29,15 +29,15 @@ UpdateChecker::UpdateChecker(juce::String applicationVersionToUse, juce::String 
 {
 }
 
-int UpdateChecker::checkForUpdates(int deviceKind)
+Offer UpdateChecker::checkForUpdates(DeviceModel deviceKind)
 {
     if (!queryServer(queryUrl(siteRoot, applicationDeviceId), applicationAnswer))
-        return 0;
+        return Offer::nothing;
     if (!queryServer(queryUrl(siteRoot, firmwareDeviceId(deviceKind)), firmwareAnswer))
-        return 0;
+        return Offer::nothing;
     const bool firmwareNewer = isNewerVersion(firmwareVersion, firmwareAnswer.version);
     const bool applicationNewer = isNewerVersion(applicationVersion, applicationAnswer.version);
-    return (firmwareNewer ? firmwareBit : 0) | (applicationNewer ? applicationBit : 0);
+    return offerOf(firmwareNewer, applicationNewer);
 }
 
 bool UpdateChecker::queryServer(const juce::URL& url, UpdateInfo& answer)
@@ -88,7 +88,7 @@ bool UpdateChecker::isNewerVersion(const juce::String& localVersion, const juce:
     return isVersionLower(localVersion, remoteVersion);
 }
 
-void UpdateChecker::showUpdateWindow(VRN::VarnelDevice* device, int mask, UpdatablePage* page, int deviceKind)
+void UpdateChecker::showUpdateWindow(VRN::VarnelDevice* device, Offer mask, UpdatablePage* page, DeviceModel deviceKind)
 {
     buildUserAgent();
     remoteWindow =

@@ -25,13 +25,12 @@ public:
     // The site root is the maker's unless a test points the checker elsewhere.
     UpdateChecker(juce::String applicationVersion, juce::String firmwareVersion, juce::String siteRoot = baseUrl);
 
-    // Queries the application, then the kind's firmware (0 six-channel,
-    // 1 two-channel). Mask: firmwareBit when the server's firmware is newer,
-    // applicationBit when its application is; 0 when a query failed.
-    int checkForUpdates(int deviceKind);
+    // Queries the application, then the kind's firmware. The offer holds what
+    // the server has newer; nothing when a query failed.
+    Offer checkForUpdates(DeviceModel deviceKind);
 
     // Opens the remote update window for the answers of the last check.
-    void showUpdateWindow(VRN::VarnelDevice* device, int mask, UpdatablePage* page, int deviceKind);
+    void showUpdateWindow(VRN::VarnelDevice* device, Offer mask, UpdatablePage* page, DeviceModel deviceKind);
     // Opens the window that flashes the given DFU file into the device.
     void showLocalUpdateWindow(VRN::VarnelDevice* device, const juce::String& firmwarePath);
 

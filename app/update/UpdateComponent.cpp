@@ -7,7 +7,8 @@ namespace varnel::component
 {
 UpdateComponent::UpdateComponent()
     : progressBar(std::make_shared<juce::ProgressBar>(progress)), titleLabel(std::make_shared<juce::Label>()),
-      warningLabel(std::make_shared<juce::Label>()), button(makeUpdateButton(1, TRANS("Relaunch app"))),
+      warningLabel(std::make_shared<juce::Label>()),
+      button(makeUpdateButton(VarnelTextButton::Style::action, TRANS("Relaunch app"))),
       percentLabel(std::make_shared<juce::Label>())
 {
     styleUpdateProgressBar(*progressBar);

@@ -4,7 +4,7 @@
 
 namespace varnel::component
 {
-UpdateComponentNoUpdates::UpdateComponentNoUpdates(update::UpdatablePage* pageToUse, int kind)
+UpdateComponentNoUpdates::UpdateComponentNoUpdates(update::UpdatablePage* pageToUse, update::DeviceModel kind)
     : page(pageToUse), deviceKind(kind)
 {
     actionButton->setButtonText(TRANS("OK"));

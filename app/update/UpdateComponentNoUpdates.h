@@ -2,6 +2,7 @@
 // The remote update page when nothing on the server is newer.
 
 #include "app/update/BaseUpdateComponent.h"
+#include "app/update/UpdateServer.h"
 
 namespace varnel::update
 {
@@ -13,7 +14,7 @@ namespace varnel::component
 class UpdateComponentNoUpdates final : public BaseUpdateComponent
 {
 public:
-    UpdateComponentNoUpdates(update::UpdatablePage* page, int deviceKind);
+    UpdateComponentNoUpdates(update::UpdatablePage* page, update::DeviceModel deviceKind);
 
     void resized() override;
     // "OK": clears the page's update flag and deletes the window.
@@ -24,6 +25,6 @@ public:
 private:
     update::UpdatablePage* page;
     juce::Label textLabel;
-    int deviceKind;
+    update::DeviceModel deviceKind;
 };
 } // namespace varnel::component

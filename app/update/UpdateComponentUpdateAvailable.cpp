@@ -13,16 +13,6 @@ namespace
 constexpr int flashingTimerMs = 200;
 constexpr int downloadTimerMs = 100;
 
-bool hasFirmware(int mask)
-{
-    return (mask & update::firmwareBit) != 0;
-}
-
-bool hasApplication(int mask)
-{
-    return (mask & update::applicationBit) != 0;
-}
-
 std::shared_ptr<juce::Label> makeLineLabel(juce::Component& parent, const juce::String& text,
                                            juce::Rectangle<int> bounds)
 {
@@ -35,17 +25,20 @@ std::shared_ptr<juce::Label> makeLineLabel(juce::Component& parent, const juce::
 }
 } // namespace
 
-UpdateComponentUpdateAvailable::UpdateComponentUpdateAvailable(
-    int maskToUse, update::UpdateInfo firmware, update::UpdateInfo application, VRN::VarnelDevice* deviceToFlash,
-    juce::String userAgentLine, update::UpdatablePage* pageToUse, int kind, juce::String siteRootToUse)
+UpdateComponentUpdateAvailable::UpdateComponentUpdateAvailable(update::Offer maskToUse, update::UpdateInfo firmware,
+                                                               update::UpdateInfo application,
+                                                               VRN::VarnelDevice* deviceToFlash,
+                                                               juce::String userAgentLine,
+                                                               update::UpdatablePage* pageToUse,
+                                                               update::DeviceModel kind, juce::String siteRootToUse)
     : page(pageToUse), firmwareAnswer(std::move(firmware)), applicationAnswer(std::move(application)), mask(maskToUse),
       device(deviceToFlash), userAgent(std::move(userAgentLine)), deviceKind(kind), siteRoot(std::move(siteRootToUse))
 {
-    setState(0);
+    setState(State::offer);
     if (hasFirmware(mask))
     {
         firmwareNameLabel =
-            makeLineLabel(*this, deviceKind == update::pelloKind ? "- PELLO" : "- MARSK", {94, 78, 85, 25});
+            makeLineLabel(*this, deviceKind == update::DeviceModel::pello ? "- PELLO" : "- MARSK", {94, 78, 85, 25});
         firmwareNameLabel->setColour(juce::Label::textColourId, findColour(palette::greenAccent));
         firmwareVersionLabel =
             makeLineLabel(*this, TRANS("firmware version") + " " + firmwareAnswer.version, {175, 78, 180, 25});
@@ -53,8 +46,8 @@ UpdateComponentUpdateAvailable::UpdateComponentUpdateAvailable(
     if (hasApplication(mask))
         applicationVersionLabel =
             makeLineLabel(*this, "- " + TRANS("KORVANE version") + " " + applicationAnswer.version, {94, 60, 220, 25});
-    titleLabel->setText(mask == 3 ? TRANS("The following updates are available :")
-                                  : TRANS("The following update is available :"),
+    titleLabel->setText(mask == update::Offer::firmwareAndApplication ? TRANS("The following updates are available :")
+                                                                      : TRANS("The following update is available :"),
                         juce::dontSendNotification);
 }
 
@@ -69,21 +62,21 @@ void UpdateComponentUpdateAvailable::resized()
     BaseUpdateComponent::resized();
 }
 
-void UpdateComponentUpdateAvailable::setState(int newState)
+void UpdateComponentUpdateAvailable::setState(State newState)
 {
     state = newState;
     switch (state)
     {
-        case 0:
+        case State::offer:
             actionButton->setButtonText(TRANS("Download"));
-            cancelButton = makeUpdateButton(3, TRANS("Cancel"));
+            cancelButton = makeUpdateButton(VarnelTextButton::Style::secondary, TRANS("Cancel"));
             cancelButton->setBounds(110, 134, 134, 30);
             cancelButton->onClick = [this] { closeWindow(); };
             addAndMakeVisible(*cancelButton);
             break;
-        case 1:
-        case 2:
-        case 3:
+        case State::downloadingFirmware:
+        case State::downloadingApplication:
+        case State::downloadingCombinedFirmware:
             progressBar = std::make_unique<juce::ProgressBar>(progress);
             styleUpdateProgressBar(*progressBar);
             progressBar->setBounds(99, 48, 295, 8);
@@ -110,49 +103,50 @@ void UpdateComponentUpdateAvailable::onButtonClicked()
 {
     switch (state)
     {
-        case 0:
+        case State::offer:
             if (hasFirmware(mask))
             {
-                setState(mask == update::firmwareBit ? 1 : 3);
+                setState(mask == update::Offer::firmware ? State::downloadingFirmware
+                                                         : State::downloadingCombinedFirmware);
                 downloadRunning = true;
                 startDownload(update::downloadUrl(siteRoot, firmwareAnswer.id), update::firmwareFileName(deviceKind));
             }
-            else if (mask == update::applicationBit)
+            else if (mask == update::Offer::application)
             {
                 downloadRunning = true;
-                setState(2);
+                setState(State::downloadingApplication);
                 startDownload(update::downloadUrl(siteRoot, applicationAnswer.id), update::applicationFileName);
             }
             break;
-        case 4:
+        case State::combinedFirmwareDownloaded:
             downloadRunning = true;
-            setState(2);
+            setState(State::downloadingApplication);
             startDownload(update::downloadUrl(siteRoot, applicationAnswer.id), update::applicationFileName);
             break;
-        case 1:
-        case 2:
-        case 3:
+        case State::downloadingFirmware:
+        case State::downloadingApplication:
+        case State::downloadingCombinedFirmware:
             if (downloadRunning)
             {
                 stopTimer();
                 downloadTask.reset(); // stops the download
                 downloadRunning = false;
                 actionButton->setButtonText(TRANS("Close"));
-                setState(6);
+                setState(State::ended);
             }
             break;
-        case 6:
+        case State::ended:
             downloadTask.reset();
             clearPageFlag();
             deleteTopLevelWindow();
             return;
-        case 7:
+        case State::readyToInstall:
             // Nothing is installed, and the page keeps running, unless every file
             // is what the server announced.
             if (!downloadsAreIntact())
             {
                 showFailure("Error occurred!", damagedDownloadText);
-                setState(6);
+                setState(State::ended);
                 return;
             }
             if (page != nullptr)
@@ -164,7 +158,8 @@ void UpdateComponentUpdateAvailable::onButtonClicked()
                 showMessage(
                     TRANS("Please do not unplug your device or close the\napplication until the update is complete."));
                 textLabel->setBounds(95, 74, 485, 50);
-                setState(mask == 3 ? 9 : 8);
+                setState(mask == update::Offer::firmwareAndApplication ? State::flashingThenInstalling
+                                                                       : State::flashing);
                 flashingProgress = 0;
                 progress = 0.0;
                 if (percentLabel != nullptr)
@@ -174,13 +169,14 @@ void UpdateComponentUpdateAvailable::onButtonClicked()
                                                                 &flashingProgress, &statusText, firmwareAnswer.md5);
                 flashingThread->startThread();
             }
-            else if (mask == update::applicationBit)
+            else if (mask == update::Offer::application)
             {
                 installApplication();
             }
             break;
-        case 8:
-        case 9: // after a failed flashing the page is suspended: only a restart brings it back
+        case State::flashing:
+        case State::
+            flashingThenInstalling: // after a failed flashing the page is suspended: only a restart brings it back
             relaunchRequested = true;
             break;
         default: break;
@@ -217,12 +213,12 @@ void UpdateComponentUpdateAvailable::startDownload(const juce::URL& link, const 
         return;
     }
     showFailure("Error occurred!", "Download of updates failed! Please try again later...");
-    setState(6);
+    setState(State::ended);
 }
 
 void UpdateComponentUpdateAvailable::timerCallback()
 {
-    if (state == 8 || state == 9)
+    if (state == State::flashing || state == State::flashingThenInstalling)
         flashingTick();
     else
         downloadTick();
@@ -255,7 +251,7 @@ void UpdateComponentUpdateAvailable::downloadFinished()
     if (downloadTask->hadError() || (status != 0 && (status < 200 || status >= 300)))
     {
         update::downloadFolder().getChildFile(downloadingFileName).deleteFile();
-        setState(6);
+        setState(State::ended);
         titleLabel->setText("Error occurred : " + juce::String(status), juce::dontSendNotification);
         actionButton->setButtonText(TRANS("Close"));
         return;
@@ -267,20 +263,20 @@ void UpdateComponentUpdateAvailable::downloadFinished()
     {
         file.deleteFile();
         showFailure("Error occurred!", damagedDownloadText);
-        setState(6);
+        setState(State::ended);
         return;
     }
 
     progress = 1.0;
     percentLabel->setText("100%", juce::dontSendNotification);
     titleLabel->setText("Update has been downloaded", juce::dontSendNotification);
-    if (state == 3)
+    if (state == State::downloadingCombinedFirmware)
     {
-        setState(4);
+        setState(State::combinedFirmwareDownloaded);
         onButtonClicked(); // the installer next
         return;
     }
-    setState(7);
+    setState(State::readyToInstall);
     actionButton->setButtonText("Install update");
 }
 
@@ -303,7 +299,7 @@ void UpdateComponentUpdateAvailable::flashingTick()
             actionButton->setButtonText(TRANS("Close"));
             actionButton->setVisible(true);
         }
-        else if (state == 8)
+        else if (state == State::flashing)
         {
             actionButton->setButtonText("Relaunch app");
             actionButton->setVisible(true);
@@ -333,7 +329,7 @@ void UpdateComponentUpdateAvailable::installApplication()
         // The page is suspended by now: "Close" restarts the program.
         showFailure("Error occurred!", damagedDownloadText);
         actionButton->setVisible(true);
-        setState(8);
+        setState(State::flashing);
         startTimer(flashingTimerMs);
         return;
     }

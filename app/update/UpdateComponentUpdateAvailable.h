@@ -3,11 +3,6 @@
 // downloads the firmware and/or the installer into the download folder,
 // checks each file against the server's MD5 digest, flashes the firmware on
 // the flashing thread, starts the installer or restarts the program.
-//
-// States: 0 offer; 1 downloading the firmware; 2 downloading the installer;
-// 3 downloading the firmware of a combined update; 4 combined update with the
-// firmware downloaded; 6 ended without installing; 7 ready to install;
-// 8 flashing the firmware; 9 flashing, then installing the application.
 
 #include "app/update/BaseUpdateComponent.h"
 #include "app/update/UpdateInfo.h"
@@ -32,14 +27,28 @@ namespace varnel::component
 class UpdateComponentUpdateAvailable final : public BaseUpdateComponent, private juce::Timer
 {
 public:
-    UpdateComponentUpdateAvailable(int mask, update::UpdateInfo firmwareAnswer, update::UpdateInfo applicationAnswer,
-                                   VRN::VarnelDevice* device, juce::String userAgent, update::UpdatablePage* page,
-                                   int deviceKind, juce::String siteRoot = update::baseUrl);
+    enum class State : int
+    {
+        offer = 0,
+        downloadingFirmware = 1,         // a firmware-only update
+        downloadingApplication = 2,      // the installer
+        downloadingCombinedFirmware = 3, // the firmware of a firmware and application update
+        combinedFirmwareDownloaded = 4,  // the installer's download starts at once
+        ended = 6,                       // without installing: cancelled or failed
+        readyToInstall = 7,
+        flashing = 8,
+        flashingThenInstalling = 9
+    };
+
+    UpdateComponentUpdateAvailable(update::Offer mask, update::UpdateInfo firmwareAnswer,
+                                   update::UpdateInfo applicationAnswer, VRN::VarnelDevice* device,
+                                   juce::String userAgent, update::UpdatablePage* page, update::DeviceModel deviceKind,
+                                   juce::String siteRoot = update::baseUrl);
     ~UpdateComponentUpdateAvailable() override;
 
     void resized() override;
     void onButtonClicked() override;
-    void setState(int newState);
+    void setState(State newState);
     // Asks the server for the file link of the download answer and downloads
     // that file into the download folder under the given (fixed) name.
     void startDownload(const juce::URL& link, const juce::String& fileName);
@@ -49,7 +58,7 @@ public:
     void closeWindow();
     void timerCallback() override;
 
-    int getState() const { return state; }
+    State getState() const { return state; }
     double getProgress() const { return progress; }
     bool isDownloadRunning() const { return downloadRunning; }
     bool isRelaunchRequested() const { return relaunchRequested; }
@@ -87,8 +96,8 @@ private:
     std::unique_ptr<VarnelTextButton> cancelButton;
     update::UpdateInfo firmwareAnswer;
     update::UpdateInfo applicationAnswer;
-    int mask;
-    int state = 0;
+    update::Offer mask;
+    State state = State::offer;
     double progress = 0.0;
     std::atomic<int> flashingProgress{0};
     juce::String statusText{UpdateThread::ok};
@@ -96,7 +105,7 @@ private:
     bool relaunchRequested = false;
     bool downloadRunning = false;
     juce::String userAgent;
-    int deviceKind;
+    update::DeviceModel deviceKind;
     juce::String siteRoot;
     juce::String downloadingFileName;
     // Declared last: destroyed first, so the thread has ended before the

@@ -5,17 +5,17 @@
 
 namespace varnel::update
 {
-juce::String firmwareFileName(int deviceKind)
+juce::String firmwareFileName(DeviceModel deviceKind)
 {
-    return deviceKind == pelloKind ? pelloFirmwareFileName : marskFirmwareFileName;
+    return deviceKind == DeviceModel::pello ? pelloFirmwareFileName : marskFirmwareFileName;
 }
 
-juce::String firmwareDeviceId(int deviceKind)
+juce::String firmwareDeviceId(DeviceModel deviceKind)
 {
     switch (deviceKind)
     {
-        case marskKind: return marskFirmwareDeviceId;
-        case pelloKind: return pelloFirmwareDeviceId;
+        case DeviceModel::marsk: return marskFirmwareDeviceId;
+        case DeviceModel::pello: return pelloFirmwareDeviceId;
         default: return {};
     }
 }

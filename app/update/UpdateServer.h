@@ -25,19 +25,43 @@ inline constexpr const char* marskFirmwareFileName = "kvmqFirmwareUpdate.dfu";
 inline constexpr const char* pelloFirmwareFileName = "kvpqFirmwareUpdate.dfu";
 inline constexpr const char* applicationFileName = "kvmqApplicationUpdate.exe";
 
-// Device kinds of the update code: 0 the six-channel, 1 the two-channel interface.
-inline constexpr int marskKind = 0;
-inline constexpr int pelloKind = 1;
+// The device kinds of the update code.
+enum class DeviceModel : int
+{
+    marsk = 0, // the six-channel interface
+    pello = 1  // the two-channel interface
+};
 
-// Masks of what is newer on the server.
-inline constexpr int firmwareBit = 1;
-inline constexpr int applicationBit = 2;
+// What is newer on the server: a firmware bit and an application bit.
+enum class Offer : int
+{
+    nothing = 0,
+    firmware = 1,
+    application = 2,
+    firmwareAndApplication = 3
+};
 
-// The firmware file name of the kind (the six-channel one for any kind but 1).
-juce::String firmwareFileName(int deviceKind);
+inline constexpr Offer offerOf(bool newerFirmware, bool newerApplication)
+{
+    return static_cast<Offer>((newerFirmware ? static_cast<int>(Offer::firmware) : 0)
+                              | (newerApplication ? static_cast<int>(Offer::application) : 0));
+}
+
+inline constexpr bool hasFirmware(Offer offer)
+{
+    return (static_cast<int>(offer) & static_cast<int>(Offer::firmware)) != 0;
+}
+
+inline constexpr bool hasApplication(Offer offer)
+{
+    return (static_cast<int>(offer) & static_cast<int>(Offer::application)) != 0;
+}
+
+// The firmware file name of the kind (the six-channel one for any kind but the two-channel).
+juce::String firmwareFileName(DeviceModel deviceKind);
 
 // The query identifier of the kind's firmware; empty for an unknown kind.
-juce::String firmwareDeviceId(int deviceKind);
+juce::String firmwareDeviceId(DeviceModel deviceKind);
 
 // <site>/driver/query/ with device=<id> in the address (no parameter when the id is empty).
 juce::URL queryUrl(const juce::String& siteRoot, const juce::String& deviceId);

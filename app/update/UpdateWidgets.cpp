@@ -5,7 +5,7 @@
 
 namespace varnel::component
 {
-std::unique_ptr<VarnelTextButton> makeUpdateButton(int style, const juce::String& text)
+std::unique_ptr<VarnelTextButton> makeUpdateButton(VarnelTextButton::Style style, const juce::String& text)
 {
     auto button = std::make_unique<VarnelTextButton>(style, text, regularFont(13.0f));
     button->setFont(boldFont(14.0f));

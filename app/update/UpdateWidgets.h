@@ -12,7 +12,7 @@ namespace varnel::component
 // A text button of the update pages: the kit's button of the style (1 the
 // page's main action, 3 the secondary one), made with the regular font of
 // height 13 and shown with the bold font of height 14.
-std::unique_ptr<VarnelTextButton> makeUpdateButton(int style, const juce::String& text);
+std::unique_ptr<VarnelTextButton> makeUpdateButton(VarnelTextButton::Style style, const juce::String& text);
 
 // A label of the update pages: regular font of the height, standard text colour.
 void styleUpdateLabel(juce::Label& label, float height);

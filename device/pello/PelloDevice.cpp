@@ -98,23 +98,23 @@ bool PelloDevice::setPendingBufferSize(std::int64_t frames)
     return APIv1::setPendingBufferSize(driverSettings.bufferSize.pending(), settingsBlock.pending().get(), frames);
 }
 
-int PelloDevice::getDeviceMode() const
+PelloDeviceMode PelloDevice::getDeviceMode() const
 {
     const DeviceInfo info = getDeviceInfo();
     if (info.productId == kStreamingModeProduct)
-        return 1;
+        return PelloDeviceMode::macosStreaming;
     if (info.productId == kStandardModeProduct)
-        return 0;
+        return PelloDeviceMode::normal;
     throw std::runtime_error(kModeNotRecognized);
 }
 
-void PelloDevice::setDeviceMode(int mode)
+void PelloDevice::setDeviceMode(PelloDeviceMode mode)
 {
     if (getDeviceMode() == mode)
         return;
-    if (mode == 0)
+    if (mode == PelloDeviceMode::normal)
         APIv1::setCommand(triggersMessage.get(), APIv1::Command::SwitchToDeviceMode0);
-    else if (mode == 1)
+    else if (mode == PelloDeviceMode::macosStreaming)
         APIv1::setCommand(triggersMessage.get(), APIv1::Command::SwitchToDeviceMode1);
     else
         throw std::runtime_error(kModeNotRecognized);

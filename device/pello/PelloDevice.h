@@ -18,6 +18,12 @@
 
 namespace VRN::Pello
 {
+// The PELLO's USB mode, which it shows by its product id.
+enum class PelloDeviceMode : int
+{
+    normal = 0,        // product id 0x0004
+    macosStreaming = 1 // product id 0x0002
+};
 
 class PelloDevice : public VarnelDevice
 {
@@ -41,10 +47,10 @@ public:
     // Reads everything again and makes the pending copies equal to it (open steps after the mode check).
     void refresh();
 
-    // 1 for product id 0x0002 (macOS streaming mode), 0 for 0x0004; throws otherwise.
-    int getDeviceMode() const;
+    // Told by the product id; throws for any id but the two modes' ones.
+    PelloDeviceMode getDeviceMode() const;
     // Sends the mode switch at once when the device is in the other mode; the device restarts.
-    void setDeviceMode(int mode);
+    void setDeviceMode(PelloDeviceMode mode);
 
     SettingsBlock& settings() { return settingsBlock; }
     const SettingsBlock& settings() const { return settingsBlock; }

@@ -56,7 +56,7 @@ TEST(ApplicationIcon, IsTheEmbeddedFileDecodedOnce)
 TEST(ApplicationIcon, IsTheLogoOfBothUpdateWindows)
 {
     const component::UpdateComponent local;
-    const component::UpdateComponentNoUpdates remote(nullptr, 2);
+    const component::UpdateComponentNoUpdates remote(nullptr, varnel::update::DeviceModel::marsk);
     for (const juce::Component* page :
          {static_cast<const juce::Component*>(&local), static_cast<const juce::Component*>(&remote)})
     {

@@ -370,39 +370,40 @@ TEST(VarnelTextButton, StylesTakeTheirColoursFromThePalette)
     const juce::Colour black(0xFF000000), white(0xFFFFFFFF);
     using Row = std::array<std::optional<palette::ColourId>, 4>; // normal, highlighted, down, on
     constexpr std::nullopt_t unset = std::nullopt;               // the constructor default stays
+    using Style = VarnelTextButton::Style;
     struct Case
     {
-        int style;
+        Style style;
         Row fill, outline, text;
     };
     const std::vector<Case> cases{
-        {0,
+        {Style::standard,
          {palette::controlFill, palette::controlFillHighlighted, palette::controlFillDown, unset},
          {palette::panelFrame, palette::panelFrame, palette::greenAccent, unset},
          {palette::standardText, palette::greenAccent, palette::greenAccent, unset}},
-        {2,
+        {Style::back,
          {palette::darkButtonFill, palette::darkButtonFillHighlighted, palette::darkButtonFillDown, unset},
          {palette::greenAccent, palette::greenAccent, palette::greenAccent, unset},
          {palette::greenAccent, palette::greenAccent, palette::greenAccent, unset}},
-        {3,
+        {Style::secondary,
          {palette::darkButtonFill, palette::darkButtonFillHighlighted, palette::darkButtonFillDown, unset},
          {palette::standardText, palette::standardText, palette::standardText, unset},
          {palette::standardText, palette::standardText, palette::standardText, unset}},
-        {4,
+        {Style::busy,
          {palette::fillerPanelBackground, palette::fillerPanelBackground, palette::fillerPanelBackground, unset},
          {palette::panelBackground, palette::panelBackground, palette::panelBackground, unset},
          {palette::panelBackground, palette::panelBackground, palette::panelBackground, unset}},
-        {5,
+        {Style::toggle,
          {palette::controlFill, palette::controlFillHighlighted, palette::controlFillDown,
           palette::controlFillHighlighted},
          {palette::panelFrame, palette::panelFrame, palette::blueAccent, palette::blueAccent},
          {palette::standardText, palette::blueAccent, palette::blueAccent, palette::blueAccent}},
-        {7, {}, {}, {}},
-        {-1, {}, {}, {}},
+        {static_cast<Style>(7), {}, {}, {}},
+        {static_cast<Style>(-1), {}, {}, {}},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.style);
+        SCOPED_TRACE(static_cast<int>(c.style));
         VarnelTextButton button(c.style, "OK", regularFont(13.0f));
         const auto& colours = button.buttonColours();
         for (std::size_t i = 0; i < 4; ++i)
@@ -419,7 +420,7 @@ TEST(VarnelTextButton, StylesTakeTheirColoursFromThePalette)
 TEST(VarnelTextButton, StyleOneDimsTheHighlightedFill)
 {
     varnel::test::DefaultLookAndFeel lookAndFeel;
-    VarnelTextButton button(1, "Next", regularFont(13.0f));
+    VarnelTextButton button(VarnelTextButton::Style::action, "Next", regularFont(13.0f));
     const auto& colours = button.buttonColours();
     EXPECT_EQ(colours.fill[0], paletteColour(palette::greenAccent));
     EXPECT_EQ(colours.fill[1], paletteColour(palette::greenAccent).withAlpha(static_cast<juce::uint8>(204)));
@@ -431,10 +432,10 @@ TEST(VarnelTextButton, StyleOneDimsTheHighlightedFill)
 TEST(VarnelTextButton, ARestyleKeepsTheEntriesTheNewStyleLeavesAlone)
 {
     varnel::test::DefaultLookAndFeel lookAndFeel;
-    VarnelTextButton button(5, "Link", regularFont(13.0f));
-    button.applyStyle(0);
+    VarnelTextButton button(VarnelTextButton::Style::toggle, "Link", regularFont(13.0f));
+    button.applyStyle(VarnelTextButton::Style::standard);
     EXPECT_EQ(button.buttonColours().fill[3], paletteColour(palette::controlFillHighlighted))
-        << "style 5's on fill stays";
+        << "the toggle style's on fill stays";
     EXPECT_EQ(button.buttonColours().fill[0], paletteColour(palette::controlFill));
     EXPECT_EQ(button.buttonColours().outline[2], paletteColour(palette::greenAccent));
 }
@@ -442,7 +443,7 @@ TEST(VarnelTextButton, ARestyleKeepsTheEntriesTheNewStyleLeavesAlone)
 TEST(VarnelTextButton, HoldsItsTextAndFontForTheLookAndFeel)
 {
     varnel::test::DefaultLookAndFeel lookAndFeel;
-    VarnelTextButton button(0, "Update firmware", regularFont(17.0f));
+    VarnelTextButton button(VarnelTextButton::Style::standard, "Update firmware", regularFont(17.0f));
     EXPECT_TRUE(button.getName().isEmpty());
     EXPECT_EQ(button.getButtonText(), "Update firmware");
     ASSERT_NE(button.ownFont(), nullptr);
@@ -458,7 +459,7 @@ TEST(VarnelTextButton, HoldsItsTextAndFontForTheLookAndFeel)
 
     button.setSize(160, 30);
     varnel::test::keepSnapshot(snapshot(button, paletteColour(palette::windowBackground)), "text-button-style0");
-    VarnelTextButton next(1, "Next", regularFont(15.0f));
+    VarnelTextButton next(VarnelTextButton::Style::action, "Next", regularFont(15.0f));
     next.setSize(100, 30);
     varnel::test::keepSnapshot(snapshot(next, paletteColour(palette::windowBackground)), "text-button-style1");
 }
@@ -467,7 +468,7 @@ TEST(VarnelToggleButton, FollowsAndWritesItsBooleanLeaf)
 {
     varnel::test::DefaultLookAndFeel lookAndFeel;
     SmallTree tree;
-    VarnelToggleButton button(pathOf(ids::Mute), 5, "MUTE", regularFont(13.0f));
+    VarnelToggleButton button(pathOf(ids::Mute), VarnelTextButton::Style::toggle, "MUTE", regularFont(13.0f));
     EXPECT_TRUE(button.isToggleable());
     EXPECT_TRUE(button.getClickingTogglesState());
     EXPECT_EQ(button.findColour(juce::TextButton::buttonOnColourId), paletteColour(palette::greenAccent));

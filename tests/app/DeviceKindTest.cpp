@@ -21,10 +21,10 @@ class HotPlugCodes : public ::testing::TestWithParam<ReportCase>
 TEST_P(HotPlugCodes, TwoChannelProductsAreTheirOwnKindEverythingElseSixChannel)
 {
     const auto& c = GetParam();
-    const int code = hotPlugEventCode(c.productId, c.arrived);
-    EXPECT_EQ(code, c.code) << std::hex << c.productId;
-    EXPECT_EQ(isArrival(code), c.arrived);
-    EXPECT_EQ(kindOfEvent(code), c.kind);
+    const auto event = hotPlugEventCode(c.productId, c.arrived);
+    EXPECT_EQ(static_cast<int>(event), c.code) << std::hex << c.productId;
+    EXPECT_EQ(isArrival(event), c.arrived);
+    EXPECT_EQ(kindOfEvent(event), c.kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(

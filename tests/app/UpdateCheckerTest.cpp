@@ -81,11 +81,11 @@ TEST(UpdateServer, AddressesOfQueryAndDownload)
     EXPECT_EQ(queryUrl("https://site.example/", "").toString(true), "https://site.example/driver/query/");
     EXPECT_EQ(downloadUrl("https://site.example/", "123").toString(true),
               "https://site.example/driver/download/?uid=123");
-    EXPECT_EQ(firmwareDeviceId(0), "Marsk");
-    EXPECT_EQ(firmwareDeviceId(1), "KV-Pello-Home");
-    EXPECT_EQ(firmwareDeviceId(2), "");
-    EXPECT_EQ(firmwareFileName(0), "kvmqFirmwareUpdate.dfu");
-    EXPECT_EQ(firmwareFileName(1), "kvpqFirmwareUpdate.dfu");
+    EXPECT_EQ(firmwareDeviceId(DeviceModel::marsk), "Marsk");
+    EXPECT_EQ(firmwareDeviceId(DeviceModel::pello), "KV-Pello-Home");
+    EXPECT_EQ(firmwareDeviceId(static_cast<DeviceModel>(2)), "");
+    EXPECT_EQ(firmwareFileName(DeviceModel::marsk), "kvmqFirmwareUpdate.dfu");
+    EXPECT_EQ(firmwareFileName(DeviceModel::pello), "kvpqFirmwareUpdate.dfu");
     EXPECT_TRUE(juce::String(baseUrl).startsWith("https://"));
     EXPECT_TRUE(juce::String(baseUrl).endsWith("/"));
 }
@@ -192,24 +192,29 @@ struct MaskCase
     const char* firmwareVersion;    // the device's
     const char* serverApplication;
     const char* serverFirmware;
-    int mask;
+    Offer mask;
 };
 
 TEST_F(UpdateCheckerServer, MaskTellsWhatIsNewer)
 {
     const MaskCase cases[] = {
-        {"5.2.1", "2.2.4", "5.2.1", "2.2.4", 0}, {"5.2.1", "2.2.4", "5.2.1", "2.2.5", 1},
-        {"5.2.1", "2.2.4", "5.3.0", "2.2.4", 2}, {"5.2.1", "2.2.4", "5.2.10", "2.10.0", 3},
-        {"5.2.1", "2.2.4", "5.2.0", "2.2.3", 0}, {"5.2.1", "0.0.0", "5.2.1", "0.0.1", 1},
-        {"5.2.1", "0.0.0", "5.2.1", "1.0.0", 1}, {"5.2.1", "2.2.4", "5.2", "2.2", 0},
+        {"5.2.1", "2.2.4", "5.2.1", "2.2.4", Offer::nothing},
+        {"5.2.1", "2.2.4", "5.2.1", "2.2.5", Offer::firmware},
+        {"5.2.1", "2.2.4", "5.3.0", "2.2.4", Offer::application},
+        {"5.2.1", "2.2.4", "5.2.10", "2.10.0", Offer::firmwareAndApplication},
+        {"5.2.1", "2.2.4", "5.2.0", "2.2.3", Offer::nothing},
+        {"5.2.1", "0.0.0", "5.2.1", "0.0.1", Offer::firmware},
+        {"5.2.1", "0.0.0", "5.2.1", "1.0.0", Offer::firmware},
+        {"5.2.1", "2.2.4", "5.2", "2.2", Offer::nothing},
     };
     for (const auto& c : cases)
     {
         server.setQuery("KV3-win", answer(c.serverApplication));
         server.setQuery("Marsk", answer(c.serverFirmware));
         UpdateChecker checker(c.applicationVersion, c.firmwareVersion, server.siteRoot());
-        EXPECT_EQ(checker.checkForUpdates(0), c.mask) << c.serverApplication << " / " << c.serverFirmware << " against "
-                                                      << c.applicationVersion << " / " << c.firmwareVersion;
+        EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), c.mask)
+            << c.serverApplication << " / " << c.serverFirmware << " against " << c.applicationVersion << " / "
+            << c.firmwareVersion;
     }
 }
 
@@ -218,7 +223,7 @@ TEST_F(UpdateCheckerServer, AsksForTheApplicationThenTheKindsFirmwareWithTheUser
     server.setQuery("KV3-win", answer("5.2.1", "11", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
     server.setQuery("KV-Pello-Home", answer("1.0.7", "22", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"));
     UpdateChecker checker("5.2.1", "1.0.6", server.siteRoot());
-    EXPECT_EQ(checker.checkForUpdates(1), 1);
+    EXPECT_EQ(checker.checkForUpdates(DeviceModel::pello), Offer::firmware);
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
@@ -242,18 +247,18 @@ TEST_F(UpdateCheckerServer, AFailedFirmwareQueryHidesANewerApplication)
 {
     server.setQuery("KV3-win", answer("9.0.0"));
     UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
-    EXPECT_EQ(checker.checkForUpdates(0), 0) << "no firmware answer (404)";
+    EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing) << "no firmware answer (404)";
     EXPECT_EQ(checker.getApplicationAnswer().version, "9.0.0");
 
     server.setQuery("Marsk", "{\"ID\": \"1\", \"version\": \"2.2.4\"}");
-    EXPECT_EQ(checker.checkForUpdates(0), 0) << "firmware answer without MD5";
+    EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing) << "firmware answer without MD5";
 }
 
 TEST_F(UpdateCheckerServer, AFailedApplicationQueryAsksNothingMore)
 {
     server.setQuery("Marsk", answer("9.9.9"));
     UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
-    EXPECT_EQ(checker.checkForUpdates(0), 0);
+    EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing);
     EXPECT_EQ(server.requests().size(), 1);
 }
 
@@ -261,7 +266,8 @@ TEST_F(UpdateCheckerServer, UnknownKindAsksWithoutDevice)
 {
     server.setQuery("KV3-win", answer("5.2.1"));
     UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
-    EXPECT_EQ(checker.checkForUpdates(5), 0); // "/driver/query/" alone answers 404 here
+    EXPECT_EQ(checker.checkForUpdates(static_cast<DeviceModel>(5)),
+              Offer::nothing); // "/driver/query/" alone answers 404 here
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[1].query, "");
@@ -311,7 +317,7 @@ TEST_F(UpdateCheckerServer, AVersionThatIsNoTextNeverCountsAsNewer)
     server.setQuery("KV3-win", R"({"ID": "1", "version": 6.1, "MD5": "ff"})");
     server.setQuery("Marsk", R"({"ID": "2", "version": 3, "MD5": "ff"})");
     UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
-    EXPECT_EQ(checker.checkForUpdates(0), 0);
+    EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing);
     EXPECT_EQ(checker.getApplicationAnswer().version, "");
     EXPECT_EQ(checker.getFirmwareAnswer().version, "3");
 }
@@ -324,7 +330,7 @@ TEST(UpdateChecker, UnreachableServerYieldsNothing)
     const int port = probe.getBoundPort();
     probe.close();
     UpdateChecker checker("5.2.1", "0.0.0", "http://127.0.0.1:" + juce::String(port) + "/");
-    EXPECT_EQ(checker.checkForUpdates(0), 0);
+    EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing);
     EXPECT_EQ(checker.getRemoteUpdateWindow(), nullptr);
     EXPECT_EQ(checker.getLocalUpdateWindow(), nullptr);
 }

@@ -37,7 +37,8 @@ void expectSameFont(const juce::Font& actual, const juce::Font& expected, const 
 
 // The button is the kit's button of the style, shown in the bold font of
 // height 14, at its place.
-void expectPageButton(const VarnelTextButton& button, int style, juce::Rectangle<int> bounds, const std::string& what)
+void expectPageButton(const VarnelTextButton& button, VarnelTextButton::Style style, juce::Rectangle<int> bounds,
+                      const std::string& what)
 {
     const VarnelTextButton reference(style, "reference", regularFont(13.0f));
     const auto& colours = button.buttonColours();
@@ -61,21 +62,24 @@ TEST(UpdatePagesLook, PagesUseTheKitsButtonsInTheirStylesAndFonts)
 {
     DefaultLookAndFeel lookAndFeel;
 
-    UpdateComponentNoUpdates none(nullptr, 0);
+    UpdateComponentNoUpdates none(nullptr, update::DeviceModel::marsk);
     test::keepSnapshot(renderPage(none), "update-no-updates");
-    expectPageButton(none.getActionButton(), 1, {258, 134, 152, 32}, "no updates: OK");
+    expectPageButton(none.getActionButton(), VarnelTextButton::Style::action, {258, 134, 152, 32}, "no updates: OK");
     expectTitle(none.getTitleLabel());
 
-    UpdateComponentUpdateAvailable offer(3, {"", "2.1.0", "11"}, {"", "1.4.2", "12"}, nullptr, "", nullptr, 0);
+    UpdateComponentUpdateAvailable offer(update::Offer::firmwareAndApplication, {"", "2.1.0", "11"},
+                                         {"", "1.4.2", "12"}, nullptr, "", nullptr, update::DeviceModel::marsk);
     test::keepSnapshot(renderPage(offer), "update-offer");
-    expectPageButton(offer.getActionButton(), 1, {258, 134, 152, 32}, "offer: Download");
+    expectPageButton(offer.getActionButton(), VarnelTextButton::Style::action, {258, 134, 152, 32}, "offer: Download");
     ASSERT_NE(offer.getCancelButton(), nullptr);
-    expectPageButton(*offer.getCancelButton(), 3, {110, 134, 134, 30}, "offer: Cancel");
+    expectPageButton(*offer.getCancelButton(), VarnelTextButton::Style::secondary, {110, 134, 134, 30},
+                     "offer: Cancel");
     expectTitle(offer.getTitleLabel());
 
-    offer.setState(3);
+    offer.setState(UpdateComponentUpdateAvailable::State::downloadingCombinedFirmware);
     test::keepSnapshot(renderPage(offer), "update-downloading");
-    expectPageButton(offer.getActionButton(), 1, {258, 134, 152, 32}, "downloading: Cancel");
+    expectPageButton(offer.getActionButton(), VarnelTextButton::Style::action, {258, 134, 152, 32},
+                     "downloading: Cancel");
 
     UpdateComponent local;
     local.setSize(420, 190);
@@ -83,14 +87,15 @@ TEST(UpdatePagesLook, PagesUseTheKitsButtonsInTheirStylesAndFonts)
     local.setProgressPercent(42);
     local.getButton().setVisible(true);
     test::keepSnapshot(test::snapshot(local, juce::Colours::black), "update-local");
-    expectPageButton(local.getButton(), 1, {258, 134, 152, 32}, "local: Relaunch app");
+    expectPageButton(local.getButton(), VarnelTextButton::Style::action, {258, 134, 152, 32}, "local: Relaunch app");
     expectTitle(local.getTitleLabel());
 }
 
 TEST(UpdatePagesLook, ButtonsDrawTheirStyleColours)
 {
     DefaultLookAndFeel lookAndFeel;
-    UpdateComponentUpdateAvailable offer(1, {"", "2.1.0", "11"}, {}, nullptr, "", nullptr, 1);
+    UpdateComponentUpdateAvailable offer(update::Offer::firmware, {"", "2.1.0", "11"}, {}, nullptr, "", nullptr,
+                                         update::DeviceModel::pello);
     const auto image = renderPage(offer);
 
     // The main action fills with the style's green, the secondary button

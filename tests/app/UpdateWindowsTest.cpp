@@ -24,6 +24,7 @@ namespace varnel::update
 namespace
 {
 using component::UpdateComponentUpdateAvailable;
+using State = UpdateComponentUpdateAvailable::State;
 using standin::Model;
 
 struct FakePage final : UpdatablePage
@@ -74,7 +75,7 @@ protected:
         return {md5Of(content), version, uid};
     }
 
-    UpdateComponentUpdateAvailable* open(int mask, UpdateInfo firmware, UpdateInfo application, int kind)
+    UpdateComponentUpdateAvailable* open(Offer mask, UpdateInfo firmware, UpdateInfo application, DeviceModel kind)
     {
         auto* opened = new RemoteUpdateWindow(device.get(), std::move(firmware), std::move(application), mask,
                                               "User-Agent: test/1.0", &page, kind, server.siteRoot());
@@ -82,7 +83,7 @@ protected:
         return dynamic_cast<UpdateComponentUpdateAvailable*>(opened->getContentComponent());
     }
 
-    bool pumpToState(UpdateComponentUpdateAvailable* content, int state)
+    bool pumpToState(UpdateComponentUpdateAvailable* content, State state)
     {
         return testing::pumpUntil([&] { return window == nullptr || content->getState() == state; });
     }
@@ -105,7 +106,8 @@ protected:
 
 TEST_F(UpdateWindows, NothingNewerSaysSoAndOkClearsThePageFlag)
 {
-    auto* opened = new RemoteUpdateWindow(nullptr, {}, {}, 0, "User-Agent: x", &page, 0, server.siteRoot());
+    auto* opened = new RemoteUpdateWindow(nullptr, {}, {}, Offer::nothing, "User-Agent: x", &page, DeviceModel::marsk,
+                                          server.siteRoot());
     window = opened;
     auto* content = dynamic_cast<component::UpdateComponentNoUpdates*>(opened->getContentComponent());
     ASSERT_NE(content, nullptr);
@@ -126,24 +128,25 @@ TEST_F(UpdateWindows, OfferListsWhatIsNewer)
 {
     struct Case
     {
-        int mask;
-        int kind;
+        Offer mask;
+        DeviceModel kind;
         const char* title;
         bool firmwareLines;
         bool applicationLine;
         const char* name;
     };
     const Case cases[] = {
-        {1, 0, "The following update is available :", true, false, "- MARSK"},
-        {1, 1, "The following update is available :", true, false, "- PELLO"},
-        {2, 0, "The following update is available :", false, true, ""},
-        {3, 0, "The following updates are available :", true, true, "- MARSK"},
+        {Offer::firmware, DeviceModel::marsk, "The following update is available :", true, false, "- MARSK"},
+        {Offer::firmware, DeviceModel::pello, "The following update is available :", true, false, "- PELLO"},
+        {Offer::application, DeviceModel::marsk, "The following update is available :", false, true, ""},
+        {Offer::firmwareAndApplication, DeviceModel::marsk, "The following updates are available :", true, true,
+         "- MARSK"},
     };
     for (const auto& c : cases)
     {
         auto* content = open(c.mask, {"", "2.3.0", "1"}, {"", "5.3.0", "2"}, c.kind);
         ASSERT_NE(content, nullptr);
-        EXPECT_EQ(content->getState(), 0);
+        EXPECT_EQ(content->getState(), State::offer);
         EXPECT_EQ(content->getTitleLabel().getText(), c.title);
         EXPECT_EQ(content->getActionButton().getButtonText(), "Download");
         ASSERT_NE(content->getCancelButton(), nullptr);
@@ -165,7 +168,7 @@ TEST_F(UpdateWindows, OfferListsWhatIsNewer)
 
 TEST_F(UpdateWindows, CancelOfTheOfferClearsTheFlagAndInstallsNothing)
 {
-    auto* content = open(3, {}, {}, 0);
+    auto* content = open(Offer::firmwareAndApplication, {}, {}, DeviceModel::marsk);
     content->getCancelButton()->triggerClick();
     ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_FALSE(page.flag.load());
@@ -177,11 +180,11 @@ TEST_F(UpdateWindows, CombinedUpdateDownloadsBothFlashesThenStartsTheInstaller)
     plugMarsk();
     const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
     const auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
-    auto* content = open(3, firmware, application, 0);
+    auto* content = open(Offer::firmwareAndApplication, firmware, application, DeviceModel::marsk);
     ASSERT_NE(content, nullptr);
 
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, 7));
+    ASSERT_TRUE(pumpToState(content, State::readyToInstall));
     EXPECT_EQ(content->getTitleLabel().getText(), "Update has been downloaded");
     EXPECT_EQ(content->getActionButton().getButtonText(), "Install update");
     EXPECT_EQ(content->getPercentText(), "100%");
@@ -213,14 +216,14 @@ TEST_F(UpdateWindows, FirmwareUpdateOffersRelaunchAfterFlashing)
 {
     plugMarsk();
     const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
-    auto* content = open(1, firmware, {}, 0);
+    auto* content = open(Offer::firmware, firmware, {}, DeviceModel::marsk);
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, 7));
+    ASSERT_TRUE(pumpToState(content, State::readyToInstall));
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, 8));
+    ASSERT_TRUE(pumpToState(content, State::flashing));
     EXPECT_EQ(content->getTitleLabel().getText(), "Updating");
     ASSERT_TRUE(testing::pumpUntil([&] { return content->getActionButton().isVisible(); }));
-    EXPECT_EQ(content->getState(), 8);
+    EXPECT_EQ(content->getState(), State::flashing);
     EXPECT_EQ(content->getActionButton().getButtonText(), "Relaunch app");
     EXPECT_EQ(actions.starts.size(), 0u);
 
@@ -237,11 +240,11 @@ TEST_F(UpdateWindows, AFailedFlashingShowsWhyAndCloseRestarts)
     plugMarsk();
     // A PELLO file offered for a MARSK.
     const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0004, {1, 0, 7}), "2.3.0");
-    auto* content = open(1, firmware, {}, 0);
+    auto* content = open(Offer::firmware, firmware, {}, DeviceModel::marsk);
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, 7));
+    ASSERT_TRUE(pumpToState(content, State::readyToInstall));
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, 8));
+    ASSERT_TRUE(pumpToState(content, State::flashing));
     EXPECT_EQ(content->getTitleLabel().getText(), "Updating");
     ASSERT_TRUE(testing::pumpUntil([&] { return content->getActionButton().isVisible(); }));
     EXPECT_EQ(content->getTitleLabel().getText(), "Firmware is not meant for this device.");
@@ -256,9 +259,9 @@ TEST_F(UpdateWindows, ADownloadThatDoesNotMatchItsDigestIsRefused)
 {
     auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
     application.md5 = "0123456789abcdef0123456789abcdef";
-    auto* content = open(2, {}, application, 0);
+    auto* content = open(Offer::application, {}, application, DeviceModel::marsk);
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, 6));
+    ASSERT_TRUE(pumpToState(content, State::ended));
     EXPECT_EQ(content->getTitleLabel().getText(), "Error occurred!");
     EXPECT_EQ(content->getMessageText(), UpdateComponentUpdateAvailable::damagedDownloadText);
     EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
@@ -275,12 +278,12 @@ TEST_F(UpdateWindows, ADownloadThatDoesNotMatchItsDigestIsRefused)
 TEST_F(UpdateWindows, AnInstallerReplacedAfterTheDownloadIsNotStarted)
 {
     const auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
-    auto* content = open(2, {}, application, 0);
+    auto* content = open(Offer::application, {}, application, DeviceModel::marsk);
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, 7));
+    ASSERT_TRUE(pumpToState(content, State::readyToInstall));
     downloadFolder().getChildFile("kvmqApplicationUpdate.exe").replaceWithText("something else");
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, 6));
+    ASSERT_TRUE(pumpToState(content, State::ended));
     EXPECT_EQ(content->getMessageText(), UpdateComponentUpdateAvailable::damagedDownloadText);
     EXPECT_EQ(page.suspends, 0);
     EXPECT_EQ(actions.starts.size(), 0u);
@@ -289,9 +292,9 @@ TEST_F(UpdateWindows, AnInstallerReplacedAfterTheDownloadIsNotStarted)
 TEST_F(UpdateWindows, ApplicationOnlyInstallStartsTheInstallerAndQuits)
 {
     const auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
-    auto* content = open(2, {}, application, 1);
+    auto* content = open(Offer::application, {}, application, DeviceModel::pello);
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, 7));
+    ASSERT_TRUE(pumpToState(content, State::readyToInstall));
     content->getActionButton().triggerClick();
     ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_EQ(page.suspends, 1);
@@ -304,9 +307,9 @@ TEST_F(UpdateWindows, DownloadErrorsEndWithClose)
 {
     // The link's file answers 404.
     server.setDownload("22", "'" + server.fileUrl("missing.exe") + "'");
-    auto* content = open(2, {}, {"", "5.3.0", "22"}, 0);
+    auto* content = open(Offer::application, {}, {"", "5.3.0", "22"}, DeviceModel::marsk);
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, 6));
+    ASSERT_TRUE(pumpToState(content, State::ended));
     EXPECT_EQ(content->getTitleLabel().getText(), "Error occurred : 404");
     EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
 }
@@ -316,14 +319,14 @@ TEST_F(UpdateWindows, WithoutALinkToTheSiteTheWindowWaitsForCancel)
     for (const juce::String& answer : {juce::String("'http://elsewhere.example/file.exe'"), juce::String()})
     {
         server.setDownload("22", answer);
-        auto* content = open(2, {}, {"", "5.3.0", "22"}, 0);
+        auto* content = open(Offer::application, {}, {"", "5.3.0", "22"}, DeviceModel::marsk);
         content->getActionButton().triggerClick();
-        ASSERT_TRUE(testing::pumpUntil([&] { return content->getState() == 2; }));
+        ASSERT_TRUE(testing::pumpUntil([&] { return content->getState() == State::downloadingApplication; }));
         juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
-        EXPECT_EQ(content->getState(), 2);
+        EXPECT_EQ(content->getState(), State::downloadingApplication);
         EXPECT_EQ(content->getActionButton().getButtonText(), "Cancel");
         content->getActionButton().triggerClick();
-        ASSERT_TRUE(pumpToState(content, 6));
+        ASSERT_TRUE(pumpToState(content, State::ended));
         EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
         delete window.getComponent();
     }
@@ -334,12 +337,13 @@ TEST_F(UpdateWindows, CancelDuringTheFirstDownloadOfACombinedUpdate)
     juce::MemoryBlock big(400000, true);
     const auto firmware = offer("11", "fw.dfu", big, "2.3.0");
     server.setSlow("file-fw.dfu", 10.0);
-    auto* content = open(3, firmware, {}, 0);
+    auto* content = open(Offer::firmwareAndApplication, firmware, {}, DeviceModel::marsk);
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntil([&] { return content->getState() == 3 && content->isDownloadRunning(); }));
+    ASSERT_TRUE(testing::pumpUntil(
+        [&] { return content->getState() == State::downloadingCombinedFirmware && content->isDownloadRunning(); }));
     juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, 6));
+    ASSERT_TRUE(pumpToState(content, State::ended));
     EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
     content->getActionButton().triggerClick();
     ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));

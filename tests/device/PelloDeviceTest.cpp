@@ -19,6 +19,7 @@ using varnel::standin::Fault;
 using varnel::standin::FirmwareVersion;
 using varnel::standin::Model;
 using VRN::Pello::PelloDevice;
+using VRN::Pello::PelloDeviceMode;
 namespace P = VRN::Pello::APIv1;
 
 constexpr std::uint16_t kSettings = 0x0100;
@@ -366,7 +367,7 @@ TEST_F(PelloDeviceTest, DeviceModeFollowsTheProductId)
         if (c.mode < 0)
             EXPECT_EQ(errorOf<std::runtime_error>([&] { device->getDeviceMode(); }), "Device mode not recognized");
         else
-            EXPECT_EQ(device->getDeviceMode(), c.mode);
+            EXPECT_EQ(static_cast<int>(device->getDeviceMode()), c.mode);
         bus.reset();
     }
     PelloDevice closed({0xE4B9, 4, ""}, std::make_unique<VRN::VarnelDeviceThesyconWinBackend>());
@@ -377,12 +378,13 @@ TEST_F(PelloDeviceTest, SwitchingTheModeSendsTheCommandAtOnce)
 {
     auto device = openPello({.model = Model::pello, .productId = 0x0002});
     bus.clearCallLog();
-    device->setDeviceMode(1);
+    device->setDeviceMode(PelloDeviceMode::macosStreaming);
     EXPECT_TRUE(writes().empty()) << "already in mode 1";
 
-    EXPECT_EQ(errorOf<std::runtime_error>([&] { device->setDeviceMode(7); }), "Device mode not recognized");
+    EXPECT_EQ(errorOf<std::runtime_error>([&] { device->setDeviceMode(static_cast<PelloDeviceMode>(7)); }),
+              "Device mode not recognized");
 
-    device->setDeviceMode(0);
+    device->setDeviceMode(PelloDeviceMode::normal);
     const auto sent = writes();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].address(), kTriggers);
@@ -391,7 +393,7 @@ TEST_F(PelloDeviceTest, SwitchingTheModeSendsTheCommandAtOnce)
 
     auto standard = openPello({.model = Model::pello, .productId = 0x0004});
     bus.clearCallLog();
-    standard->setDeviceMode(1);
+    standard->setDeviceMode(PelloDeviceMode::macosStreaming);
     ASSERT_EQ(writes().size(), 1u);
     EXPECT_EQ(writes()[0].data[0] | (writes()[0].data[1] << 8), 0x104);
 }

@@ -10,6 +10,7 @@ namespace test = varnel::test;
 using varnel::testing::pumpFor;
 namespace kittest = varnel::kittest;
 using test::DefaultLookAndFeel;
+using Kind = component::InformationBar::MessageKind;
 
 TEST(InformationBar, ShowsTheSignOfTheKindAndHidesWithoutText)
 {
@@ -23,12 +24,15 @@ TEST(InformationBar, ShowsTheSignOfTheKindAndHidesWithoutText)
     struct Case
     {
         juce::String text;
-        int kind;
+        Kind kind;
         bool info, warning, visible;
     };
     const std::vector<Case> cases{
-        {"Measuring", 2, false, true, true}, {"Done", 1, true, false, true}, {"Plain", 0, false, false, true},
-        {"Odd kind", 7, false, false, true}, {"", 1, true, false, false},
+        {"Measuring", Kind::warning, false, true, true},
+        {"Done", Kind::info, true, false, true},
+        {"Plain", Kind::plain, false, false, true},
+        {"Odd kind", static_cast<Kind>(7), false, false, true},
+        {"", Kind::info, true, false, false},
     };
     for (const auto& c : cases)
     {
@@ -47,20 +51,20 @@ TEST(InformationBar, LaysOutIconCellGapCloseCellAndText)
     bar.placeIn({10, 100, 400, 43});
     EXPECT_EQ(bar.getBounds(), juce::Rectangle<int>(10, 110, 400, 23));
 
-    bar.setMessage("Speak into the microphone", component::InformationBar::warningMessage);
+    bar.setMessage("Speak into the microphone", Kind::warning);
     EXPECT_EQ(bar.getText().getBounds(), juce::Rectangle<int>(29, 0, 348, 23));
     EXPECT_EQ(bar.getWarningIcon().getBounds(), juce::Rectangle<int>(3, 3, 16, 16)); // logical size centred in 23 x 23
     EXPECT_EQ(bar.getCloseButton().getBounds(), juce::Rectangle<int>(377 + 5, 5, 12, 12));
 
-    bar.setMessage("No sign", component::InformationBar::plainMessage);
+    bar.setMessage("No sign", Kind::plain);
     EXPECT_EQ(bar.getText().getBounds(), juce::Rectangle<int>(0, 0, 377, 23));
 
     component::InformationBar plain(false);
     plain.setSize(400, 23);
-    plain.setMessage("Info", component::InformationBar::infoMessage);
+    plain.setMessage("Info", Kind::info);
     EXPECT_EQ(plain.getText().getBounds(), juce::Rectangle<int>(29, 0, 371, 23));
 
-    bar.setMessage("Speak into the microphone", component::InformationBar::warningMessage);
+    bar.setMessage("Speak into the microphone", Kind::warning);
     juce::Component background;
     background.setSize(400, 23);
     background.addAndMakeVisible(bar);
@@ -73,12 +77,12 @@ TEST(InformationBar, TheCloseButtonHidesTheBarUntilTheNextMessage)
     DefaultLookAndFeel lookAndFeel;
     component::InformationBar bar(true);
     bar.setSize(300, 23);
-    bar.setMessage("Hello", component::InformationBar::infoMessage);
+    bar.setMessage("Hello", Kind::info);
     ASSERT_TRUE(bar.getCloseButton().isVisible());
     bar.getCloseButton().triggerClick();
     pumpFor(20);
     EXPECT_FALSE(bar.isVisible());
-    bar.setMessage("Again", component::InformationBar::infoMessage);
+    bar.setMessage("Again", Kind::info);
     EXPECT_TRUE(bar.isVisible());
 }
 
