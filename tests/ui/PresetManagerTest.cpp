@@ -438,9 +438,11 @@ TEST_F(PresetStoreTest, WhereNamesIgnoreCaseANameDifferingOnlyInCaseIsRefused)
         EXPECT_TRUE(store.savePreset("Vocals", small.tree));
         EXPECT_TRUE(store.savePreset("other", small.tree));
         if (ignoreCase)
+        {
             EXPECT_THAT(filesBelow(home.presetFolder()),
                         UnorderedElementsAre("Other.expander.preset", "Vocal.compressor.preset",
                                              "Vocals.compressor.preset", "other.compressor.preset"));
+        }
     }
 }
 

@@ -742,7 +742,9 @@ TEST(ResponseGraphCurveTest, OnlyTheFiniteStretchesOfACurveAreDrawn)
         EXPECT_EQ(shape.subPaths, c.subPaths);
         EXPECT_EQ(shape.points, finitePoints);
         if (c.subPaths > 0)
+        {
             EXPECT_GE(finitePoints, 255);
+        }
 
         // And drawing it leaves the image clean where nothing finite is.
         juce::Image image(juce::Image::ARGB, graphWidth, graphHeight, true);

@@ -115,10 +115,16 @@ TEST_F(DuckerEditorTest, EveryWidgetIsBoundBelowItsStripsDucker)
         EXPECT_THAT(page.pathsOf(meters.getOutMeter()), ElementsAre(g + "LeftLevel", g + "RightLevel", g + "Gain"));
         // A switch the strip does not offer is not in the editor, so it stays unbound.
         for (std::size_t key = 0; key < 4; ++key)
+        {
             if (offersKeySource(s.number, key))
+            {
                 EXPECT_THAT(page.pathsOf(meters.getKeySourceButton(key)), ElementsAre(g + "DuckerButtons"));
+            }
             else
+            {
                 EXPECT_TRUE(meters.getKeySourceButton(key).getBoundProperties().empty());
+            }
+        }
         EXPECT_THAT(page.pathsOf(e.getGraph()),
                     ElementsAre(g + "InLevel", g + "Gain", g + "LeftLevel", g + "RightLevel", g + "Threshold"));
         EXPECT_THAT(page.pathsOf(e.getThresholdSlider()), ElementsAre(g + "Threshold"));
