@@ -4,6 +4,46 @@
 
 namespace varnel
 {
+namespace
+{
+// The first double quote at or after `start` that does not follow a backslash, or the line's
+// length: the framework's translation parser searches its lines this way.
+int findEntryQuote(const juce::String& line, int start)
+{
+    juce::juce_wchar last = 0;
+    for (auto c = line.getCharPointer() + start; !c.isEmpty(); ++start)
+    {
+        const auto current = c.getAndAdvance();
+        if (current == '"' && last != '\\')
+            break;
+        last = current;
+    }
+    return start;
+}
+
+// The text without the entry lines ("original" = "translation") that lack the closing quote of
+// the original or the opening quote of the translation: the framework's parser starts its search
+// for each quote after the previous one and runs past the end of such a line.
+juce::String withoutUnterminatedEntries(const juce::String& text)
+{
+    juce::StringArray lines;
+    lines.addLines(text);
+    juce::StringArray kept;
+    for (const auto& line : lines)
+    {
+        const auto entry = line.trim();
+        if (entry.startsWithChar('"'))
+        {
+            const int closing = findEntryQuote(entry, 1);
+            if (closing >= entry.length() || findEntryQuote(entry, closing + 1) >= entry.length())
+                continue;
+        }
+        kept.add(line);
+    }
+    return kept.joinIntoString("\n");
+}
+} // namespace
+
 juce::File translationFile(const juce::File& documentsFolder, const juce::String& language)
 {
     // Without a Documents folder a relative lookup would land wherever the
@@ -19,7 +59,8 @@ bool installTranslations(const juce::File& file)
 {
     if (file == juce::File() || !file.existsAsFile())
         return false;
-    juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(file.loadFileAsString(), false));
+    juce::LocalisedStrings::setCurrentMappings(
+        new juce::LocalisedStrings(withoutUnterminatedEntries(file.loadFileAsString()), false));
     return true;
 }
 } // namespace varnel

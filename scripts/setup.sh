@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config ccache git python3
   # the code format check (scripts/format.sh)
   clang-format
+  # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes
+  clang-14 libclang-rt-14-dev
   # libraries
   juce-modules-source libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev

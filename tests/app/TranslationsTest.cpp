@@ -43,6 +43,26 @@ TEST_F(TranslationsTest, InstalledFileTranslatesCaseSensitively)
     EXPECT_EQ(juce::translate("Not in the file"), "Not in the file");
 }
 
+// The framework's parser looks for each quote of "original" = "translation" after the previous
+// one: a line that lacks the first two would send it past the end of the text. Such a line is
+// skipped; every other line reads as before.
+TEST_F(TranslationsTest, LineWithoutItsQuotesIsSkipped)
+{
+    const auto file = translationFile(documents, "de");
+    ASSERT_TRUE(file.create().wasOk());
+    ASSERT_TRUE(file.replaceWithText("\"Quit\" = \"Beenden\"\n"
+                                     "\"Check for updates\n"
+                                     "\"Close\" = Schliessen\n"
+                                     "\"About\" = \"Info\n"
+                                     "\"Help\" = \"Hilfe\"\n"));
+    EXPECT_TRUE(installTranslations(file));
+    EXPECT_EQ(juce::translate("Quit"), "Beenden");
+    EXPECT_EQ(juce::translate("Check for updates"), "Check for updates");
+    EXPECT_EQ(juce::translate("Close"), "Close");
+    EXPECT_EQ(juce::translate("About"), "Info"); // the translation runs to the end of its line
+    EXPECT_EQ(juce::translate("Help"), "Hilfe");
+}
+
 TEST_F(TranslationsTest, MissingFileOrFolderInstallsNothing)
 {
     const auto file = translationFile(documents, "fr");

@@ -1,0 +1,16 @@
+#include "JuceRuntime.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace varnel::fuzz
+{
+
+void initialiseJuce()
+{
+    // Never shut down: the framework's shutdown at exit would run after some of its own
+    // function-local statics are gone. The pointer keeps it reachable (no leak report).
+    static const auto* const juce = new juce::ScopedJuceInitialiser_GUI();
+    static_cast<void>(juce);
+}
+
+} // namespace varnel::fuzz

@@ -1,0 +1,179 @@
+// The PELLO page's layout table held against what does not come from it: the overlay tiles
+// must cover every pixel of the page exactly once, and every panel must get the size of its
+// own background image (the artwork's pixels, loaded from the build).
+#include "app/WidgetTestSupport.h"
+#include "resources/Resources.h"
+#include "ui/pello/PelloImages.h"
+#include "ui/pello/PelloLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace varnel::component::pello
+{
+namespace
+{
+using layout::Area;
+
+const juce::Rectangle<int> fullPage{0, 0, layout::pageWidth, layout::pageHeight};
+
+// Each area's background as the artwork has it (the measurement banner has none).
+const std::map<Area, std::string_view> kBackgrounds = {
+    {Area::inputsCaption, images::names::inputsCaption},
+    {Area::outputsCaption, images::names::outputsCaption},
+    {Area::monitoringCaption, images::names::monitoringCaption},
+    {Area::microphoneStrip, images::names::microphoneStrip},
+    {Area::instrumentStrip, images::names::instrumentStrip},
+    {Area::loopbackStrip, images::names::loopbackStrip},
+    {Area::speakerStrip, images::names::speakerStrip},
+    {Area::headphoneStrip, images::names::headphoneStrip},
+    {Area::monitorPanel, images::names::monitorPanel},
+    {Area::statusBar, images::names::statusBar},
+};
+
+std::vector<int> coverage(juce::Rectangle<int> page, const std::vector<juce::Rectangle<int>>& pieces)
+{
+    std::vector<int> count(static_cast<std::size_t>(page.getWidth() * page.getHeight()), 0);
+    for (const auto& piece : pieces)
+        for (int y = piece.getY(); y < piece.getBottom(); ++y)
+            for (int x = piece.getX(); x < piece.getRight(); ++x)
+                if (page.contains(x, y))
+                    ++count[static_cast<std::size_t>(y * page.getWidth() + x)];
+    return count;
+}
+
+TEST(PelloLayoutTest, OverlayTilesCoverThePageExactlyOnce)
+{
+    for (const auto& page : {fullPage, juce::Rectangle<int>(0, 0, 500, 300), juce::Rectangle<int>(0, 0, 773, 60)})
+    {
+        SCOPED_TRACE(page.toString());
+        const auto tiles = layout::overlayTiles(page);
+        const auto count = coverage(page, {tiles.begin(), tiles.end()});
+        EXPECT_EQ(std::count(count.begin(), count.end(), 1), static_cast<long>(count.size()));
+    }
+}
+
+TEST(PelloLayoutTest, EveryPanelGetsTheSizeOfItsBackground)
+{
+    for (const auto& [area, background] : kBackgrounds)
+    {
+        const auto image = resources::image(background);
+        const auto bounds = layout::boundsOf(area, fullPage);
+        EXPECT_EQ(bounds.getWidth(), image.getWidth()) << background;
+        EXPECT_EQ(bounds.getHeight(), image.getHeight()) << background;
+    }
+}
+
+TEST(PelloLayoutTest, PanelsOfTheFullPageNeitherOverlapNorLeaveAGapBelowTheHeader)
+{
+    std::vector<juce::Rectangle<int>> panels;
+    for (const auto& placement : layout::placements())
+        if (placement.area != Area::measurementBanner)
+            panels.push_back(layout::boundsOf(placement.area, fullPage));
+    panels.push_back({0, 0, layout::pageWidth, 50}); // the header places itself there
+    const auto count = coverage(fullPage, panels);
+    EXPECT_EQ(std::count(count.begin(), count.end(), 1), static_cast<long>(count.size()));
+}
+
+TEST(PelloLayoutTest, TheMeasurementBannerCoversExactlyTheTwoInputStrips)
+{
+    const auto banner = layout::boundsOf(Area::measurementBanner, fullPage);
+    EXPECT_EQ(
+        banner,
+        layout::boundsOf(Area::microphoneStrip, fullPage).getUnion(layout::boundsOf(Area::instrumentStrip, fullPage)));
+}
+
+TEST(PelloLayoutTest, ABandTakesWhatIsLeftWhenThePageIsTooSmall)
+{
+    // 60 high: header 50, status line 10, no room for captions or strips.
+    const juce::Rectangle<int> page(0, 0, 773, 60);
+    EXPECT_EQ(layout::boundsOf(Area::statusBar, page), juce::Rectangle<int>(0, 50, 773, 10));
+    EXPECT_TRUE(layout::boundsOf(Area::inputsCaption, page).isEmpty());
+    EXPECT_TRUE(layout::boundsOf(Area::monitorPanel, page).isEmpty());
+    // 500 wide: the strips from the left take their widths until nothing is left.
+    const juce::Rectangle<int> narrow(0, 0, 500, 396);
+    EXPECT_EQ(layout::boundsOf(Area::speakerStrip, narrow).getRight(), 500);
+    EXPECT_EQ(layout::boundsOf(Area::headphoneStrip, narrow).getWidth(), 0);
+}
+
+TEST(PelloLayoutTest, TheBannerButtonsAndTextsLieOnThePageWithoutOverlapping)
+{
+    std::vector<juce::Rectangle<int>> parts{layout::banner::updateFirmware, layout::banner::manualUpdate,
+                                            layout::banner::cancel, layout::banner::title};
+    parts.insert(parts.end(), layout::banner::lines.begin(), layout::banner::lines.end());
+    const auto count = coverage(fullPage, parts);
+    EXPECT_EQ(std::count_if(count.begin(), count.end(), [](int c) { return c > 1; }), 0);
+    for (const auto& part : parts)
+        EXPECT_TRUE(fullPage.contains(part)) << part.toString();
+}
+
+// ---- artwork ----
+
+TEST(PelloImagesTest, EveryImageOfThePageLoadsAtBothSizesWithTheSizeTheLayoutGivesIt)
+{
+    test::DefaultLookAndFeel lookAndFeel;
+    for (const auto& spec : images::singleImages())
+    {
+        SCOPED_TRACE(std::string(spec.name));
+        const auto image = images::image(spec.name);
+        ASSERT_EQ(image.getImages().size(), 2u);
+        const auto& plain = image.getImages()[0];
+        const auto& twice = image.getImages()[1];
+        EXPECT_EQ(plain.getWidth(), spec.width);
+        EXPECT_EQ(plain.getHeight(), spec.height);
+        EXPECT_EQ(twice.getWidth(), 2 * spec.width);
+        EXPECT_EQ(twice.getHeight(), 2 * spec.height);
+        const bool cornersOpaque =
+            plain.getPixelAt(0, 0).isOpaque() && plain.getPixelAt(spec.width - 1, spec.height - 1).isOpaque();
+        if (spec.edge == images::Edge::opaque)
+            EXPECT_TRUE(cornersOpaque) << "a background or meter must cover its area";
+        else
+            EXPECT_LT(plain.getPixelAt(0, 0).getAlpha(), 0x40) << "drawn over a panel: its corners show the panel";
+    }
+}
+
+TEST(PelloImagesTest, EveryButtonSetHasFourStatesOfOneSizeWithTransparentCorners)
+{
+    for (const auto& set : images::buttonImageSets())
+    {
+        SCOPED_TRACE(std::string(set.base));
+        const auto states = images::buttonImages(set.base);
+        for (const auto* state : {&states.defaultImage, &states.pressed, &states.hover, &states.active})
+        {
+            ASSERT_EQ(state->getImages().size(), 2u);
+            EXPECT_EQ(state->getWidth(), set.width);
+            EXPECT_EQ(state->getHeight(), set.height);
+            EXPECT_EQ(state->getImages()[1].getWidth(), 2 * set.width);
+            EXPECT_LT(state->getImages()[0].getPixelAt(0, 0).getAlpha(), 0x40) << "rounded corners";
+        }
+        // Each state looks different from the default one.
+        const auto& plain = states.defaultImage.getImages()[0];
+        for (const auto* state : {&states.pressed, &states.hover, &states.active})
+        {
+            const auto& other = state->getImages()[0];
+            bool differs = false;
+            for (int y = 0; y < plain.getHeight() && !differs; ++y)
+                for (int x = 0; x < plain.getWidth() && !differs; ++x)
+                    differs = plain.getPixelAt(x, y) != other.getPixelAt(x, y);
+            EXPECT_TRUE(differs);
+        }
+    }
+}
+
+TEST(PelloImagesTest, ANameOutsideTheTableIsAFaultOfTheProgramNamingTheImage)
+{
+    try
+    {
+        images::image("pello-no-such-image");
+        FAIL() << "no error";
+    }
+    catch (const std::logic_error& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("pello-no-such-image"), std::string::npos);
+    }
+    EXPECT_THROW(images::buttonImages("pello-no-such-set"), std::logic_error);
+}
+} // namespace
+} // namespace varnel::component::pello

@@ -1,0 +1,70 @@
+#include "ui/pello/CaptionInputChannel.h"
+
+#include "app/toolkit/Fonts.h"
+#include "device/pello/PelloApiV1.h"
+#include "app/toolkit/Palette.h"
+#include "ui/pello/PelloComponent.h"
+#include "ui/pello/PelloWindows.h"
+
+namespace varnel::component::pello
+{
+namespace
+{
+namespace api = VRN::Pello::APIv1;
+} // namespace
+
+CaptionInputChannel::CaptionInputChannel(tooltips::TooltipKey key, ref::PropertyPathList paths, DeviceRoot* pageRoot,
+                                         const juce::String& title, MultiRes background, ButtonImageSet autosetupImages)
+    : ChannelsCaption(title, std::move(background)), ref::Identity(std::move(paths)), DeviceRootReferrer(pageRoot),
+      autosetupButton(key, {}, std::move(autosetupImages), true, false, juce::translate("Autosetup"),
+                      {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
+                      boldFont(13.0f), 0)
+{
+    addAndMakeVisible(autosetupButton);
+    autosetupButton.onClick = [this] { onAutosetupClicked(); };
+}
+
+void CaptionInputChannel::resized()
+{
+    ChannelsCaption::resized();
+    autosetupButton.setBounds(14, 5, 77, 22);
+}
+
+PelloComponent* CaptionInputChannel::page() const
+{
+    return getDeviceRootAs<PelloComponent>();
+}
+
+void CaptionInputChannel::onAutosetupClicked()
+{
+    auto* owner = page();
+    if (owner == nullptr)
+        return;
+    owner->showMeasurementBanner(true, MeasurementKind::autoSetup);
+    owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowOpened));
+    autosetupButton.setToggleState(false, juce::dontSendNotification);
+
+    const auto& makeContent = windowContents().autoSetup;
+    auto content = makeContent ? makeContent(*this, *owner) : nullptr;
+    if (content == nullptr)
+    {
+        // HOOK: no wizard yet (see PelloWindows.h): the run ends at once.
+        onAutosetupFinished();
+        return;
+    }
+    if (owner->autoSetupWindow != nullptr)
+        delete owner->autoSetupWindow.getComponent();
+    auto* shown = content.get();
+    owner->autoSetupWindow = new AutoSetupWindow(std::move(content), owner);
+    bindWindowContent(shown, owner->getParameterTree().root.get());
+}
+
+void CaptionInputChannel::onAutosetupFinished()
+{
+    auto* owner = page();
+    if (owner == nullptr)
+        return;
+    owner->queueCommand(static_cast<int>(api::Command::MeasurementWindowClosed));
+    owner->showMeasurementBanner(false, MeasurementKind::autoSetup);
+}
+} // namespace varnel::component::pello

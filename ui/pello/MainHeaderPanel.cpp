@@ -1,0 +1,79 @@
+#include "ui/pello/MainHeaderPanel.h"
+
+#include "app/toolkit/Fonts.h"
+#include "app/toolkit/OptionTables.h"
+#include "model/StateIds.h"
+#include "app/toolkit/Palette.h"
+#include "ui/pello/PelloComponent.h"
+#include "ui/pello/PelloImages.h"
+
+namespace varnel::component::pello
+{
+namespace
+{
+constexpr int settingsTip = 1;
+} // namespace
+
+MainHeaderPanel::MainHeaderPanel(tooltips::TooltipKey section, DeviceRoot* page, MultiRes background,
+                                 std::function<void()> startTourCall)
+    : Panel(std::move(background), true), deviceRoot(page), tooltipSection(section),
+      settingsButton(section.single(settingsTip), {}, images::buttonImages(images::names::settingsButton), false, false,
+                     {}, {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
+                     regularFont(12.0f), 0),
+      logo(std::make_unique<Picture>(images::image(images::names::logo), true, MultiRes::logicalSizeCentred)),
+      sampleRateBox(ref::PropertyPathList{ref::PropertyPath{tree::ids::HardwareBox, tree::ids::SampleRate}},
+                    sampleRateOptions(), false),
+      startTour(std::move(startTourCall))
+{
+    setOpaque(true);
+    sampleRateLabel.setText(juce::translate("Sample rate:"), juce::dontSendNotification);
+    sampleRateLabel.setFont(regularFont(14.0f));
+    sampleRateLabel.setColour(juce::Label::textColourId, findColour(palette::standardText));
+    sampleRateLabel.setJustificationType(juce::Justification::horizontallyCentred);
+
+    addAndMakeVisible(settingsButton);
+    addAndMakeVisible(*logo);
+    addAndMakeVisible(sampleRateLabel);
+    addAndMakeVisible(sampleRateBox);
+    settingsButton.onClick = [this] { onSettingsClicked(); };
+    setBounds(getX(), getY(), width, height);
+}
+
+MainHeaderPanel::~MainHeaderPanel()
+{
+    if (settingsWindow != nullptr)
+        delete settingsWindow.getComponent();
+}
+
+void MainHeaderPanel::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const int labelX = juce::jmin(500, w);
+    const int labelWidth = juce::jmin(90, w - labelX);
+    sampleRateLabel.setBounds(labelX, (h - 29) / 2, labelWidth, 29);
+    const int boxX = labelX + labelWidth;
+    sampleRateBox.setBounds(boxX, (h - 29) / 2, juce::jmin(120, w - boxX), 29);
+    settingsButton.setBounds(720, (h - 33) / 2, 33, 33);
+    logo->setBounds(12, 11, 390, 28);
+}
+
+void MainHeaderPanel::onSettingsClicked()
+{
+    if (settingsWindow != nullptr)
+    {
+        settingsWindow->toFront(true);
+        return;
+    }
+    auto* page = asPelloComponent(deviceRoot);
+    const auto& makeContent = windowContents().settings;
+    if (page == nullptr || !makeContent)
+        return; // HOOK: the settings screen installs its maker (see PelloWindows.h)
+    auto content = makeContent(*page, *page, startTour);
+    if (content == nullptr)
+        return;
+    auto* shown = content.get();
+    settingsWindow = new SettingsWindow(std::move(content));
+    bindWindowContent(shown, page->getParameterTree().root.get());
+}
+} // namespace varnel::component::pello

@@ -1,0 +1,215 @@
+#include "ui/pello/MonitorPanel.h"
+
+#include "app/toolkit/Fonts.h"
+#include "model/StateIds.h"
+#include "app/toolkit/Palette.h"
+#include "ui/pello/PelloImages.h"
+#include "ui/pello/WidgetTableCheck.h"
+
+namespace varnel::component::pello
+{
+namespace
+{
+using Kind = MonitorWidgetRow::Kind;
+using namespace images::names;
+namespace ids = tree::ids;
+
+constexpr int panelWidth = 166;
+constexpr int panelHeight = 292;
+
+// The balance knob: -100 (direct input only) at its left stop, 0 (computer only) at its right.
+constexpr double balanceMinimum = -100.0;
+constexpr double balanceMaximum = 0.0;
+constexpr float balancePointerRadius = 35.0f;
+constexpr float balancePointerWidth = 2.5f;
+constexpr float knobStartAngle = -141.0f;
+constexpr float knobEndAngle = 141.0f;
+
+const MonitorWidgetRow kRows[] = {
+    {MonitorWidget::upperPicture,
+     "mix picture",
+     Kind::picture,
+     nullptr,
+     monitorUpper,
+     nullptr,
+     {68, 14, 28, 24},
+     0,
+     false},
+    {MonitorWidget::mixLabel, "mix label", Kind::label, nullptr, {}, "Input / playback", {40, 46, 100, 20}, 0, false},
+    {MonitorWidget::balanceKnob,
+     "balance knob",
+     Kind::knob,
+     &ids::Balance,
+     balanceKnob,
+     nullptr,
+     {26, 77, 112, 110},
+     2,
+     false},
+    {MonitorWidget::directLabel, "direct label", Kind::label, nullptr, {}, "Direct", {26, 195, 40, 14}, 0, false},
+    {MonitorWidget::inputSignalLabel,
+     "input signal label",
+     Kind::label,
+     nullptr,
+     {},
+     "input signal",
+     {13, 208, 70, 14},
+     0,
+     false},
+    {MonitorWidget::computerLabel, "computer label", Kind::label, nullptr, {}, "Computer", {89, 195, 60, 14}, 0, false},
+    {MonitorWidget::audioLabel, "audio label", Kind::label, nullptr, {}, "audio", {100, 208, 40, 14}, 0, false},
+    {MonitorWidget::lowerPicture,
+     "direct monitoring picture",
+     Kind::picture,
+     nullptr,
+     monitorLower,
+     nullptr,
+     {102, 224, 31, 20},
+     0,
+     false},
+    {MonitorWidget::microphoneSwitch,
+     "microphone monitoring",
+     Kind::imageSwitch,
+     &ids::MonitorMicrophone,
+     monitorMicrophoneButton,
+     nullptr,
+     {48, 224, 23, 22},
+     4,
+     false},
+    {MonitorWidget::instrumentSwitch,
+     "instrument monitoring",
+     Kind::imageSwitch,
+     &ids::MonitorInstrument,
+     monitorInstrumentButton,
+     nullptr,
+     {21, 224, 23, 22},
+     5,
+     false},
+    {MonitorWidget::dimSwitch,
+     "Dim",
+     Kind::textSwitch,
+     &ids::Dim,
+     monitorSwitchButton,
+     "Dim",
+     {25, 256, 55, 26},
+     6,
+     false},
+    {MonitorWidget::monoSwitch,
+     "Mono",
+     Kind::textSwitch,
+     &ids::Mono,
+     monitorSwitchButton,
+     "Mono",
+     {85, 256, 55, 26},
+     7,
+     true},
+};
+
+std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltips::TooltipKey section,
+                                            juce::Component& owner)
+{
+    const auto key = row.tip != 0 ? section.single(row.tip) : tooltips::noTooltip;
+    const auto paths = row.property != nullptr ? ref::PropertyPathList(*row.property) : ref::PropertyPathList();
+    switch (row.kind)
+    {
+        case Kind::picture:
+            return std::make_unique<Picture>(images::image(row.image), true, MultiRes::logicalSizeCentred);
+        case Kind::label:
+        {
+            auto label = std::make_unique<juce::Label>(juce::String(), juce::translate(row.text));
+            label->setFont(regularFont(12.0f));
+            label->setColour(juce::Label::textColourId, owner.findColour(palette::descriptionText));
+            label->setJustificationType(juce::Justification::centred);
+            label->setBorderSize(juce::BorderSize<int>(0, 0, 0, 5));
+            return label;
+        }
+        case Kind::knob:
+            return std::make_unique<Knob>(key, paths, images::image(row.image), balanceMinimum, balanceMaximum,
+                                          balancePointerRadius, balancePointerWidth, knobStartAngle, knobEndAngle,
+                                          false, regularFont(13.0f), Knob::Formatter{}, juce::String(),
+                                          Knob::Transform{});
+        case Kind::imageSwitch:
+            return std::make_unique<Button>(key, paths, images::buttonImages(row.image), true, false, juce::String(),
+                                            std::array<palette::ColourId, 4>{palette::standardText,
+                                                                             palette::transparent, palette::transparent,
+                                                                             palette::transparent},
+                                            regularFont(12.0f), 0);
+        case Kind::textSwitch:
+            return std::make_unique<Button>(
+                key, paths, images::buttonImages(row.image), true, false, juce::translate(row.text),
+                std::array<palette::ColourId, 4>{palette::standardText, palette::greenAccent, palette::greenAccent,
+                                                 palette::greenAccent},
+                regularFont(12.0f), 0);
+    }
+    return nullptr;
+}
+
+void checkRows()
+{
+    static const bool checked = [] {
+        WidgetTableCheck check("monitor panel", panelWidth, panelHeight);
+        for (std::size_t i = 0; i < std::size(kRows); ++i)
+        {
+            const auto& row = kRows[i];
+            check.inOrder(row.name, static_cast<std::size_t>(row.widget), i);
+            check.inside(row.name, row.bounds);
+            check.tip(row.name, row.tip);
+            const bool bound = row.kind == Kind::knob || row.kind == Kind::imageSwitch || row.kind == Kind::textSwitch;
+            check.boundIff(row.name, row.property != nullptr, bound);
+            check.require(row.name,
+                          !row.centredAtImageSize || row.kind == Kind::textSwitch || row.kind == Kind::imageSwitch,
+                          "only buttons are centred at their image's size");
+        }
+        return true;
+    }();
+    (void)checked;
+}
+} // namespace
+
+std::span<const MonitorWidgetRow> monitorWidgetRows()
+{
+    checkRows();
+    return kRows;
+}
+
+MonitorPanel::MonitorPanel(tooltips::TooltipKey section, ref::PropertyPathList paths, const juce::String&,
+                           DeviceRoot* page)
+    : Panel(images::image(monitorPanel), true), ref::Identity(std::move(paths)), deviceRoot(page)
+{
+    setOpaque(true);
+    for (const auto& row : monitorWidgetRows())
+    {
+        widgets.push_back(makeWidget(row, section, *this));
+        addAndMakeVisible(*widgets.back());
+    }
+    setSize(panelWidth, panelHeight);
+}
+
+void MonitorPanel::resized()
+{
+    for (const auto& row : kRows)
+    {
+        auto& shown = widget(row.widget);
+        if (row.centredAtImageSize)
+            static_cast<Button&>(shown).placeCentred(row.bounds);
+        else
+            shown.setBounds(row.bounds);
+    }
+}
+
+juce::Component& MonitorPanel::widget(MonitorWidget which) const
+{
+    return *widgets[static_cast<std::size_t>(which)];
+}
+
+Knob& MonitorPanel::getBalanceKnob() const
+{
+    return static_cast<Knob&>(widget(MonitorWidget::balanceKnob));
+}
+
+Button& MonitorPanel::getSwitch(MonitorWidget which) const
+{
+    auto* button = dynamic_cast<Button*>(&widget(which));
+    jassert(button != nullptr);
+    return *button;
+}
+} // namespace varnel::component::pello

@@ -1,0 +1,398 @@
+#include "ui/pello/PelloComponent.h"
+
+#include "app/ApplicationSettings.h"
+#include "app/MainComponent.h"
+#include "app/SettingsKeys.h"
+#include "app/UserFolders.h"
+#include "app/VersionComparison.h"
+#include "app/toolkit/Fonts.h"
+#include "app/update/FirmwareFileChooser.h"
+#include "app/update/ProgramActions.h"
+#include "device/Exceptions.h"
+#include "device/pello/PelloDevice.h"
+#include "model/Binding.h"
+#include "model/PelloTree.h"
+#include "model/StateIds.h"
+#include "app/toolkit/Palette.h"
+#include "ui/pello/PelloImages.h"
+
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace varnel::component::pello
+{
+namespace
+{
+namespace ids = tree::ids;
+namespace api = VRN::Pello::APIv1;
+namespace art = images::names;
+
+// The page's block of tooltip numbers and the sub-blocks of its children.
+constexpr int tooltipBase = 2000;
+constexpr int tooltipEnd = 3000;
+
+constexpr std::uint32_t highSampleRate = 96000;
+
+void pause()
+{
+    std::this_thread::sleep_until(std::chrono::steady_clock::now()
+                                  + std::chrono::milliseconds(PelloComponent::pollPauseMs));
+}
+
+juce::String versionText(const VRN::DeviceInfo& info)
+{
+    return juce::String(info.firmwareMajor) + "." + juce::String(info.firmwareMinor) + "."
+           + juce::String(info.firmwarePatch);
+}
+} // namespace
+
+bool isPelloFirmwareAccepted(const juce::String& firmwareVersion)
+{
+    return isVersionLower(kExpectedPelloFirmware, firmwareVersion);
+}
+
+PelloComponent* asPelloComponent(DeviceRoot* root)
+{
+    return dynamic_cast<PelloComponent*>(root);
+}
+
+PelloComponent::PelloComponent(VRN::Pello::PelloDevice* deviceToShow, bool runsApplication, juce::String site)
+    : ref::Identity(ids::Main), tooltipSection(tooltipBase, tooltipEnd, &tooltipStore),
+      outputsCaption(juce::translate("Outputs"), images::image(art::outputsCaption)),
+      monitoringCaption(juce::translate("Monitoring"), images::image(art::monitoringCaption)),
+      inputsCaption(tooltipSection.range(1, 2), ref::PropertyPathList{ref::PropertyPath()}, this,
+                    juce::translate("Inputs"), images::image(art::inputsCaption),
+                    images::buttonImages(art::autosetupButton)),
+      header(tooltipSection.range(300, 400), this, images::image(art::header), [this] { startTour(); }),
+      microphoneStrip(tooltipSection.range(100, 200), ref::PropertyPathList(ids::Microphone), {}, this, 0),
+      instrumentStrip(tooltipSection.range(200, 300), ref::PropertyPathList(ids::Instrument), {}, this, 1),
+      loopbackStrip(tooltipSection.range(370, 380), ref::PropertyPath(ids::Loopback), {},
+                    images::image(art::loopbackStrip), OutputKind::loopback),
+      speakerStrip(tooltipSection.range(380, 390), ref::PropertyPath(ids::Speaker), {},
+                   images::image(art::speakerStrip), OutputKind::speaker),
+      headphoneStrip(tooltipSection.range(390, 400), ref::PropertyPath(ids::Headphone), {},
+                     images::image(art::headphoneStrip), OutputKind::headphone),
+      monitorPanel(tooltipSection.range(400, 410), ref::PropertyPathList(ids::Monitor), {}, this),
+      statusBar(images::image(art::statusBar)), device(deviceToShow), applicationMode(runsApplication),
+      updateSite(std::move(site)), applicationVersion(JUCE_APPLICATION_VERSION_STRING),
+      updateFirmwareButton(VarnelTextButton::Style::action, juce::translate("Update firmware"), regularFont(13.0f)),
+      cancelButton(VarnelTextButton::Style::secondary, juce::translate("Cancel"), regularFont(13.0f)),
+      manualUpdateButton(VarnelTextButton::Style::secondary, juce::translate("Manual update"), regularFont(13.0f))
+{
+    setOpaque(true);
+    for (juce::Component* child : std::initializer_list<juce::Component*>{
+             &header, &inputsCaption, &outputsCaption, &monitoringCaption, &microphoneStrip, &instrumentStrip,
+             &loopbackStrip, &speakerStrip, &headphoneStrip, &monitorPanel, &statusBar})
+        addAndMakeVisible(child);
+    addChildComponent(measurementBanner);
+
+    tooltipStore.load(systemLanguage(), "en");
+
+    if (applicationMode && device != nullptr)
+    {
+        // A device error here is no reason to fail the page: the tree is built with the
+        // first synchronisation that succeeds, and the ticks keep trying.
+        synchronise();
+        startTimer(pollIntervalMs);
+        readDeviceFacts();
+    }
+    if (isBannerShown())
+        showFirmwareBanner();
+
+    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, firmwareVersion, updateSite);
+    setBounds(getX(), getY(), layout::pageWidth, layout::pageHeight);
+
+    if (!isBannerShown())
+    {
+        if (getBoolSetting(settingsSection, keys::onboardingDidNotRunYet, defaults::onboardingDidNotRunYet))
+            startTour();
+        if (getBoolSetting(settingsSection, keys::automaticUpdates, defaults::automaticUpdates))
+            updateCheckCountdown = updateCheckTicks;
+    }
+}
+
+PelloComponent::~PelloComponent()
+{
+    stopTimer();
+    firmwareChooser.reset();
+    // The windows go before any part of the page they might touch.
+    deleteOpenWindows();
+}
+
+void PelloComponent::deleteOpenWindows()
+{
+    if (denoiseWindow != nullptr)
+        delete denoiseWindow.getComponent();
+    if (autoGainWindow != nullptr)
+        delete autoGainWindow.getComponent();
+    if (autoSetupWindow != nullptr)
+        delete autoSetupWindow.getComponent();
+}
+
+// ---- device ----
+
+bool PelloComponent::synchronise()
+{
+    if (device == nullptr || !applicationMode)
+        return false;
+    try
+    {
+        device->sync(true);
+    }
+    catch (const std::runtime_error& error)
+    {
+        reportDeviceError(error);
+        return false;
+    }
+    reportDeviceAnswered();
+    if (!isLive())
+        buildAndBindTree();
+    return true;
+}
+
+void PelloComponent::reportDeviceError(const std::exception& error)
+{
+    // Once per failure streak: an unplugged device fails every tick until the page goes.
+    if (!deviceFailing)
+        spdlog::warn("PELLO: device did not answer ({}); retrying every tick", error.what());
+    deviceFailing = true;
+}
+
+void PelloComponent::reportDeviceAnswered()
+{
+    if (deviceFailing)
+        spdlog::info("PELLO: device answers again");
+    deviceFailing = false;
+}
+
+void PelloComponent::buildAndBindTree()
+{
+    parameterTree.setRoot(tree::buildPelloTree(device));
+    tree::bindComponentTree(this, parameterTree.root.get());
+    sampleRate = static_cast<int>(device->sampleRate().current());
+    if (sampleRate == static_cast<int>(highSampleRate))
+        lockInputsForHighRate(true);
+}
+
+void PelloComponent::readDeviceFacts()
+{
+    try
+    {
+        firmwareVersion = versionText(device->getDeviceInfo());
+    }
+    catch (const std::runtime_error& error)
+    {
+        spdlog::warn("PELLO: no firmware version ({})", error.what());
+    }
+    try
+    {
+        deviceMode = device->getDeviceMode();
+    }
+    catch (const std::runtime_error& error)
+    {
+        // A product id of neither mode (the firmware-download one while the device says it
+        // runs its application): the page shows the normal mode.
+        spdlog::warn("PELLO: unknown device mode ({})", error.what());
+    }
+    firmwareOk = isPelloFirmwareAccepted(firmwareVersion);
+}
+
+void PelloComponent::lockInputsForHighRate(bool locked)
+{
+    microphoneStrip.setDspLockedForHighRate(locked);
+    instrumentStrip.setDspLockedForHighRate(locked);
+}
+
+void PelloComponent::stopPolling()
+{
+    stopTimer();
+    pause();
+}
+
+void PelloComponent::resumePolling()
+{
+    synchronise();
+    pause();
+    startTimer(pollIntervalMs);
+}
+
+void PelloComponent::queueCommand(int commandWord)
+{
+    if (device != nullptr)
+        device->triggers().get().command = static_cast<std::uint16_t>(commandWord);
+}
+
+void PelloComponent::sendCommand(int commandWord)
+{
+    stopPolling();
+    queueCommand(commandWord);
+    resumePolling();
+}
+
+bool PelloComponent::setDeviceMode(VRN::Pello::PelloDeviceMode mode)
+{
+    using VRN::Pello::PelloDeviceMode;
+    if (mode != PelloDeviceMode::normal && mode != PelloDeviceMode::macosStreaming)
+        throw std::runtime_error("Device mode not recognized");
+    if (device == nullptr)
+        return false;
+    try
+    {
+        device->setDeviceMode(mode);
+        return true;
+    }
+    catch (const std::runtime_error& error)
+    {
+        spdlog::warn("PELLO: the mode switch did not reach the device ({})", error.what());
+        return false;
+    }
+}
+
+void PelloComponent::suspendForFirmwareUpdate()
+{
+    stopPolling();
+    if (auto* main = findParentComponentOfClass<MainComponent>())
+        main->stopUsbDetection();
+}
+
+// ---- screen ----
+
+void PelloComponent::showMeasurementBanner(bool on, MeasurementKind kind)
+{
+    if (on)
+    {
+        const char* text = kind == MeasurementKind::autoGain  ? "Autogain measurement active"
+                           : kind == MeasurementKind::denoise ? "Denoise measurement active"
+                                                              : "Autosetup measurement active";
+        measurementBanner.setText(juce::translate(text));
+    }
+    measurementBanner.setVisible(on);
+    inputsCaption.getAutosetupButton().setEnabled(!on);
+}
+
+void PelloComponent::startTour()
+{
+    // HOOK: the first-run tour (its overlays, texts and steps) comes with its own screens.
+}
+
+void PelloComponent::displayTooltip(const juce::String& text)
+{
+    statusBar.setText(text);
+}
+
+void PelloComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(palette::windowBackground));
+}
+
+juce::Component* PelloComponent::getChild(layout::Area area) noexcept
+{
+    using layout::Area;
+    switch (area)
+    {
+        case Area::inputsCaption: return &inputsCaption;
+        case Area::outputsCaption: return &outputsCaption;
+        case Area::monitoringCaption: return &monitoringCaption;
+        case Area::microphoneStrip: return &microphoneStrip;
+        case Area::instrumentStrip: return &instrumentStrip;
+        case Area::loopbackStrip: return &loopbackStrip;
+        case Area::speakerStrip: return &speakerStrip;
+        case Area::headphoneStrip: return &headphoneStrip;
+        case Area::monitorPanel: return &monitorPanel;
+        case Area::statusBar: return &statusBar;
+        case Area::measurementBanner: return &measurementBanner;
+    }
+    return nullptr;
+}
+
+OutputChannelPanel& PelloComponent::getOutputStrip(int kind) noexcept
+{
+    return kind == 0 ? loopbackStrip : kind == 1 ? speakerStrip : headphoneStrip;
+}
+
+void PelloComponent::resized()
+{
+    const auto page = getLocalBounds();
+    for (const auto& placement : layout::placements())
+        getChild(placement.area)->setBounds(layout::boundsOf(placement.area, page));
+    const auto tiles = layout::overlayTiles(page);
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        overlays[i].setBounds(tiles[i]);
+    if (!isBannerShown())
+        return;
+    updateFirmwareButton.setBounds(layout::banner::updateFirmware);
+    manualUpdateButton.setBounds(layout::banner::manualUpdate);
+    cancelButton.setBounds(layout::banner::cancel);
+    bannerTitle.setBounds(layout::banner::title);
+    for (std::size_t i = 0; i < bannerLines.size(); ++i)
+        bannerLines[i].setBounds(layout::banner::lines[i]);
+}
+
+// ---- firmware banner ----
+
+void PelloComponent::showFirmwareBanner()
+{
+    for (auto& overlay : overlays)
+        addAndMakeVisible(overlay);
+    for (auto* button : {&updateFirmwareButton, &manualUpdateButton, &cancelButton})
+    {
+        button->setFont(boldFont(20.0f));
+        addAndMakeVisible(button);
+    }
+    bannerTitle.setText(juce::translate("Firmware update required"), juce::dontSendNotification);
+    bannerTitle.setFont(boldFont(33.0f));
+    addAndMakeVisible(bannerTitle);
+    const char* lines[] = {"Please disconnect or turn off any", "speakers and headphones before",
+                           "updating to the latest firmware"};
+    for (std::size_t i = 0; i < bannerLines.size(); ++i)
+    {
+        bannerLines[i].setText(juce::translate(lines[i]), juce::dontSendNotification);
+        bannerLines[i].setFont(regularFont(25.0f));
+        addAndMakeVisible(bannerLines[i]);
+    }
+    updateFirmwareButton.onClick = [this] { onUpdateFirmwareClicked(); };
+    cancelButton.onClick = [this] { onCancelFirmwareUpdate(); };
+    manualUpdateButton.onClick = [this] { onManualUpdateClicked(); };
+}
+
+void PelloComponent::onUpdateFirmwareClicked()
+{
+    // One update check or window per page, whoever starts it.
+    if (updateBusy.exchange(true))
+        return;
+    // Any firmware on the server counts as newer.
+    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, "0.0.0", updateSite);
+    const auto offer = updateChecker->checkForUpdates(update::DeviceModel::pello);
+    if (offer != update::Offer::nothing && device != nullptr)
+        updateChecker->showUpdateWindow(device, offer, this, update::DeviceModel::pello);
+    else
+        updateBusy.exchange(false);
+}
+
+void PelloComponent::onManualUpdateClicked()
+{
+    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, "0.0.0", updateSite);
+    firmwareChooser.reset();
+    firmwareChooser =
+        update::launchFirmwareFileChooser([this](const juce::FileChooser& chooser) { onFirmwareFileChosen(chooser); });
+}
+
+void PelloComponent::onFirmwareFileChosen(const juce::FileChooser& chooser)
+{
+    update::startLocalUpdate(chooser.getResult(), device != nullptr, *this,
+                             [this](const juce::String& path) { updateChecker->showLocalUpdateWindow(device, path); });
+    // The chooser is released after its callback has returned.
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PelloComponent>(this)] {
+        if (safe != nullptr)
+            safe->firmwareChooser.reset();
+    });
+}
+
+void PelloComponent::onCancelFirmwareUpdate()
+{
+    update::programActions().quit();
+}
+} // namespace varnel::component::pello

@@ -1,0 +1,130 @@
+// The PELLO page's 20 ms poll cycle: the automatic update check when it falls due, queued preset
+// writes, the reactions to what the previous synchronisation read (a custom-button press that
+// shows the application, a measurement started on the hardware, a change to or from 96 kHz),
+// then the synchronisation, the pull into the tree and the tick listeners.
+
+#include "app/ApplicationSettings.h"
+#include "app/SettingsKeys.h"
+#include "device/Exceptions.h"
+#include "device/pello/PelloDevice.h"
+#include "ui/pello/PelloComponent.h"
+
+namespace varnel::component::pello
+{
+namespace
+{
+namespace api = VRN::Pello::APIv1;
+
+constexpr std::uint32_t highSampleRate = 96000;
+} // namespace
+
+void PelloComponent::timerCallback()
+{
+    runAutomaticUpdateCheck();
+    applyQueuedPresetWrites();
+    if (device == nullptr || !applicationMode)
+        return;
+    // What the previous synchronisation read; each change acts once, since the next
+    // synchronisation makes the previous copies equal to the current ones again.
+    if (isLive())
+    {
+        bringWindowForwardOnButtonPress();
+        followDeviceMeasurement();
+        followHighSampleRate();
+    }
+    pollDevice();
+}
+
+void PelloComponent::runAutomaticUpdateCheck()
+{
+    if (updateCheckCountdown <= 0 || --updateCheckCountdown != 0)
+        return;
+    // An opt-out made since the page opened (the tour's check box, the settings) counts.
+    if (!getBoolSetting(settingsSection, keys::automaticUpdates, defaults::automaticUpdates))
+        return;
+    if (updateBusy.exchange(true))
+        return;
+    const auto offer = updateChecker->checkForUpdates(update::DeviceModel::pello);
+    if (offer != update::Offer::nothing && device != nullptr)
+        updateChecker->showUpdateWindow(device, offer, this,
+                                        update::DeviceModel::pello); // clears the flag when it closes
+    else
+        updateBusy.exchange(false);
+}
+
+void PelloComponent::applyQueuedPresetWrites()
+{
+    auto& queue = *parameterTree.presetQueue;
+    if (queue.empty())
+        return;
+    parameterTree.applyingPreset = true;
+    queue.applyPending();
+    parameterTree.applyingPreset = false;
+}
+
+void PelloComponent::bringWindowForwardOnButtonPress()
+{
+    const auto& status = device->status();
+    const bool pressed = status.current().get().touch_event != status.previous().get().touch_event;
+    const auto action = static_cast<api::CustomButtonShortPress>(device->settings().current().get().touch.custom_short);
+    if (pressed && action == api::CustomButtonShortPress::ShowApplication)
+        bringWindowToFront();
+}
+
+void PelloComponent::bringWindowToFront()
+{
+    auto* window = getTopLevelComponent();
+    if (window == nullptr || window == this || !window->isOnDesktop())
+        return;
+    window->setAlwaysOnTop(true);
+    window->toFront(true);
+    window->setAlwaysOnTop(false);
+}
+
+void PelloComponent::followDeviceMeasurement()
+{
+    const auto active = device->status().current().get().autosetup_active;
+    if (!deviceMeasurementShown && active == 1)
+    {
+        showMeasurementBanner(true, MeasurementKind::autoSetup);
+        deviceMeasurementShown = true;
+    }
+    else if (deviceMeasurementShown && active == 0)
+    {
+        showMeasurementBanner(false, MeasurementKind::autoSetup);
+        deviceMeasurementShown = false;
+    }
+}
+
+void PelloComponent::followHighSampleRate()
+{
+    const auto& rate = device->sampleRate();
+    if (rate.current() == rate.previous())
+        return;
+    if (rate.current() == highSampleRate)
+    {
+        sampleRate = static_cast<int>(highSampleRate);
+        lockInputsForHighRate(true);
+    }
+    else if (sampleRate == static_cast<int>(highSampleRate))
+    {
+        sampleRate = static_cast<int>(rate.current());
+        lockInputsForHighRate(false);
+    }
+}
+
+void PelloComponent::pollDevice()
+{
+    if (!synchronise())
+        return;
+    try
+    {
+        parameterTree.pull();
+        notifyTickListeners();
+    }
+    catch (const VRN::Exceptions::USBBackendException& error)
+    {
+        reportDeviceError(error);
+    }
+}
+} // namespace varnel::component::pello

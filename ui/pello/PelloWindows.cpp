@@ -1,0 +1,38 @@
+#include "ui/pello/PelloWindows.h"
+
+#include "model/Binding.h"
+
+namespace varnel::component::pello
+{
+DenoiseWindow::DenoiseWindow(std::unique_ptr<juce::Component> content)
+    : PopupWindow(juce::translate("Denoise"), std::move(content), false)
+{
+}
+
+AutoGainWindow::AutoGainWindow(std::unique_ptr<juce::Component> content)
+    : PopupWindow(juce::translate("Autogain"), std::move(content), false)
+{
+}
+
+AutoSetupWindow::AutoSetupWindow(std::unique_ptr<juce::Component> content, DeviceRoot* page)
+    : PopupWindow(juce::translate("Autosetup wizard"), std::move(content), true), deviceRoot(page)
+{
+}
+
+SettingsWindow::SettingsWindow(std::unique_ptr<juce::Component> content)
+    : PopupWindow(juce::translate("Settings"), std::move(content), true)
+{
+}
+
+WindowContents& windowContents()
+{
+    static WindowContents contents;
+    return contents;
+}
+
+void bindWindowContent(juce::Component* content, tree::Group* root)
+{
+    if (auto* identity = dynamic_cast<ref::Identity*>(content); identity != nullptr && root != nullptr)
+        tree::bindComponentTree(identity, root);
+}
+} // namespace varnel::component::pello

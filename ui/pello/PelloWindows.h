@@ -1,0 +1,83 @@
+#pragma once
+// The pop-up windows that the PELLO page's buttons open (the denoise and auto-gain measurements,
+// the auto-setup wizard, the settings), and the hooks that make what they show.
+//
+// The page and its strips own the opening: the command sequence around a measurement, the
+// measurement banner, one window of each kind for the whole page, the binding of the window's
+// content to the page's tree. What a window shows comes from its maker in windowContents().
+
+#include "app/toolkit/PopupWindow.h"
+#include "model/Identity.h"
+#include "model/TreeNodes.h"
+
+#include <functional>
+#include <memory>
+
+namespace varnel::component
+{
+class DeviceRoot;
+}
+
+namespace varnel::component::pello
+{
+class PelloComponent;
+
+// Distinct classes, so that the page's pointers tell which kind of window is open.
+class DenoiseWindow final : public PopupWindow
+{
+public:
+    // "Denoise", without title-bar buttons: the measurement closes it.
+    explicit DenoiseWindow(std::unique_ptr<juce::Component> content);
+};
+
+class AutoGainWindow final : public PopupWindow
+{
+public:
+    // "Autogain", without title-bar buttons: the measurement closes it.
+    explicit AutoGainWindow(std::unique_ptr<juce::Component> content);
+};
+
+class AutoSetupWindow : public PopupWindow
+{
+public:
+    // "Autosetup wizard", with a close button; keeps the page it was opened for.
+    AutoSetupWindow(std::unique_ptr<juce::Component> content, DeviceRoot* page);
+
+    DeviceRoot* getDeviceRoot() const noexcept { return deviceRoot; }
+
+private:
+    DeviceRoot* deviceRoot;
+};
+
+class SettingsWindow final : public PopupWindow
+{
+public:
+    // "Settings", with a close button.
+    explicit SettingsWindow(std::unique_ptr<juce::Component> content);
+};
+
+// HOOK: the makers of the windows' contents. The measurement windows, the auto-setup wizard and
+// the settings screen install theirs here when they become part of the program. Until a maker
+// is installed its button opens no window: a measurement or the wizard then ends at once (as a
+// measurement that did not succeed), and the settings button does nothing.
+struct WindowContents
+{
+    // The strip's identity (the content's parent in the tree) and the strip's callback.
+    std::function<std::unique_ptr<juce::Component>(ref::Identity& strip, std::function<void(bool keep)> finished)>
+        denoise;
+    std::function<std::unique_ptr<juce::Component>(ref::Identity& strip, std::function<void()> finished)> autoGain;
+    // The caption's identity and the page.
+    std::function<std::unique_ptr<juce::Component>(ref::Identity& caption, PelloComponent& page)> autoSetup;
+    // The page's identity, the page and its call that starts the first-run tour.
+    std::function<std::unique_ptr<juce::Component>(ref::Identity& pageIdentity, PelloComponent& page,
+                                                   std::function<void()> startTour)>
+        settings;
+};
+
+// The makers of this process; empty until the screens install theirs.
+WindowContents& windowContents();
+
+// Binds every identity in the window's content to the tree, as the page binds itself; nothing
+// when the content is no identity or the tree has no root yet.
+void bindWindowContent(juce::Component* content, tree::Group* root);
+} // namespace varnel::component::pello
