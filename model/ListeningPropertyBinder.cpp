@@ -1,5 +1,7 @@
 #include "model/ListeningPropertyBinder.h"
 
+#include "model/Value.h"
+
 #include <algorithm>
 
 namespace varnel::ref
@@ -92,7 +94,7 @@ bool ListeningPropertyBinder::valueAsBool(std::size_t index) const
 
 int ListeningPropertyBinder::valueAsInt(std::size_t index) const
 {
-    return static_cast<int>(boundValue(index));
+    return dev::saturatingInt(boundValue(index));
 }
 
 namespace
@@ -134,7 +136,7 @@ double getDouble(const ListeningPropertyBinder& binder, const PropertyPath& path
 
 int getInt(const ListeningPropertyBinder& binder, const PropertyPath& path)
 {
-    return static_cast<int>(getByPath(binder, path));
+    return dev::saturatingInt(getByPath(binder, path));
 }
 
 bool getBool(const ListeningPropertyBinder& binder, const PropertyPath& path)

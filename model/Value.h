@@ -7,7 +7,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -41,6 +43,28 @@ struct EnumIsSigned : std::bool_constant<std::is_signed_v<std::underlying_type_t
 {
 };
 
+// The value as int: a double truncated toward zero and limited to the int
+// range (NaN reads as 0), so that no value a preset or a widget puts into a
+// leaf reaches an undefined conversion.
+inline int saturatingInt(const juce::var& v)
+{
+    if (v.isDouble())
+    {
+        const double d = static_cast<double>(v);
+        if (d != d)
+            return 0;
+        if (d <= static_cast<double>(std::numeric_limits<int>::min()))
+            return std::numeric_limits<int>::min();
+        if (d >= static_cast<double>(std::numeric_limits<int>::max()))
+            return std::numeric_limits<int>::max();
+        return static_cast<int>(d);
+    }
+    if (v.isInt64())
+        return static_cast<int>(std::clamp<juce::int64>(static_cast<juce::int64>(v), std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max()));
+    return static_cast<int>(v);
+}
+
 namespace detail
 {
 template <typename T, int N>
@@ -58,7 +82,7 @@ template <>
 struct VarConversion<int, 0>
 {
     static juce::var toVar(int v) { return juce::var(v); }
-    static int fromVar(const juce::var& v) { return static_cast<int>(v); }
+    static int fromVar(const juce::var& v) { return saturatingInt(v); }
     static juce::var zero() { return juce::var(0); }
 };
 
@@ -91,7 +115,7 @@ struct EnumConversion
 
     static Enum fromVar(const juce::var& v)
     {
-        const auto byte = static_cast<std::uint8_t>(static_cast<int>(v) & 0xFF);
+        const auto byte = static_cast<std::uint8_t>(saturatingInt(v) & 0xFF);
         return static_cast<Enum>(static_cast<Underlying>(byte));
     }
 

@@ -45,6 +45,8 @@ public:
     // The pointer's angle in degrees for the current value.
     float pointerAngle() const;
 
+    // The face image; its size is the knob's size for layout.
+    const MultiRes& getFace() const noexcept { return face; }
     juce::Label* getValueLabel() const noexcept { return valueLabel.get(); }
     juce::Label* getCaptionLabel() const noexcept { return captionLabel.get(); }
     const tooltips::TooltipKey& getTooltipKey() const noexcept { return tooltipKey; }

@@ -24,6 +24,8 @@ public:
     float getLevel() const noexcept { return level; }
     float getMinimum() const noexcept { return minimum; }
     float getMaximum() const noexcept { return maximum; }
+    // The empty meter's image; its size is the meter's size for layout.
+    const MultiRes& getBackgroundImage() const noexcept { return background; }
 
     // The part of the meter in which the foreground shows at the current level.
     juce::Rectangle<int> foregroundArea() const;

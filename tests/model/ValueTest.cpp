@@ -110,6 +110,47 @@ TEST(TypedValue, SetConvertsWithTheFrameworkConversions)
     }
 }
 
+TEST(TypedValue, NumbersBeyondTheIntRangeAreLimitedToIt)
+{
+    // A double or 64-bit number written into an int or enumeration leaf (a
+    // preset value, say) must never reach an undefined conversion.
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        juce::var written;
+        int asInt;
+        std::uint8_t asByte;
+    };
+    const std::array<Case, 10> cases{{
+        {juce::var(1e300), most, 0xFF},
+        {juce::var(-1e300), least, 0},
+        {juce::var(2147483648.0), most, 0xFF},
+        {juce::var(-2147483649.0), least, 0},
+        {juce::var(2147483646.9), most - 1, 0xFE},
+        {juce::var(infinity), most, 0xFF},
+        {juce::var(-infinity), least, 0},
+        {juce::var(std::numeric_limits<double>::quiet_NaN()), 0, 0},
+        {juce::var(static_cast<juce::int64>(5000000000)), most, 0xFF},
+        {juce::var(static_cast<juce::int64>(-5000000000)), least, 0},
+    }};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.written.toString());
+        int gotInt = -99;
+        std::uint8_t gotByte = 0xAA;
+        dev::Value<int, 0> number([] { return 0; }, [&](int v) { gotInt = v; }, {});
+        dev::Value<UnsignedSource, 1> byte([] { return UnsignedSource::First; },
+                                           [&](UnsignedSource v) { gotByte = static_cast<std::uint8_t>(v); }, {});
+        number.set(c.written);
+        byte.set(c.written);
+        EXPECT_EQ(gotInt, c.asInt);
+        EXPECT_EQ(dev::saturatingInt(c.written), c.asInt);
+        EXPECT_EQ(gotByte, c.asByte);
+    }
+}
+
 TEST(TypedValue, EnumerationsReadTheirByteWithOrWithoutSign)
 {
     auto unsignedByte = static_cast<UnsignedSource>(0xFF);

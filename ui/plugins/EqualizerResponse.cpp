@@ -176,6 +176,7 @@ bool computeEqualizerResponse(Curve* curve, const Bands& bands, double sampleRat
         for (int k = 0; k < responsePointCount; ++k)
             points.emplace_back(std::log10(frequencies[k]), totals[k]);
         curve->points = std::move(points);
+        curve->finite = allFinite;
     }
     return allFinite;
 }

@@ -42,6 +42,9 @@ struct Curve
     float minY = 0.0f;
     float maxY = 0.0f;
     float lineThickness = 1.0f;
+    // False when some point is not finite (NaN or infinite): the graph then
+    // draws only the finite stretches.
+    bool finite = true;
 };
 
 // One band's biquad, normalised by a0, for
@@ -67,7 +70,8 @@ void computeEqualizerCoefficients(const Bands& bands, Coefficients& out, double 
 
 // The summed response of the four bands at the 256 grid frequencies. With a
 // curve its points are replaced by (log10 f, dB) pairs, non-finite values
-// included; without one only the test is made. True when every value is finite.
+// included, and its finite flag is set from the test; without one only the
+// test is made. True when every value is finite.
 bool computeEqualizerResponse(Curve* curve, const Bands& bands, double sampleRate);
 
 // The equalizer editor's curve callback for its response graph.

@@ -118,6 +118,16 @@ void PresetComboBox::applySelection()
 {
     ComboBox::applySelection(); // bound to nothing: writes nothing
 
+    // While a name is typed, an entry chosen from the list is a choice, not
+    // a name: a typed text selects no entry (not even one of the same text).
+    if (isTextEditable() && getSelectedId() != 0)
+    {
+        if (auto* field = textField())
+            field->hideEditor(true); // what was typed is dropped
+        stopTimer();                 // hiding the editor started the revert
+        setEditableText(false);
+    }
+
     if (isTextEditable())
     {
         const auto name = getText().trim();

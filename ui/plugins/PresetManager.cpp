@@ -63,7 +63,7 @@ bool PresetManager::savePreset(const juce::String& name, tree::ParameterTree& tr
 
     const auto text = toPresetJson(*preset);
     const auto file = getPresetFile(name, true);
-    if (file == juce::File() || !replaceFileWithText(file, text))
+    if (file == juce::File() || sharesFileWithAnotherName(file) || !replaceFileWithText(file, text))
         return false;
 
     refreshPresetList();
@@ -100,6 +100,20 @@ bool PresetManager::deletePreset(const juce::String& name)
         return false;
     refreshPresetList();
     return true;
+}
+
+bool PresetManager::sharesFileWithAnotherName(const juce::File& file) const
+{
+    if (!fileNamesIgnoreCase)
+        return false;
+    const auto fileName = file.getFileName();
+    for (const auto& stored : file.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*"))
+    {
+        const auto storedName = stored.getFileName();
+        if (storedName.equalsIgnoreCase(fileName) && storedName != fileName)
+            return true;
+    }
+    return false;
 }
 
 juce::File PresetManager::getPresetFolder(bool create) const

@@ -34,6 +34,8 @@ public:
 
     // Writes the current values of the store's group into the preset file;
     // true when the file was written. The list is read again afterwards.
+    // Where file names ignore letter case, a name that differs from a stored
+    // preset's only in letter case is refused: its file is that preset's.
     bool savePreset(const juce::String& name, tree::ParameterTree& tree);
 
     // Applies the preset file to the store's group; a missing, malformed or
@@ -78,5 +80,12 @@ public:
     ref::PropertyPath path; // absolute path of the group; empty for the header's store
     std::vector<juce::String> presetNames;
     int nextItemId = firstItemId;
+    // True where the file system ignores letter case in names (Windows).
+    bool fileNamesIgnoreCase = !juce::File::areFileNamesCaseSensitive();
+
+private:
+    // True when the file system would take the file for a stored file whose
+    // name differs in letter case.
+    bool sharesFileWithAnotherName(const juce::File& file) const;
 };
 } // namespace varnel::component

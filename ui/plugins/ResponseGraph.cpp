@@ -399,11 +399,8 @@ void ResponseGraph::paint(juce::Graphics& g)
     drawCurve(curve, g, getLocalBounds().toFloat(), curveColour);
 }
 
-void ResponseGraph::drawCurve(const Curve& curve, juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+juce::Path ResponseGraph::curvePath(const Curve& curve, juce::Rectangle<float> area)
 {
-    if (curve.points.empty())
-        return;
-
     const auto map = [&](const std::pair<double, double>& point) {
         const auto x = static_cast<float>(point.first);
         const auto y = static_cast<float>(point.second);
@@ -413,12 +410,31 @@ void ResponseGraph::drawCurve(const Curve& curve, juce::Graphics& g, juce::Recta
     };
 
     juce::Path path;
-    path.startNewSubPath(map(curve.points.front()));
-    for (std::size_t i = 1; i < curve.points.size(); ++i)
-        path.lineTo(map(curve.points[i]));
+    bool lineOpen = false;
+    for (const auto& point : curve.points)
+    {
+        const auto mapped = map(point);
+        // A finite curve can still map beyond the float range.
+        if (!std::isfinite(mapped.x) || !std::isfinite(mapped.y))
+        {
+            lineOpen = false;
+            continue;
+        }
+        if (lineOpen)
+            path.lineTo(mapped);
+        else
+            path.startNewSubPath(mapped);
+        lineOpen = true;
+    }
+    return path;
+}
 
+void ResponseGraph::drawCurve(const Curve& curve, juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour)
+{
+    if (curve.points.empty())
+        return;
     g.setColour(colour);
-    g.strokePath(path,
+    g.strokePath(curvePath(curve, area),
                  juce::PathStrokeType(curve.lineThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt),
                  juce::AffineTransform());
 }

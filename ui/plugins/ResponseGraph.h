@@ -177,8 +177,13 @@ public:
     void refresh(juce::Value& value) override;
     void valueChanged(juce::Value& value) override;
 
-    // Strokes the curve's points into the area: x on the log-frequency range
-    // across its width, y on the gain range from its bottom up.
+    // The curve's points as a path in the area: x on the log-frequency range
+    // across its width, y on the gain range from its bottom up. A point that
+    // is not finite there (a NaN or infinite response, or one beyond the
+    // float range) is left out and breaks the line: only the finite
+    // stretches are drawn, and nothing when no point is finite.
+    static juce::Path curvePath(const Curve& curve, juce::Rectangle<float> area);
+    // Strokes the curve's path.
     static void drawCurve(const Curve& curve, juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour);
 
     const Curve& getCurve() const noexcept { return curve; }

@@ -213,6 +213,7 @@ TEST_P(NonFiniteResponse, IsReportedByTheFlagAndKeptInThePoints)
     bool finite = true;
     const Curve curve = responseOf(param.bands, param.sampleRate, &finite);
     EXPECT_FALSE(finite);
+    EXPECT_FALSE(curve.finite);
     EXPECT_FALSE(computeEqualizerResponse(nullptr, param.bands, param.sampleRate));
     ASSERT_EQ(curve.points.size(), 256u);
     for (const auto& point : curve.points)
@@ -273,11 +274,14 @@ TEST(EqualizerResponse, CurveFunctionComputesFromTheParameters)
     callback(viaCallback, parameters);
     EXPECT_EQ(viaCallback.points, responseOf(parameters.bands, parameters.sampleRate).points);
 
-    // The flag is not passed on: a non-finite curve is still handed over.
+    EXPECT_TRUE(viaCallback.finite);
+
+    // A non-finite curve is still handed over, and says so.
     parameters.sampleRate = 0.0;
     callback(viaCallback, parameters);
     ASSERT_EQ(viaCallback.points.size(), 256u);
     EXPECT_TRUE(std::isnan(viaCallback.points[10].second));
+    EXPECT_FALSE(viaCallback.finite);
 }
 } // namespace
 } // namespace varnel::component::response

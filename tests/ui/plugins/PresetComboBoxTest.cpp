@@ -369,6 +369,52 @@ TEST_F(PresetComboBoxTest, TypedNamesThatAreNotListedSaveWithoutAQuestion)
     }
 }
 
+TEST_F(PresetComboBoxTest, AnEntryChosenWhileANameIsTypedIsAChoiceNotAName)
+{
+    // The user opened "+ Add new", maybe typed a little, and then picked an
+    // entry from the list instead of confirming a name.
+    const struct
+    {
+        const char* entry;
+        bool editableAfter;
+        const char* currentAfter;
+    } cases[] = {
+        {"Save", false, "Vocal"},     // saves the current preset, under its own name
+        {"Delete", false, ""},        // deletes the current preset
+        {"+ Add new", true, "Vocal"}, // starts naming afresh
+        {"Drums", false, "Drums"},    // loads that preset
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        home.presetFolder().deleteRecursively();
+        writePreset("Vocal", "{\"Ratio\": 8.0}");
+        writePreset("Drums", "{\"Ratio\": 2.0}");
+        auto& b = makeBox();
+        choose(idOf("Vocal"));
+        choose(PresetComboBox::addNewItemId);
+        ASSERT_TRUE(b.isTextEditable());
+        if (auto* editor = openEditor())
+            editor->setText("Half typed", false);
+
+        const juce::String entry(c.entry);
+        int id = entry == "Save"        ? PresetComboBox::saveItemId
+                 : entry == "Delete"    ? PresetComboBox::deleteItemId
+                 : entry == "+ Add new" ? PresetComboBox::addNewItemId
+                                        : idOf(entry);
+        choose(id);
+        pumpFor(PresetComboBox::revertDelayMs + 50); // no late revert either
+
+        for (const char* never : {"Save", "Delete", "+ Add new", "Half typed"})
+            EXPECT_FALSE(home.presetFolder().getChildFile(juce::String(never) + ".compressor.preset").exists())
+                << never;
+        EXPECT_THAT(lookAndFeel.boxes, IsEmpty());
+        EXPECT_EQ(b.isTextEditable(), c.editableAfter);
+        EXPECT_EQ(b.getCurrentPreset(), c.currentAfter);
+        EXPECT_TRUE(fileText("Drums").contains("2.0"));
+    }
+}
+
 TEST_F(PresetComboBoxTest, AListedNameAsksBeforeOverwritingAndOnlyYesSaves)
 {
     for (const char* reply : {"Yes", "No"})

@@ -417,6 +417,35 @@ TEST_F(PresetStoreTest, NamesCannotLeadOutOfTheFolder)
     EXPECT_THAT(small.device.writes, IsEmpty());
 }
 
+TEST_F(PresetStoreTest, WhereNamesIgnoreCaseANameDifferingOnlyInCaseIsRefused)
+{
+    // There "vocal" would write into the file of the preset "Vocal".
+    const juce::String original = R"({"presetVersion": 2, "payload": {"Attack": 99}})";
+    for (const bool ignoreCase : {true, false})
+    {
+        SCOPED_TRACE(ignoreCase ? "names ignore case" : "names keep case");
+        home.presetFolder().deleteRecursively();
+        writePreset("Vocal.compressor.preset", original);
+        writePreset("Other.expander.preset", original);
+        auto store = compressorStore();
+        store.fileNamesIgnoreCase = ignoreCase;
+
+        EXPECT_EQ(store.savePreset("vocal", small.tree), !ignoreCase);
+        EXPECT_EQ(store.savePreset("VOCAL", small.tree), !ignoreCase);
+        EXPECT_EQ(home.presetFolder().getChildFile("Vocal.compressor.preset").loadFileAsString(), original);
+        // The same name and names of other letters still save; other scopes do not count.
+        EXPECT_TRUE(store.savePreset("Vocal", small.tree));
+        EXPECT_TRUE(store.savePreset("Vocals", small.tree));
+        EXPECT_TRUE(store.savePreset("other", small.tree));
+        if (ignoreCase)
+        {
+            EXPECT_THAT(filesBelow(home.presetFolder()),
+                        UnorderedElementsAre("Other.expander.preset", "Vocal.compressor.preset",
+                                             "Vocals.compressor.preset", "other.compressor.preset"));
+        }
+    }
+}
+
 TEST_F(PresetStoreTest, DotsAloneStayInsideTheFolder)
 {
     // With the suffix behind it a name of dots is an ordinary file name.

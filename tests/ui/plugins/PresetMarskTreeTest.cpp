@@ -5,6 +5,7 @@
 #include "PresetTestSupport.h"
 #include "model/MarskTreeGolden.h"
 #include "model/TreeTestSupport.h"
+#include "ui/plugins/LegacyPresetConversion.h"
 #include "ui/plugins/PresetFile.h"
 #include "ui/plugins/PresetManager.h"
 
@@ -31,6 +32,19 @@ void flatten(juce::DynamicObject& object, const std::string& prefix, std::set<st
             flatten(*child, name + "/", out);
         else
             out.insert(name);
+    }
+}
+
+// Every member below the object, groups included, as "Input1" and "Input1/Volume".
+void flattenAll(juce::DynamicObject& object, const std::string& prefix, std::set<std::string>& out)
+{
+    auto& members = object.getProperties();
+    for (int i = 0; i < members.size(); ++i)
+    {
+        const auto name = prefix + members.getName(i).toString().toStdString();
+        out.insert(name);
+        if (auto* child = members.getValueAt(i).getDynamicObject())
+            flattenAll(*child, name + "/", out);
     }
 }
 
@@ -120,6 +134,116 @@ TEST_F(PresetMarskTree, HeaderPresetHoldsEveryWritableLeafButHardwareBoxAndAutoM
     EXPECT_EQ(inFile, expected);
 }
 
+TEST_F(PresetMarskTree, EveryLegacyKeyLandsOnAMemberOfTheCurrentFormat)
+{
+    // The version-1 key table, row by row: the key, the version-1 member it
+    // stands in ("" for the top of the payload) and where its value belongs
+    // in a preset of the whole device as the store writes it today.
+    const struct
+    {
+        const char* key;
+        const char* within;
+        const char* member;
+    } rows[] = {
+        {"input1", "", "Input1"},
+        {"volume", "input1", "Input1/Volume"},
+        {"faderA", "input1", "Input1/FaderMixA"},
+        {"faderB", "input1", "Input1/FaderMixB"},
+        {"phantomPower", "input1", "Input1/PhantomPower"},
+        {"highPassFilter", "input1", "Input1/HighPassFilter"},
+        {"phaseFlip", "input1", "Input1/PhaseFlip"},
+        {"isMixAMuted", "input1", "Input1/MixAMute"},
+        {"isMixBMuted", "input1", "Input1/MixBMute"},
+        {"isMixABLinked", "input1", "Input1/MixABLinked"},
+        {"isMuteActive", "input1", "Input1/Mute"},
+        {"compressor.isActive", "input1", "Input1/Compressor/Active"},
+        {"compressor.threshold", "input1", "Input1/Compressor/Threshold"},
+        {"compressor.ratio", "input1", "Input1/Compressor/Ratio"},
+        {"compressor.attack", "input1", "Input1/Compressor/Attack"},
+        {"compressor.release", "input1", "Input1/Compressor/Release"},
+        {"compressor.makeup", "input1", "Input1/Compressor/Makeup"},
+        {"equalizer.isActive", "input1", "Input1/Equalizer/Active"},
+        {"equalizer.gain", "input1", "Input1/Equalizer/Gain"},
+        {"equalizer.ch1Enabled", "input1", "Input1/Equalizer/Channel1/Enabled"},
+        {"equalizer.ch1Freq", "input1", "Input1/Equalizer/Channel1/Frequency"},
+        {"equalizer.ch1Gain", "input1", "Input1/Equalizer/Channel1/Gain"},
+        {"equalizer.ch1Q", "input1", "Input1/Equalizer/Channel1/Q"},
+        {"equalizer.ch1Type", "input1", "Input1/Equalizer/Channel1/Type"},
+        {"equalizer.ch2Enabled", "input1", "Input1/Equalizer/Channel2/Enabled"},
+        {"equalizer.ch2Freq", "input1", "Input1/Equalizer/Channel2/Frequency"},
+        {"equalizer.ch2Gain", "input1", "Input1/Equalizer/Channel2/Gain"},
+        {"equalizer.ch2Q", "input1", "Input1/Equalizer/Channel2/Q"},
+        {"equalizer.ch2Type", "input1", "Input1/Equalizer/Channel2/Type"},
+        {"equalizer.ch3Enabled", "input1", "Input1/Equalizer/Channel3/Enabled"},
+        {"equalizer.ch3Freq", "input1", "Input1/Equalizer/Channel3/Frequency"},
+        {"equalizer.ch3Gain", "input1", "Input1/Equalizer/Channel3/Gain"},
+        {"equalizer.ch3Q", "input1", "Input1/Equalizer/Channel3/Q"},
+        {"equalizer.ch3Type", "input1", "Input1/Equalizer/Channel3/Type"},
+        {"equalizer.ch4Enabled", "input1", "Input1/Equalizer/Channel4/Enabled"},
+        {"equalizer.ch4Freq", "input1", "Input1/Equalizer/Channel4/Frequency"},
+        {"equalizer.ch4Gain", "input1", "Input1/Equalizer/Channel4/Gain"},
+        {"equalizer.ch4Q", "input1", "Input1/Equalizer/Channel4/Q"},
+        {"equalizer.ch4Type", "input1", "Input1/Equalizer/Channel4/Type"},
+        {"expander.isActive", "input1", "Input1/Expander/Active"},
+        {"expander.threshold", "input1", "Input1/Expander/Threshold"},
+        {"expander.ratio", "input1", "Input1/Expander/Ratio"},
+        {"expander.reduction", "input1", "Input1/Expander/Reduction"},
+        {"expander.attack", "input1", "Input1/Expander/Attack"},
+        {"expander.release", "input1", "Input1/Expander/Release"},
+        {"input2", "", "Input2"},
+        {"auxIn", "", "AuxIn"},
+        {"mobileIn", "", "MobileIn"},
+        {"out12", "", "Out12"},
+        {"out34", "", "Out34"},
+        {"out56", "", "Out56"},
+        {"mixA", "", "MixerA"},
+        {"maximizer", "mixA", "MixerA/Enabled"},
+        {"mixB", "", "MixerB"},
+        {"loopback", "", "Loopback"},
+        {"mixerSource", "loopback", "Loopback/Source"},
+        {"speaker", "", "Speakers"},
+        {"hp1", "", "Headphone1"},
+        {"hp2", "", "Headphone2"},
+        {"mobileOut", "", "MobileOut"},
+    };
+
+    PresetManager header("main", {}, {});
+    ASSERT_TRUE(header.savePreset("Now", tree));
+    const auto saved = savedObject("Now.main.preset");
+    ASSERT_NE(saved, nullptr);
+    std::set<std::string> format;
+    flattenAll(*saved->getProperty("payload").getDynamicObject(), "", format);
+
+    const auto& table = legacyPresetKeys();
+    EXPECT_EQ(table.size(), std::size(rows));
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.key);
+        const auto found = table.find(row.key);
+        ASSERT_NE(found, table.end());
+        EXPECT_TRUE(found->second.isRelative());
+
+        // A version-1 header file with the key where it stood.
+        juce::DynamicObject::Ptr member = new juce::DynamicObject();
+        member->setProperty(row.key,
+                            juce::String(row.within).isEmpty() ? juce::var(new juce::DynamicObject()) : juce::var(1));
+        juce::DynamicObject::Ptr payload = member;
+        if (juce::String(row.within).isNotEmpty())
+        {
+            payload = new juce::DynamicObject();
+            payload->setProperty(row.within, juce::var(member.get()));
+        }
+        juce::DynamicObject::Ptr old = new juce::DynamicObject();
+        old->setProperty("payload", juce::var(payload.get()));
+
+        const auto converted = convertLegacyPreset(old, {});
+        std::set<std::string> members;
+        flattenAll(*converted->getProperty("payload").getDynamicObject(), "", members);
+        EXPECT_EQ(members.count(row.member), 1u);
+        EXPECT_EQ(format.count(row.member), 1u) << "not a member of today's presets";
+    }
+}
+
 TEST_F(PresetMarskTree, CompressorPresetsAreSharedByKeyAndReachTheDevice)
 {
     auto input1 = compressorOf(ids::Input1);
@@ -146,6 +270,43 @@ TEST_F(PresetMarskTree, CompressorPresetsAreSharedByKeyAndReachTheDevice)
         EXPECT_EQ(input2.getProperty(name), input1.getProperty(name)) << name.toString();
     EXPECT_EQ(input2.getProperty(ids::Attack), juce::var(15));
 }
+TEST_F(PresetMarskTree, AValueBeyondAnIntLeafWhereAWidgetLeftADoubleIsLimited)
+{
+    // A knob writes doubles into the int leaf Attack; a preset then keeps the
+    // double and hands the leaf a number far beyond the int range.
+    const struct
+    {
+        const char* name;
+        const char* attack;
+        int onDevice; // the 16-bit field limits the saturated value
+    } cases[] = {
+        {"far above", "1e300", 65535},
+        {"far below", "-1e300", 0},
+        {"just above int", "2147483648.0", 65535},
+        {"in range", "250.9", 250},
+    };
+    PresetManager store("compressor", {}, ref::PropertyPath({ids::Main, ids::Input1, ids::Compressor}, false));
+    auto* attack = tree_test::findLeaf(*tree.root, "Main/Input1/Compressor/Attack");
+    ASSERT_NE(attack, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A whole number the device holds as written: the pull keeps the double.
+        attack->getValue() = juce::var(35.0);
+        tick();
+        ASSERT_TRUE(attack->getValue().getValue().isDouble());
+
+        ASSERT_TRUE(home.presetFolder().createDirectory());
+        ASSERT_TRUE(
+            home.presetFolder()
+                .getChildFile("Huge.compressor.preset")
+                .replaceWithText(juce::String("{\"presetVersion\": 2, \"payload\": {\"Attack\": ") + c.attack + "}}"));
+        store.loadPreset("Huge", tree);
+        tick();
+        EXPECT_EQ(attack->getValue().getValue(), juce::var(c.onDevice));
+    }
+}
+
 } // namespace
 } // namespace varnel::component
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace varnel::component
 {
@@ -676,6 +677,100 @@ TEST(ResponseGraphCurveTest, DrawsNothingWithoutPointsAndSurvivesNonFinitePoints
     curve.points = {{1.0, 0.0}, {2.0, nan}, {3.0, 0.0}, {4.0, 0.0}};
     ResponseGraph::drawCurve(curve, g, image.getBounds().toFloat(), juce::Colours::white);
     SUCCEED();
+}
+
+// Elements of a path: sub-paths started and points drawn to.
+struct PathShape
+{
+    int subPaths = 0;
+    int points = 0;
+    bool allFinite = true;
+};
+
+PathShape shapeOf(const juce::Path& path)
+{
+    PathShape shape;
+    for (juce::Path::Iterator it(path); it.next();)
+    {
+        if (it.elementType == juce::Path::Iterator::startNewSubPath)
+            ++shape.subPaths;
+        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            ++shape.points;
+        shape.allFinite = shape.allFinite && std::isfinite(it.x1) && std::isfinite(it.y1);
+    }
+    return shape;
+}
+
+TEST(ResponseGraphCurveTest, OnlyTheFiniteStretchesOfACurveAreDrawn)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const auto band = [](double frequency, double q, double gain, std::uint8_t type) {
+        response::Bands bands{};
+        bands[0] = {frequency, q, gain, type, true};
+        return bands;
+    };
+    const struct
+    {
+        const char* name;
+        response::Bands bands;
+        bool finite;
+        int subPaths;
+    } cases[] = {
+        {"a peak", band(1000.0, 1.0, 6.0, 2), true, 1},
+        {"a notch at the lowest grid frequency", band(20.0, 1.0, 0.0, 5), false, 1},
+        {"q 0", band(1000.0, 0.0, 6.0, 2), false, 0},
+        {"infinite gain", band(1000.0, 1.0, infinity, 2), false, 0},
+        {"minus infinite gain", band(1000.0, 1.0, -infinity, 0), false, 0},
+    };
+    const juce::Rectangle<float> area(0.0f, 0.0f, static_cast<float>(graphWidth), static_cast<float>(graphHeight));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResponseGraph::Curve curve;
+        curve.logMinX = std::log10(20.0f);
+        curve.logMaxX = std::log10(20000.0f);
+        curve.minY = -20.0f;
+        curve.maxY = 20.0f;
+        curve.lineThickness = 1.5f;
+        response::computeEqualizerResponse(&curve, c.bands, 48000.0);
+        EXPECT_EQ(curve.finite, c.finite);
+
+        int finitePoints = 0;
+        for (const auto& point : curve.points)
+            finitePoints += std::isfinite(point.second) ? 1 : 0;
+        const auto shape = shapeOf(ResponseGraph::curvePath(curve, area));
+        EXPECT_TRUE(shape.allFinite);
+        EXPECT_EQ(shape.subPaths, c.subPaths);
+        EXPECT_EQ(shape.points, finitePoints);
+        if (c.subPaths > 0)
+        {
+            EXPECT_GE(finitePoints, 255);
+        }
+
+        // And drawing it leaves the image clean where nothing finite is.
+        juce::Image image(juce::Image::ARGB, graphWidth, graphHeight, true);
+        juce::Graphics g(image);
+        ResponseGraph::drawCurve(curve, g, area, juce::Colours::white);
+        const int drawn = test::countPixels(image, image.getBounds(), [](juce::Colour p) { return p.getAlpha() != 0; });
+        EXPECT_EQ(drawn > 0, c.subPaths > 0);
+    }
+}
+
+TEST(ResponseGraphCurveTest, AGapBreaksTheLine)
+{
+    ResponseGraph::Curve curve;
+    curve.logMinX = 1.0f;
+    curve.logMaxX = 4.0f;
+    curve.minY = -20.0f;
+    curve.maxY = 20.0f;
+    const double nan = std::nan("");
+    curve.points = {{1.0, 0.0}, {1.5, 1.0}, {2.0, nan}, {2.5, 1e300}, {3.0, 0.0}, {3.5, 2.0}, {4.0, 0.0}};
+    curve.finite = false;
+    // 1e300 dB is finite as a double but not as a pixel row.
+    const auto shape = shapeOf(ResponseGraph::curvePath(curve, {0.0f, 0.0f, 100.0f, 50.0f}));
+    EXPECT_EQ(shape.subPaths, 2);
+    EXPECT_EQ(shape.points, 5);
+    EXPECT_TRUE(shape.allFinite);
 }
 } // namespace
 } // namespace varnel::component

@@ -1,0 +1,106 @@
+// The four editors as the user sees them, with graphs fed by a running page:
+// painted at display scale 1 and 2 (kept as PNG files when VARNEL_SNAPSHOT_DIR
+// names a folder), checked for the pieces a broken layout or image would lose.
+#if !defined(_WIN32)
+
+#include "PluginTestSupport.h"
+#include "ui/PresetTestSupport.h"
+#include "ui/plugins/DuckerComponent.h"
+#include "ui/plugins/DynamicsComponents.h"
+#include "ui/plugins/EqualizerComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel::component
+{
+namespace
+{
+using plugin_test::StandinPage;
+using plugin_test::Strip;
+namespace ids = tree::ids;
+
+TEST(EditorLook, EditorsWithLiveGraphsAtBothScales)
+{
+    test::DefaultLookAndFeel lookAndFeel;
+    preset_test::TemporaryHome home;
+    StandinPage page;
+    Strip input(ids::Input1);
+    Strip out(ids::Out12);
+
+    // Some settings worth seeing.
+    const std::string eq = "Main/Input1/Equalizer/";
+    const std::pair<const char*, juce::var> settings[] = {
+        {"Active", true},
+        {"Channel1/Enabled", true},
+        {"Channel1/Type", 3},
+        {"Channel1/Frequency", 60},
+        {"Channel1/Q", 0.7},
+        {"Channel2/Enabled", true},
+        {"Channel2/Type", 2},
+        {"Channel2/Frequency", 400},
+        {"Channel2/Gain", -5.0},
+        {"Channel2/Q", 1.4},
+        {"Channel3/Enabled", true},
+        {"Channel3/Type", 2},
+        {"Channel3/Frequency", 3000},
+        {"Channel3/Gain", 4.0},
+        {"Channel3/Q", 2.0},
+        {"Channel4/Enabled", false},
+        {"Channel4/Type", 1},
+        {"Channel4/Frequency", 10000},
+        {"Channel4/Gain", 6.0},
+    };
+    for (const auto& [leaf, value] : settings)
+        page.set(eq + leaf, value);
+    page.set("Main/Input1/Compressor/Active", true);
+    page.set("Main/Input1/Compressor/Threshold", -24.0);
+    page.set("Main/Input1/Expander/Threshold", -50.0);
+    page.set("Main/Out12/Ducker/Threshold", -36.0);
+    page.set("Main/Out12/Ducker/DuckerButtons", 0x0D);
+    page.tick();
+
+    std::vector<std::pair<std::string, std::unique_ptr<PluginBaseComponent>>> editors;
+    editors.emplace_back("equalizer", std::make_unique<EqualizerComponent>(&input, &page));
+    editors.emplace_back("compressor", std::make_unique<CompressorComponent>(&input, &page));
+    editors.emplace_back("expander", std::make_unique<ExpanderComponent>(&input, &page));
+    editors.emplace_back("ducker", std::make_unique<DuckerComponent>(&out, &page, 3));
+    for (auto& [name, editor] : editors)
+        tree::bindComponentTree(editor.get(), page.tree.root.get());
+
+    // Three seconds of a running page with moving levels.
+    varnel::standin::bus().setMetersMoving(page.busId, true);
+    const auto end = juce::Time::getMillisecondCounter() + 3000;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        page.tick();
+        varnel::testing::pumpFor(20);
+    }
+    dynamic_cast<EqualizerComponent&>(*editors[0].second).getGraph().getPoint(2).showInfoTip();
+
+    const auto window = test::paletteColour(palette::windowBackground);
+    for (auto& [name, editor] : editors)
+    {
+        SCOPED_TRACE(name);
+        for (const float scale : {1.0f, 2.0f})
+        {
+            const auto image = test::snapshot(*editor, juce::Colour(0xFFFF00FF), scale);
+            test::keepSnapshot(image, juce::String("editor-") + name + (scale > 1.0f ? "@2x" : ""));
+            EXPECT_EQ(image.getWidth(), juce::roundToInt(945 * scale));
+            // The editor covers itself: no background shows through.
+            EXPECT_EQ(test::countColour(image, image.getBounds(), juce::Colour(0xFFFF00FF)), 0);
+            EXPECT_GT(
+                test::countPixels(image, image.getBounds(), [&](juce::Colour c) { return test::near(c, window); }),
+                1000);
+        }
+    }
+
+    // The graphs are alive: the dynamics traces hold samples of the last seconds.
+    auto& compressor = dynamic_cast<CompressorComponent&>(*editors[1].second);
+    EXPECT_GT(compressor.getGraph().getLevelTrace().samples.size(), 10u);
+    auto& ducker = dynamic_cast<DuckerComponent&>(*editors[3].second);
+    EXPECT_GT(ducker.getGraph().getOutputTrace().samples.size(), 10u);
+}
+} // namespace
+} // namespace varnel::component
+
+#endif
