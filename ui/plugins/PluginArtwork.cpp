@@ -1,7 +1,7 @@
 #include "ui/plugins/PluginArtwork.h"
 
 #include "device/marsk/MarskApiV1.h"
-#include "resources/Resources.h"
+#include "app/toolkit/EmbeddedIcons.h"
 
 #include <array>
 #include <utility>
@@ -37,56 +37,56 @@ std::string_view meterFull(MeterFill fill)
 
 ButtonImageSet powerButton()
 {
-    return {resources::image("plugin-power-default"), resources::image("plugin-power-pressed"),
-            resources::image("plugin-power-hover"), resources::image("plugin-power-on")};
+    return {embeddedImage("plugin-power-default"), embeddedImage("plugin-power-pressed"),
+            embeddedImage("plugin-power-hover"), embeddedImage("plugin-power-on")};
 }
 
 MultiRes knob()
 {
-    return resources::image("plugin-knob");
+    return embeddedImage("plugin-knob");
 }
 
 ImageButtonPictures meter(MeterFill fill)
 {
-    return {resources::image(meterEmpty), resources::image(meterFull(fill))};
+    return {embeddedImage(meterEmpty), embeddedImage(meterFull(fill))};
 }
 
 MultiRes equalizerBackground()
 {
-    return resources::image("equalizer-background");
+    return embeddedImage("equalizer-background");
 }
 
 MultiRes equalizerMeterScale()
 {
-    return resources::image("equalizer-meter-scale");
+    return embeddedImage("equalizer-meter-scale");
 }
 
 MultiRes equalizerTypeIcon(std::uint8_t filterType)
 {
     for (const auto& [type, name] : typeIcons)
         if (static_cast<std::uint8_t>(type) == filterType)
-            return resources::image(name);
+            return embeddedImage(name);
     return {};
 }
 
 MultiRes dynamicsBackground()
 {
-    return resources::image("dynamics-background");
+    return embeddedImage("dynamics-background");
 }
 
 MultiRes dynamicsScaleLeft()
 {
-    return resources::image("dynamics-scale-left");
+    return embeddedImage("dynamics-scale-left");
 }
 
 MultiRes dynamicsScaleRight()
 {
-    return resources::image("dynamics-scale-right");
+    return embeddedImage("dynamics-scale-right");
 }
 
 MultiRes thresholdHandle()
 {
-    return resources::image("dynamics-threshold-handle");
+    return embeddedImage("dynamics-threshold-handle");
 }
 
 std::vector<std::string_view> imageNames()

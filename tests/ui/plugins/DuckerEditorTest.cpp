@@ -4,7 +4,7 @@
 #if !defined(_WIN32)
 
 #include "PluginTestSupport.h"
-#include "ui/PresetTestSupport.h"
+#include "PresetTestSupport.h"
 #include "ui/plugins/DuckerComponent.h"
 
 #include <gmock/gmock.h>
@@ -43,8 +43,8 @@ protected:
         return *editor;
     }
 
-    test::DefaultLookAndFeel lookAndFeel;
-    preset_test::TemporaryHome home;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::TemporaryHome home;
     StandinPage page;
     std::unique_ptr<Strip> strip;
     std::unique_ptr<DuckerComponent> editor;

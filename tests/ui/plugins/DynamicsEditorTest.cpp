@@ -4,7 +4,7 @@
 #if !defined(_WIN32)
 
 #include "PluginTestSupport.h"
-#include "ui/PresetTestSupport.h"
+#include "PresetTestSupport.h"
 #include "ui/plugins/DynamicsComponents.h"
 #include "ui/plugins/ValueTexts.h"
 
@@ -49,8 +49,8 @@ protected:
         return *editor;
     }
 
-    test::DefaultLookAndFeel lookAndFeel;
-    preset_test::TemporaryHome home;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::TemporaryHome home;
     StandinPage page;
     Strip strip;
     std::unique_ptr<DynamicsComponent> editor;
@@ -372,9 +372,9 @@ TEST_F(DynamicsEditorTest, HoldingTheThresholdHandleWidensTheLine)
     const auto thumb = handle.thumbBounds();
     EXPECT_LE(std::abs(static_cast<float>(handle.getY() + thumb.getY()) + thumb.getHeight() / 2.0f - line), 1.0f);
 
-    handle.mouseDown(test::mouseEventAt(handle, thumb.getCentre().toFloat()));
+    handle.mouseDown(varnel::testing::mouseEventAt(handle, thumb.getCentre().toFloat()));
     EXPECT_TRUE(e.getGraph().isThresholdHighlighted());
-    handle.mouseUp(test::mouseEventAt(handle, thumb.getCentre().toFloat()));
+    handle.mouseUp(varnel::testing::mouseEventAt(handle, thumb.getCentre().toFloat()));
     EXPECT_FALSE(e.getGraph().isThresholdHighlighted());
 }
 } // namespace

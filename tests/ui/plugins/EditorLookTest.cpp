@@ -4,7 +4,7 @@
 #if !defined(_WIN32)
 
 #include "PluginTestSupport.h"
-#include "ui/PresetTestSupport.h"
+#include "PresetTestSupport.h"
 #include "ui/plugins/DuckerComponent.h"
 #include "ui/plugins/DynamicsComponents.h"
 #include "ui/plugins/EqualizerComponent.h"
@@ -21,8 +21,8 @@ namespace ids = tree::ids;
 
 TEST(EditorLook, EditorsWithLiveGraphsAtBothScales)
 {
-    test::DefaultLookAndFeel lookAndFeel;
-    preset_test::TemporaryHome home;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::TemporaryHome home;
     StandinPage page;
     Strip input(ids::Input1);
     Strip out(ids::Out12);
@@ -77,20 +77,20 @@ TEST(EditorLook, EditorsWithLiveGraphsAtBothScales)
     }
     dynamic_cast<EqualizerComponent&>(*editors[0].second).getGraph().getPoint(2).showInfoTip();
 
-    const auto window = test::paletteColour(palette::windowBackground);
+    const auto window = varnel::testing::paletteColour(palette::windowBackground);
     for (auto& [name, editor] : editors)
     {
         SCOPED_TRACE(name);
         for (const float scale : {1.0f, 2.0f})
         {
-            const auto image = test::snapshot(*editor, juce::Colour(0xFFFF00FF), scale);
-            test::keepSnapshot(image, juce::String("editor-") + name + (scale > 1.0f ? "@2x" : ""));
+            const auto image = varnel::testing::snapshot(*editor, juce::Colour(0xFFFF00FF), scale);
+            varnel::testing::keepSnapshot(image, juce::String("editor-") + name + (scale > 1.0f ? "@2x" : ""));
             EXPECT_EQ(image.getWidth(), juce::roundToInt(945 * scale));
             // The editor covers itself: no background shows through.
-            EXPECT_EQ(test::countColour(image, image.getBounds(), juce::Colour(0xFFFF00FF)), 0);
-            EXPECT_GT(
-                test::countPixels(image, image.getBounds(), [&](juce::Colour c) { return test::near(c, window); }),
-                1000);
+            EXPECT_EQ(varnel::testing::countColour(image, image.getBounds(), juce::Colour(0xFFFF00FF)), 0);
+            EXPECT_GT(varnel::testing::countPixels(image, image.getBounds(),
+                                                   [&](juce::Colour c) { return varnel::testing::near(c, window); }),
+                      1000);
         }
     }
 

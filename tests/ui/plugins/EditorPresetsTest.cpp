@@ -6,7 +6,7 @@
 
 #include "PluginTestSupport.h"
 #include "model/MarskTreeGolden.h"
-#include "ui/PresetTestSupport.h"
+#include "PresetTestSupport.h"
 #include "ui/plugins/DuckerComponent.h"
 #include "ui/plugins/DynamicsComponents.h"
 #include "ui/plugins/EqualizerComponent.h"
@@ -147,7 +147,7 @@ protected:
         const std::string prefix =
             "Main/" + channel.toString().toStdString() + "/" + group.toString().toStdString() + "/";
         std::map<std::string, std::vector<std::uint8_t>> bytes;
-        for (const auto& leaf : tree_test::parseGolden(tree_test::kMarskGolden))
+        for (const auto& leaf : varnel::testing::parseGolden(varnel::testing::kMarskGolden))
         {
             if (!leaf.writable || leaf.path.rfind(prefix, 0) != 0 || leaf.path.ends_with("/AutoMakeup"))
                 continue;
@@ -172,8 +172,8 @@ protected:
         return bytes;
     }
 
-    test::DefaultLookAndFeel lookAndFeel;
-    preset_test::TemporaryHome home;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::TemporaryHome home;
     StandinPage page;
 };
 

@@ -4,7 +4,7 @@
 #if !defined(_WIN32)
 
 #include "PluginTestSupport.h"
-#include "ui/PresetTestSupport.h"
+#include "PresetTestSupport.h"
 #include "ui/plugins/EqualizerComponent.h"
 
 #include <gmock/gmock.h>
@@ -37,8 +37,8 @@ protected:
         return *editor;
     }
 
-    test::DefaultLookAndFeel lookAndFeel;
-    preset_test::TemporaryHome home;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::TemporaryHome home;
     StandinPage page;
     Strip strip;
     std::unique_ptr<EqualizerComponent> editor;
@@ -227,7 +227,7 @@ TEST_F(EqualizerEditorTest, SwitchingABandOffRedrawsTheCurveWithoutItAndGreysIts
     auto& e = boundEditor();
     auto& graph = e.getGraph();
 
-    test::snapshot(graph);
+    varnel::testing::snapshot(graph);
     const auto peakOf = [&] {
         double peak = -1000.0;
         for (const auto& point : graph.getCurve().points)
@@ -235,20 +235,20 @@ TEST_F(EqualizerEditorTest, SwitchingABandOffRedrawsTheCurveWithoutItAndGreysIts
         return peak;
     };
     EXPECT_NEAR(peakOf(), 9.0, 0.1);
-    const auto withBand = test::snapshot(graph.getPoint(1), juce::Colours::black);
+    const auto withBand = varnel::testing::snapshot(graph.getPoint(1), juce::Colours::black);
 
     auto& button = e.getBandsPanel().getBand(1).getEnableButton();
     button.triggerClick();
     varnel::testing::pumpUntil([&] { return !button.getToggleState(); }, 2000);
     EXPECT_EQ(page.value("Main/Input1/Equalizer/Channel2/Enabled"), juce::var(false));
     EXPECT_TRUE(graph.isDirty());
-    test::snapshot(graph);
+    varnel::testing::snapshot(graph);
     EXPECT_NEAR(peakOf(), 0.0, 1e-9);
-    const auto withoutBand = test::snapshot(graph.getPoint(1), juce::Colours::black);
-    const auto green = test::paletteColour(palette::greenAccent);
-    const auto isGreen = [&](juce::Colour c) { return test::near(c, green, 40); };
-    EXPECT_GT(test::countPixels(withBand, withBand.getBounds(), isGreen), 20);
-    EXPECT_EQ(test::countPixels(withoutBand, withoutBand.getBounds(), isGreen), 0);
+    const auto withoutBand = varnel::testing::snapshot(graph.getPoint(1), juce::Colours::black);
+    const auto green = varnel::testing::paletteColour(palette::greenAccent);
+    const auto isGreen = [&](juce::Colour c) { return varnel::testing::near(c, green, 40); };
+    EXPECT_GT(varnel::testing::countPixels(withBand, withBand.getBounds(), isGreen), 20);
+    EXPECT_EQ(varnel::testing::countPixels(withoutBand, withoutBand.getBounds(), isGreen), 0);
 }
 
 TEST_F(EqualizerEditorTest, TheCurveIsRecomputedOnlyWhenABandOrTheSampleRateChanges)
@@ -257,7 +257,7 @@ TEST_F(EqualizerEditorTest, TheCurveIsRecomputedOnlyWhenABandOrTheSampleRateChan
     page.tick();
     auto& e = boundEditor();
     auto& graph = e.getGraph();
-    test::snapshot(graph);
+    varnel::testing::snapshot(graph);
     ASSERT_FALSE(graph.isDirty());
 
     // Levels move and the page ticks: nothing of the curve changes.
@@ -274,7 +274,7 @@ TEST_F(EqualizerEditorTest, TheCurveIsRecomputedOnlyWhenABandOrTheSampleRateChan
         page.set(std::string("Main/Input1/Equalizer/Channel4/") + field,
                  page.value(std::string("Main/Input1/Equalizer/Channel4/") + field) == juce::var(1) ? 2 : 1);
         EXPECT_TRUE(graph.isDirty()) << field;
-        test::snapshot(graph);
+        varnel::testing::snapshot(graph);
         EXPECT_FALSE(graph.isDirty());
     }
     // The other group's values and the editor's own gain do not count.
@@ -289,9 +289,9 @@ TEST_F(EqualizerEditorTest, WithoutAPictureTheEditorPaintsThePanelColour)
     Strip channel(ids::Input1);
     PluginBaseComponent bare(ref::PropertyPath(ids::Equalizer), &channel, &page, ref::PropertyPath(ids::Active), "Bare",
                              {"equalizer", {}, PluginBaseComponent::groupPathBelow(&channel, ids::Equalizer)}, {});
-    const auto image = test::snapshot(bare);
-    EXPECT_EQ(image.getPixelAt(5, 100), test::paletteColour(palette::panelBackground));
-    EXPECT_EQ(image.getPixelAt(900, 300), test::paletteColour(palette::panelBackground));
+    const auto image = varnel::testing::snapshot(bare);
+    EXPECT_EQ(image.getPixelAt(5, 100), varnel::testing::paletteColour(palette::panelBackground));
+    EXPECT_EQ(image.getPixelAt(900, 300), varnel::testing::paletteColour(palette::panelBackground));
     EXPECT_TRUE(bare.isOpaque());
 }
 } // namespace

@@ -3,7 +3,7 @@
 // the stand-in driver, its parameter tree and the page's tick), the place of
 // a channel strip, and the tree paths of what a widget is bound to.
 
-#include "app/WidgetTestSupport.h"
+#include "app/toolkit/WidgetTestSupport.h"
 #include "app/toolkit/DeviceRoot.h"
 #include "model/Binding.h"
 #include "model/ListeningPropertyBinder.h"
@@ -62,7 +62,7 @@ public:
 
     varnel::tree::Property& leaf(const std::string& path)
     {
-        auto* found = tree_test::findLeaf(*tree.root, path);
+        auto* found = varnel::testing::findLeaf(*tree.root, path);
         if (found == nullptr)
             throw std::runtime_error("no leaf " + path);
         return *found;
@@ -77,7 +77,7 @@ public:
         if (bound == nullptr)
             return {};
         if (paths.empty())
-            for (const auto& built : tree_test::leavesOf(*tree.root))
+            for (const auto& built : varnel::testing::leavesOf(*tree.root))
                 paths[built.property] = built.path;
         const auto found = paths.find(bound);
         return found == paths.end() ? "?" : found->second;

@@ -2,13 +2,13 @@
 #if !defined(_WIN32)
 
 #include "PluginTestSupport.h"
-#include "ui/PresetTestSupport.h"
+#include "PresetTestSupport.h"
 #include "ui/plugins/DuckerComponent.h"
 #include "ui/plugins/DynamicsComponents.h"
 #include "ui/plugins/EqualizerComponent.h"
 #include "ui/plugins/PluginArtwork.h"
 #include "ui/plugins/PluginWindows.h"
-#include "resources/Resources.h"
+#include "app/toolkit/EmbeddedIcons.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ namespace ids = tree::ids;
 class PluginWindowsTest : public ::testing::Test
 {
 protected:
-    test::DefaultLookAndFeel lookAndFeel;
-    preset_test::TemporaryHome home;
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::TemporaryHome home;
     StandinPage page;
 };
 
@@ -82,7 +82,7 @@ TEST_F(PluginWindowsTest, EveryImageLoadsInBothResolutions)
     for (const auto name : plugin_artwork::imageNames())
     {
         SCOPED_TRACE(std::string(name));
-        const auto image = resources::image(name);
+        const auto image = embeddedImage(name);
         ASSERT_EQ(image.getImages().size(), 2u);
         const auto& plain = image.getImages()[0];
         const auto& twice = image.getImages()[1];

@@ -286,7 +286,7 @@ TEST_F(PresetMarskTree, AValueBeyondAnIntLeafWhereAWidgetLeftADoubleIsLimited)
         {"in range", "250.9", 250},
     };
     PresetManager store("compressor", {}, ref::PropertyPath({ids::Main, ids::Input1, ids::Compressor}, false));
-    auto* attack = tree_test::findLeaf(*tree.root, "Main/Input1/Compressor/Attack");
+    auto* attack = testing::findLeaf(*tree.root, "Main/Input1/Compressor/Attack");
     ASSERT_NE(attack, nullptr);
     for (const auto& c : cases)
     {

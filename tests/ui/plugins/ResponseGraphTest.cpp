@@ -751,7 +751,8 @@ TEST(ResponseGraphCurveTest, OnlyTheFiniteStretchesOfACurveAreDrawn)
         juce::Image image(juce::Image::ARGB, graphWidth, graphHeight, true);
         juce::Graphics g(image);
         ResponseGraph::drawCurve(curve, g, area, juce::Colours::white);
-        const int drawn = test::countPixels(image, image.getBounds(), [](juce::Colour p) { return p.getAlpha() != 0; });
+        const int drawn =
+            varnel::testing::countPixels(image, image.getBounds(), [](juce::Colour p) { return p.getAlpha() != 0; });
         EXPECT_EQ(drawn > 0, c.subPaths > 0);
     }
 }
