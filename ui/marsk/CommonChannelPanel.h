@@ -77,7 +77,7 @@ public:
     void openDuckerWindow();
 
     juce::Component& widget(CommonWidget which);
-    Button& button(CommonWidget which); // throws std::logic_error for a widget that is no button
+    Button& button(CommonWidget which);       // throws std::logic_error for a widget that is no button
     VertSlider& getFader(CommonWidget which); // mixAFader or mixBFader
     Meter& getMeter(CommonWidget which);      // leftMeter or rightMeter
     Picture* getOverlayPicture() const noexcept { return overlayPicture.get(); }

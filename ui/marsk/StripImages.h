@@ -1,6 +1,6 @@
 #pragma once
 // Every image of the MARSK page's channel strips (input, common and output strips, the output
-// icons and the connection pictures), by name in resources/embedded, with its logical size. The
+// icons, the connection pictures and the stereo link of the inputs), by name in resources/embedded, with its logical size. The
 // strips ask for their images only through this table, so a test can load all of them at both
 // resolutions and hold each against its size here.
 
@@ -121,5 +121,6 @@ inline constexpr std::string_view stageButton = "marsk-stage";
 inline constexpr std::string_view mixAButton = "marsk-mix-a";
 inline constexpr std::string_view mixBButton = "marsk-mix-b";
 inline constexpr std::string_view linkButton = "marsk-link";
+inline constexpr std::string_view stereoLinkButton = "marsk-stereo-link";
 } // namespace names
 } // namespace varnel::component::marsk::stripImages
