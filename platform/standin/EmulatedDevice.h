@@ -63,9 +63,9 @@ public:
     std::vector<std::uint8_t>* store(std::uint16_t address);
 
     // The answer to a read: runs the firmware's per-read work first (meters, progress,
-    // calibrations). nowMs: the bus clock.
-    std::vector<std::uint8_t> read(std::uint16_t address, std::uint64_t nowMs);
-    AfterWrite write(std::uint16_t address, std::span<const std::uint8_t> bytes, std::uint64_t nowMs);
+    // calibrations). nowMs: the bus clock (a device without one lives at time 0).
+    std::vector<std::uint8_t> read(std::uint16_t address, std::uint64_t nowMs = 0);
+    AfterWrite write(std::uint16_t address, std::span<const std::uint8_t> bytes, std::uint64_t nowMs = 0);
 
     void startMeasurement(int command, bool startedOnHardware);
     void pressCustomButton();

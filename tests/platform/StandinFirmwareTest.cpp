@@ -371,7 +371,8 @@ TEST_F(StandinFirmware, MarskCalibrationsAnswerAsScriptedOnTheBusClock)
         }
         EXPECT_EQ(statuses, c.statuses);
         const auto levels = get(h, 0x0111, 192).bytes;
-        EXPECT_EQ(levels[132] | (levels[133] << 8), static_cast<int>(c.clipsAtEnd)) << "one per levels read while it ran";
+        EXPECT_EQ(levels[132] | (levels[133] << 8), static_cast<int>(c.clipsAtEnd))
+            << "one per levels read while it ran";
         EXPECT_EQ(le16(get(h, 0x0100, 128).bytes, 15) / 256, c.gainAtEnd);
         EXPECT_EQ(get(h, 0x0101, 64).bytes[14], 0) << "input 2 untouched";
     }

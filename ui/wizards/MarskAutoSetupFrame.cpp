@@ -51,7 +51,7 @@ void AutoSetupBaseComponent::createPage()
     auto built = makeAutoSetupPage(pageIndex, this);
     if (built == nullptr)
         return;
-    showPage(std::move(built), pageIndex != indexOf(AutoSetupPage::connect));
+    showPage(std::move(built), pageIndex != indexOfPage(AutoSetupPage::connect));
 }
 
 void AutoSetupBaseComponent::showPage(std::unique_ptr<juce::Component> newPage, bool backVisible)
@@ -64,11 +64,10 @@ void AutoSetupBaseComponent::showPage(std::unique_ptr<juce::Component> newPage, 
         // The old page may be the one whose handler is running: it goes once the message loop
         // comes back.
         leftPages.push_back(std::move(page));
-        juce::MessageManager::callAsync(
-            [frame = juce::Component::SafePointer<AutoSetupBaseComponent>(this)] {
-                if (frame != nullptr)
-                    frame->dropLeftPages();
-            });
+        juce::MessageManager::callAsync([frame = juce::Component::SafePointer<AutoSetupBaseComponent>(this)] {
+            if (frame != nullptr)
+                frame->dropLeftPages();
+        });
     }
     page = std::move(newPage);
 
@@ -142,10 +141,10 @@ void AutoSetupBaseComponent::resized()
         page->setBounds(0, 0, w, h);
 
     const int titleStrip = juce::jmin(h, titleStripHeight);
-    fitTextButtonWidth(backButton,
-                       {sideMargin, backButtonTop, juce::jmax(0, w - 2 * sideMargin),
-                        juce::jmax(0, titleStrip - 2 * backButtonTop)},
-                       backButtonMinimumWidth);
+    fitTextButtonWidth(
+        backButton,
+        {sideMargin, backButtonTop, juce::jmax(0, w - 2 * sideMargin), juce::jmax(0, titleStrip - 2 * backButtonTop)},
+        backButtonMinimumWidth);
 
     const int g = juce::jmin(h - titleStrip, messageBarStrip);
     infoBar.placeIn({messageBarInset, h - g, w - messageBarInset, g});

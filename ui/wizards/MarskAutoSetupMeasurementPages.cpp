@@ -5,6 +5,7 @@
 #include "ui/wizards/MarskAutoSetupFrame.h"
 #include "ui/wizards/MarskAutoSetupImages.h"
 #include "ui/wizards/MarskAutoSetupPages.h"
+#include "ui/wizards/MarskAutoSetupWindow.h"
 
 namespace varnel::component::marsk
 {
@@ -64,7 +65,6 @@ ref::PropertyPath volumePath()
     return {ids::Volume};
 }
 
-
 MillisecondClock clockOf(AutoSetupBaseComponent* frame)
 {
     return frame != nullptr ? frame->getClock() : systemMillisecondClock();
@@ -106,8 +106,7 @@ void placeMeasurement(CountdownRing& countdown, juce::Button& startButton, juce:
     const int c = r.getHeight() - juce::jmin(r.getHeight(), ringTop);
     const int strip = juce::jmin(c, startButtonHeight);
     startButton.setBounds(r.getX() + (r.getWidth() - startButtonWidth) / 2,
-                          r.getBottom() - strip + (strip - startButtonHeight) / 2, startButtonWidth,
-                          startButtonHeight);
+                          r.getBottom() - strip + (strip - startButtonHeight) / 2, startButtonWidth, startButtonHeight);
 }
 
 // ---- page 4 ----
@@ -115,11 +114,11 @@ void placeMeasurement(CountdownRing& countdown, juce::Button& startButton, juce:
 AutoSetupSoundTestPanel::AutoSetupSoundTestPanel(AutoSetupBaseComponent* frame)
     : AutoSetupPanel(frame, images::image(images::names::soundTest), autoSetupPageTitle(AutoSetupPage::soundTest),
                      juce::translate("Perform for 15 seconds")),
-      ref::ListeningPropertyBinder(ref::PropertyPathList{ref::PropertyPath(), mutePath(), expanderActivePath(),
-                                                         compressorActivePath(), equalizerActivePath(),
-                                                         calibrationStatusPath(), startGainCalibrationPath(), clippingPath(),
-                                                         volumePath()}),
-      countdown(measurementSeconds, clockOf(frame)), startButton(VarnelTextButton::Style::action, {}, regularFont(13.0f))
+      ref::ListeningPropertyBinder(ref::PropertyPathList{
+          ref::PropertyPath(), mutePath(), expanderActivePath(), compressorActivePath(), equalizerActivePath(),
+          calibrationStatusPath(), startGainCalibrationPath(), clippingPath(), volumePath()}),
+      countdown(measurementSeconds, clockOf(frame)),
+      startButton(VarnelTextButton::Style::action, {}, regularFont(13.0f))
 {
     countdown.onFinished = [this] { onCountdownFinished(); };
     setUpStartButton(startButton);
@@ -150,8 +149,11 @@ void AutoSetupSoundTestPanel::startMeasurement()
 {
     if (countdown.isRunning() || abandoned)
         return;
+    auto* frame = getBaseComponent();
+    if (auto* holder = frame != nullptr ? holderOf(*frame) : nullptr)
+        holder->forgetCalibration(); // this run's answer is this page's
     clippingSeen = false;
-    clearMessage(getBaseComponent());
+    clearMessage(frame);
     savedVolume = ref::getDouble(*this, volumePath());
     mutedBeforeStart = ref::getBool(*this, mutePath());
     lastStatus = ref::getInt(*this, calibrationStatusPath()) & statusByteMask;
@@ -202,7 +204,7 @@ void AutoSetupSoundTestPanel::onCountdownFinished()
         if (advancedFlag())
             next();
         else
-            goTo(indexOf(AutoSetupPage::confirmation));
+            goTo(indexOfPage(AutoSetupPage::confirmation));
         return; // the device's gain stays
     }
     if (!messageShown(frame))
@@ -225,6 +227,12 @@ void AutoSetupSoundTestPanel::abandonMeasurement()
     countdown.stopTimer();
     ref::setDouble(*this, volumePath(), savedVolume);
     ref::setBool(*this, mutePath(), mutedBeforeStart);
+    // The device goes on calibrating and sets the gain it finds when it is done.
+    auto* frame = getBaseComponent();
+    auto* holder = frame != nullptr ? holderOf(*frame) : nullptr;
+    auto* input = frame != nullptr ? frame->getParent() : nullptr;
+    if (holder != nullptr && input != nullptr && frame->getDeviceRoot() != nullptr)
+        holder->keepAfterCalibration(*frame->getDeviceRoot(), *input, savedVolume, mutedBeforeStart);
 }
 
 void AutoSetupSoundTestPanel::resized()
@@ -240,7 +248,8 @@ AutoSetupAmbientNoiseTestPanel::AutoSetupAmbientNoiseTestPanel(AutoSetupBaseComp
                      juce::translate("Stay quiet and record your environment for 10 seconds")),
       ref::ListeningPropertyBinder(
           ref::PropertyPathList{ref::PropertyPath(), startNoiseLevelCalibrationPath(), clippingPath()}),
-      countdown(measurementSeconds, clockOf(frame)), startButton(VarnelTextButton::Style::action, {}, regularFont(13.0f))
+      countdown(measurementSeconds, clockOf(frame)),
+      startButton(VarnelTextButton::Style::action, {}, regularFont(13.0f))
 {
     countdown.onFinished = [this] { onCountdownFinished(); };
     setUpStartButton(startButton);

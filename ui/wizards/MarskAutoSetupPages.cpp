@@ -38,7 +38,7 @@ std::span<const AutoSetupPageEntry> checkedPages()
     for (int i = 0; i < autoSetupPageCount; ++i)
     {
         const auto& row = kPages[i];
-        if (indexOf(row.page) != i || row.title == nullptr || *row.title == '\0' || row.make == nullptr)
+        if (indexOfPage(row.page) != i || row.title == nullptr || *row.title == '\0' || row.make == nullptr)
             throw std::logic_error("MARSK auto-setup page table: row " + std::to_string(i) + " ("
                                    + (row.title != nullptr ? row.title : "no title") + ") is out of place");
     }
@@ -54,7 +54,7 @@ std::span<const AutoSetupPageEntry> autoSetupPages()
 
 juce::String autoSetupPageTitle(AutoSetupPage page)
 {
-    return juce::translate(autoSetupPages()[static_cast<std::size_t>(indexOf(page))].title);
+    return juce::translate(autoSetupPages()[static_cast<std::size_t>(indexOfPage(page))].title);
 }
 
 std::unique_ptr<AutoSetupPanel> makeAutoSetupPage(int index, AutoSetupBaseComponent* frame)

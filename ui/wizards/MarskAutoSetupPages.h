@@ -44,7 +44,7 @@ juce::String autoSetupPageTitle(AutoSetupPage page);
 // A new page of that index for the frame; null for an index outside 0 to 8.
 std::unique_ptr<AutoSetupPanel> makeAutoSetupPage(int index, AutoSetupBaseComponent* frame);
 
-constexpr int indexOf(AutoSetupPage page) noexcept
+constexpr int indexOfPage(AutoSetupPage page) noexcept
 {
     return static_cast<int>(page);
 }

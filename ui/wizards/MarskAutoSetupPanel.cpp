@@ -85,8 +85,8 @@ std::unique_ptr<Label> bodyText(const juce::String& text)
 
 std::unique_ptr<VarnelTextButton> choiceButton(const char* caption, std::function<void()> onClick)
 {
-    auto button = std::make_unique<VarnelTextButton>(VarnelTextButton::Style::action, juce::translate(caption),
-                                                     boldFont(15.0f));
+    auto button =
+        std::make_unique<VarnelTextButton>(VarnelTextButton::Style::action, juce::translate(caption), boldFont(15.0f));
     button->onClick = std::move(onClick);
     return button;
 }

@@ -37,7 +37,6 @@ ref::PropertyPath phantomPowerPath()
     return {ids::PhantomPower};
 }
 
-
 std::unique_ptr<Label> tableText(const char* text, const juce::Font& font, juce::Justification justification)
 {
     return bodyText(juce::translate(text), font, justification);
@@ -59,10 +58,12 @@ AutoSetupConnectPanel::AutoSetupConnectPanel(AutoSetupBaseComponent* frame)
     : AutoSetupPanel(frame, images::image(images::names::connect), autoSetupPageTitle(AutoSetupPage::connect), {}),
       ref::ListeningPropertyBinder(ref::PropertyPathList{ref::PropertyPath(), phantomPowerPath()}),
       condenser(*this, {{"XLR input", true}, {"+48V active, provides power", true}, {"for your microphone", false}}),
-      dynamic(*this, {{"XLR input", true}}), line(*this, {{"1/4 inch input", true}}),
-      buttons{choiceButton("Condenser microphone", [this] { onPhantomPowerChoice(0); }),
-              choiceButton("Dynamic microphone", [this] { onPhantomPowerChoice(1); }),
-              choiceButton("Line input", [this] { onPhantomPowerChoice(2); })}
+      dynamic(*this, {{"XLR input", true}}),
+      line(*this, {{"1/4 inch input", true}}), buttons{choiceButton("Condenser microphone",
+                                                                    [this] { onPhantomPowerChoice(0); }),
+                                                       choiceButton("Dynamic microphone",
+                                                                    [this] { onPhantomPowerChoice(1); }),
+                                                       choiceButton("Line input", [this] { onPhantomPowerChoice(2); })}
 {
     for (auto& button : buttons)
         addAndMakeVisible(*button);
@@ -108,11 +109,10 @@ AutoSetupAdvancedOrBasicPanel::AutoSetupAdvancedOrBasicPanel(AutoSetupBaseCompon
     basicButton = choiceButton("Basic", [this] { onModeChoice(static_cast<int>(Mode::basic)); });
     warning = tableText("Attention! Microphone will be unmuted if currently muted.", regularFont(17.0f), J::centred);
 
-    for (juce::Component* child :
-         std::initializer_list<juce::Component*>{gain.get(), lowCut.get(), expander.get(), expanderNote.get(),
-                                                 compressor.get(), compressorNote.get(), duration.get(),
-                                                 advancedDuration.get(), basicDuration.get(), advancedButton.get(),
-                                                 basicButton.get(), warning.get()})
+    for (juce::Component* child : std::initializer_list<juce::Component*>{
+             gain.get(), lowCut.get(), expander.get(), expanderNote.get(), compressor.get(), compressorNote.get(),
+             duration.get(), advancedDuration.get(), basicDuration.get(), advancedButton.get(), basicButton.get(),
+             warning.get()})
         addAndMakeVisible(child);
 }
 
@@ -123,7 +123,7 @@ void AutoSetupAdvancedOrBasicPanel::onModeChoice(int choice)
     if (advanced)
         next();
     else
-        goTo(indexOf(AutoSetupPage::soundTest));
+        goTo(indexOfPage(AutoSetupPage::soundTest));
 }
 
 void AutoSetupAdvancedOrBasicPanel::resized()
@@ -169,8 +169,8 @@ void AutoSetupAdvancedOrBasicPanel::resized()
     const int m = juce::jmin(juce::jmax(0, bottom - y), buttonStripHeight);
     const int buttonsX = r.getX() + juce::jmin(w, advancedColumnX);
     const int buttonsWidth = juce::jmax(0, juce::jmin(w - advancedColumnX, pathColumnWidth));
-    const int basicButtonX = buttonsX + buttonsWidth + juce::jmin(juce::jmax(0, r.getRight() - buttonsX - buttonsWidth),
-                                                                  pathColumnGap);
+    const int basicButtonX =
+        buttonsX + buttonsWidth + juce::jmin(juce::jmax(0, r.getRight() - buttonsX - buttonsWidth), pathColumnGap);
     const int basicButtonWidth = juce::jmax(0, juce::jmin(r.getRight() - basicButtonX, pathColumnWidth));
     centreTextButton(*advancedButton, {buttonsX, bottom - m, buttonsWidth, m}, pathButtonMinimumWidth);
     centreTextButton(*basicButton, {basicButtonX, bottom - m, basicButtonWidth, m}, pathButtonMinimumWidth);

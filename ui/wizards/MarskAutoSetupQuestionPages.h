@@ -60,8 +60,8 @@ public:
     const Label& getWarning() const { return *warning; }
 
 private:
-    std::unique_ptr<Label> gain, lowCut, expander, expanderNote, compressor, compressorNote, duration,
-        advancedDuration, basicDuration;
+    std::unique_ptr<Label> gain, lowCut, expander, expanderNote, compressor, compressorNote, duration, advancedDuration,
+        basicDuration;
     std::unique_ptr<VarnelTextButton> advancedButton, basicButton;
     std::unique_ptr<Label> warning;
 };

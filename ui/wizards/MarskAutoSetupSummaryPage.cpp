@@ -2,6 +2,7 @@
 
 #include "app/toolkit/Fonts.h"
 #include "model/StateIds.h"
+#include "ui/wizards/MarskAutoSetupFrame.h"
 #include "ui/wizards/MarskAutoSetupImages.h"
 #include "ui/wizards/MarskAutoSetupPages.h"
 #include "ui/wizards/MarskAutoSetupWindow.h"
@@ -54,7 +55,6 @@ ref::PropertyPath equalizerActivePath()
     return {ids::Equalizer, ids::Active};
 }
 
-
 std::unique_ptr<Label> rowName(const char* text, juce::Justification justification)
 {
     return bodyText(juce::translate(text), boldFont(16.0f), justification);
@@ -84,11 +84,11 @@ juce::String gainText(double decibels)
 AutoSetupConfirmationPanel::AutoSetupConfirmationPanel(AutoSetupBaseComponent* frame)
     : AutoSetupPanel(frame,
                      images::image(frame != nullptr && frame->advancedFlag() ? images::names::summaryAdvanced
-                                                                              : images::names::summaryBasic),
+                                                                             : images::names::summaryBasic),
                      autoSetupPageTitle(AutoSetupPage::confirmation), {}),
       ref::ListeningPropertyBinder(ref::PropertyPathList{ref::PropertyPath(), volumePath(), phantomPowerPath(),
-                                                         highPassFilterPath(), expanderActivePath(), compressorActivePath(),
-                                                         equalizerActivePath()})
+                                                         highPassFilterPath(), expanderActivePath(),
+                                                         compressorActivePath(), equalizerActivePath()})
 {
     using J = juce::Justification;
     phantomPowerLabel = rowName("+48V", J::centredLeft);
@@ -107,12 +107,12 @@ AutoSetupConfirmationPanel::AutoSetupConfirmationPanel(AutoSetupBaseComponent* f
     finishButton = choiceButton("Finish", [this] { onFinish(); });
 
     const std::pair<juce::Component*, bool> children[] = {
-        {phantomPowerLabel.get(), true}, {phantomPowerIndicator.get(), true},
-        {lowCutLabel.get(), true},       {lowCutIndicator.get(), true},
-        {gainLabel.get(), false},        {gainValue.get(), false},
-        {expanderLabel.get(), true},     {expanderIndicator.get(), true},
-        {compressorLabel.get(), true},   {compressorIndicator.get(), true},
-        {equalizerLabel.get(), true},    {equalizerHint.get(), true},
+        {phantomPowerLabel.get(), true},  {phantomPowerIndicator.get(), true},
+        {lowCutLabel.get(), true},        {lowCutIndicator.get(), true},
+        {gainLabel.get(), false},         {gainValue.get(), false},
+        {expanderLabel.get(), true},      {expanderIndicator.get(), true},
+        {compressorLabel.get(), true},    {compressorIndicator.get(), true},
+        {equalizerLabel.get(), true},     {equalizerHint.get(), true},
         {equalizerIndicator.get(), true}, {finishButton.get(), false},
     };
     for (const auto& [child, advancedOnly] : children)
@@ -142,11 +142,10 @@ void AutoSetupConfirmationPanel::onValueChanged(juce::Value& value)
 void AutoSetupConfirmationPanel::onFinish()
 {
     // The window goes with this button inside it: not under the button's own click.
-    juce::MessageManager::callAsync(
-        [window = juce::Component::SafePointer<juce::Component>(getTopLevelComponent())] {
-            if (auto* wizard = dynamic_cast<AutoSetupWindow*>(window.getComponent()))
-                delete wizard;
-        });
+    juce::MessageManager::callAsync([window = juce::Component::SafePointer<juce::Component>(getTopLevelComponent())] {
+        if (auto* wizard = dynamic_cast<AutoSetupWindow*>(window.getComponent()))
+            delete wizard;
+    });
 }
 
 void AutoSetupConfirmationPanel::resized()

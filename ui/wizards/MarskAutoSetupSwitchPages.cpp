@@ -160,13 +160,14 @@ void AutoSetupCompressorPanel::applyCompressorSettings()
 // ---- page 6 ----
 
 AutoSetupExpanderPanel::AutoSetupExpanderPanel(AutoSetupBaseComponent* frame)
-    : AutoSetupSwitchPanel(frame, images::image(images::names::expander), autoSetupPageTitle(AutoSetupPage::expander),
-                           stagePaths(ids::Expander, kExpanderOn),
-                           {{{"Good for live streaming", true}, {"Reduces background noise", true}},
-                            {{"Good for recording", true}, {"Capture the raw signal", true}, {"and process it later", false}},
-                            "Expander ON",
-                            "Expander OFF",
-                            "Attention! Turning the expander on will overwrite your previous expander settings."})
+    : AutoSetupSwitchPanel(
+        frame, images::image(images::names::expander), autoSetupPageTitle(AutoSetupPage::expander),
+        stagePaths(ids::Expander, kExpanderOn),
+        {{{"Good for live streaming", true}, {"Reduces background noise", true}},
+         {{"Good for recording", true}, {"Capture the raw signal", true}, {"and process it later", false}},
+         "Expander ON",
+         "Expander OFF",
+         "Attention! Turning the expander on will overwrite your previous expander settings."})
 {
 }
 
@@ -180,7 +181,7 @@ void AutoSetupExpanderPanel::onExpanderChoice(int choice)
     }
     else
     {
-        goTo(indexOf(AutoSetupPage::confirmation));
+        goTo(indexOfPage(AutoSetupPage::confirmation));
     }
 }
 

@@ -21,6 +21,7 @@
 namespace varnel::component::marsk
 {
 class AutoSetupBaseComponent;
+class CalibrationAftermath;
 
 // A pop-up window with its close button whose content is the wizard's frame; it deletes
 // itself when closed. Its class tells the page's holder that a wizard is open.
@@ -36,7 +37,7 @@ public:
 class AutoSetupWindowHolder
 {
 public:
-    AutoSetupWindowHolder() = default;
+    AutoSetupWindowHolder();
     ~AutoSetupWindowHolder();
     AutoSetupWindowHolder(const AutoSetupWindowHolder&) = delete;
     AutoSetupWindowHolder& operator=(const AutoSetupWindowHolder&) = delete;
@@ -50,8 +51,16 @@ public:
 
     AutoSetupWindow* getWindow() const noexcept { return window.getComponent(); }
 
+    // A gain measurement was left while the device still calibrates: when the device reports
+    // an end, it has set the gain it found, so the gain and mute put back are written again.
+    // This outlives the wizard window, not the page; it ends when a new measurement starts.
+    void keepAfterCalibration(DeviceRoot& page, ref::Identity& input, double gain, bool muted);
+    void forgetCalibration();
+    bool keepsAfterCalibration() const noexcept { return aftermath != nullptr; }
+
 private:
     juce::Component::SafePointer<AutoSetupWindow> window;
+    std::unique_ptr<CalibrationAftermath> aftermath;
 };
 
 // What the MARSK page offers the input strips: its wizard window holder.
@@ -63,6 +72,9 @@ public:
 protected:
     ~AutoSetupHost() = default;
 };
+
+// The holder of the page the frame belongs to; null when the page offers none.
+AutoSetupWindowHolder* holderOf(const AutoSetupBaseComponent& frame);
 
 // The input strip's "Autosetup" click: opens the wizard on the input when the page is an
 // AutoSetupHost; null (and nothing opened) otherwise.

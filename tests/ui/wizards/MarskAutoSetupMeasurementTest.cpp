@@ -79,22 +79,44 @@ TEST_F(MarskAutoSetupMeasurement, TheGainMeasurementDecidesByTheDevicesAnswerToT
         {"an answer at once", with([](auto& b) { b.durationMs = 0; }), false, {}, {}, 8, nullptr, gainFound},
         {"no signal", with([](auto& b) { b.result = 241; }), false, {}, {}, 4, noSignal},
         {"no answer", with([](auto& b) { b.answers = false; }), false, {}, {}, 4, noResponse},
-        {"no answer, success left from an earlier run", with([](auto& b) { b.answers = false; }), true,
-         [](WizardHostPage& p) { p.setStatusOnHardware(0, 1); }, {}, 4, noResponse},
-        {"no answer, no signal left from an earlier run", with([](auto& b) { b.answers = false; }), false,
-         [](WizardHostPage& p) { p.setStatusOnHardware(0, 241); }, {}, 4, noResponse},
-        {"success again after an earlier success", success, false,
-         [](WizardHostPage& p) { p.setStatusOnHardware(0, 1); }, {}, 8, nullptr, gainFound},
+        {"no answer, success left from an earlier run",
+         with([](auto& b) { b.answers = false; }),
+         true,
+         [](WizardHostPage& p) { p.setStatusOnHardware(0, 1); },
+         {},
+         4,
+         noResponse},
+        {"no answer, no signal left from an earlier run",
+         with([](auto& b) { b.answers = false; }),
+         false,
+         [](WizardHostPage& p) { p.setStatusOnHardware(0, 241); },
+         {},
+         4,
+         noResponse},
+        {"success again after an earlier success",
+         success,
+         false,
+         [](WizardHostPage& p) { p.setStatusOnHardware(0, 1); },
+         {},
+         8,
+         nullptr,
+         gainFound},
         {"clipping during the measurement", with([](auto& b) { b.clipping = true; }), false, {}, {}, 4, clipping},
-        {"an answer after the countdown", with([](auto& b) { b.durationMs = 20000; }), false, {}, {}, 4,
+        {"an answer after the countdown", with([](auto& b) { b.durationMs = 20000; }), false, {}, {}, 4, noResponse},
+        {"a status byte the firmware does not list", with([](auto& b) { b.result = 7; }), false, {}, {}, 4, noResponse},
+        {"the calibration command fails on the bus",
+         success,
+         false,
+         {},
+         [](MarskAutoSetupMeasurement& t) { t.injectFault(F::AudioControlRequestSet, dspEventAddress); },
+         4,
          noResponse},
-        {"a status byte the firmware does not list", with([](auto& b) { b.result = 7; }), false, {}, {}, 4,
-         noResponse},
-        {"the calibration command fails on the bus", success, false, {},
-         [](MarskAutoSetupMeasurement& t) { t.injectFault(F::AudioControlRequestSet, dspEventAddress); }, 4,
-         noResponse},
-        {"every status read fails from Start on", success, false, {},
-         [](MarskAutoSetupMeasurement& t) { t.injectFault(F::AudioControlRequestGet, statusAddress); }, 4,
+        {"every status read fails from Start on",
+         success,
+         false,
+         {},
+         [](MarskAutoSetupMeasurement& t) { t.injectFault(F::AudioControlRequestGet, statusAddress); },
+         4,
          noResponse},
     };
     for (const auto& outcome : outcomes)
@@ -137,8 +159,9 @@ TEST_F(MarskAutoSetupMeasurement, StartSwitchesProcessingOffAndIgnoresASecondCli
     click(glyphs::leftArrow + " Back"); // left at once: the processing stays off, the input muted
     page->tick();
     const auto settings = page->memory(settingsAddress);
-    for (auto offset : {offsetof(api::iface_settings_t, dsp.in_compressor), offsetof(api::iface_settings_t, dsp.in_expander),
-                        offsetof(api::iface_settings_t, dsp.in_equalizer)})
+    for (auto offset :
+         {offsetof(api::iface_settings_t, dsp.in_compressor), offsetof(api::iface_settings_t, dsp.in_expander),
+          offsetof(api::iface_settings_t, dsp.in_equalizer)})
         EXPECT_EQ(settings[offset], 0) << offset;
     EXPECT_TRUE(page->mutedOnDevice(0));
 
@@ -188,8 +211,34 @@ TEST_F(MarskAutoSetupMeasurement, ClosingTheWizardMidMeasurementLeavesTheDeviceA
         EXPECT_FALSE(page->mutedOnDevice(0));
         pumpUntil([&] { return measuring == nullptr; }, 2000);
         EXPECT_EQ(measuring, nullptr);
+
+        // The device ends its calibration on its own and sets the gain it found; the page puts
+        // the gain back once more.
+        run(6000);
+        EXPECT_EQ(page->value("Main/Input1/CalibrationStatus"), juce::var(1));
+        EXPECT_EQ(page->gainOnDevice(0), gainBefore);
+        EXPECT_FALSE(page->mutedOnDevice(0));
         page->windows.close();
     }
+}
+
+TEST_F(MarskAutoSetupMeasurement, ANewMeasurementTakesOverFromOneLeftRunning)
+{
+    calibrationAnswers({.durationMs = 9000, .foundGainDb = gainFound});
+    atSoundTest(false);
+    click("Start measure");
+    run(2000);
+    page->windows.getWindow()->closeButtonPressed();
+    EXPECT_TRUE(page->windows.keepsAfterCalibration());
+
+    open(input1);
+    frame().goTo(4);
+    calibrationAnswers({.durationMs = 3000, .foundGainDb = 45.0});
+    click("Start measure");
+    EXPECT_FALSE(page->windows.keepsAfterCalibration());
+    run(15100);
+    EXPECT_EQ(pageIndex(), 8);
+    EXPECT_EQ(page->gainOnDevice(0), 45.0) << "the new run's gain stays";
 }
 
 TEST_F(MarskAutoSetupMeasurement, TheDeviceUnpluggedMidMeasurementEndsWithAMessageAndNoCrash)
@@ -242,7 +291,9 @@ TEST_F(MarskAutoSetupMeasurement, TheNoiseMeasurementOnlyWatchesForClipping)
             page->leaf("Main/Input1/Clipping").getValue() = true;
         click("Start measure");
         if (c.clippingAtStart)
+        {
             EXPECT_EQ(message(), noiseClipping) << "at once";
+        }
         run(9900);
         EXPECT_EQ(pageIndex(), 7);
         run(200);

@@ -3,6 +3,7 @@
 #include "MarskAutoSetupTestSupport.h"
 
 #include "app/Glyphs.h"
+#include "ui/wizards/MarskAutoSetupPages.h"
 #include "ui/wizards/MarskAutoSetupPanel.h"
 
 namespace varnel::testing

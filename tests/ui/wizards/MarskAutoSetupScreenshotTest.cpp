@@ -25,8 +25,8 @@ public:
 
 TEST_F(MarskAutoSetupScreenshot, EveryPage)
 {
-    const char* const names[] = {"connect", "advanced-or-basic", "sing-or-talk", "low-cut", "sound-test",
-                                 "compressor", "expander", "ambient-noise", "summary-basic"};
+    const char* const names[] = {"connect",    "advanced-or-basic", "sing-or-talk",  "low-cut",      "sound-test",
+                                 "compressor", "expander",          "ambient-noise", "summary-basic"};
     open(input1);
     for (int index = 0; index < 9; ++index)
     {

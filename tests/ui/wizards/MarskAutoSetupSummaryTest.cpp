@@ -25,8 +25,8 @@ TEST_F(MarskAutoSetupSummary, TheBasicPathShowsOnlyTheGain)
         if (child->isVisible())
             if (auto* label = dynamic_cast<juce::Label*>(child))
                 visible.push_back(label->getText());
-    EXPECT_EQ(visible, (std::vector<juce::String>{"Autosetup has optimized these settings for you:", "Gain level",
-                                                  "20 dB"}));
+    EXPECT_EQ(visible,
+              (std::vector<juce::String>{"Autosetup has optimized these settings for you:", "Gain level", "20 dB"}));
     EXPECT_TRUE(summary().getFinishButton().isVisible());
     EXPECT_FALSE(summary().getCompressorIndicator().isVisible());
 }

@@ -46,13 +46,13 @@ public:
     void presetOtherValues()
     {
         const std::pair<const char*, juce::var> values[] = {
-            {"Main/Input1/PhantomPower", true},         {"Main/Input1/HighPassFilter", true},
-            {"Main/Input1/Compressor/Active", true},    {"Main/Input1/Compressor/Attack", 50},
-            {"Main/Input1/Compressor/Release", 100},    {"Main/Input1/Compressor/Ratio", 4.0},
+            {"Main/Input1/PhantomPower", true},          {"Main/Input1/HighPassFilter", true},
+            {"Main/Input1/Compressor/Active", true},     {"Main/Input1/Compressor/Attack", 50},
+            {"Main/Input1/Compressor/Release", 100},     {"Main/Input1/Compressor/Ratio", 4.0},
             {"Main/Input1/Compressor/Threshold", -20.0}, {"Main/Input1/Compressor/Makeup", 1.0},
-            {"Main/Input1/Expander/Active", true},      {"Main/Input1/Expander/Attack", 20},
-            {"Main/Input1/Expander/Release", 300},      {"Main/Input1/Expander/Reduction", 10.0},
-            {"Main/Input1/Expander/Ratio", 4},          {"Main/Input1/Expander/Threshold", -30.0},
+            {"Main/Input1/Expander/Active", true},       {"Main/Input1/Expander/Attack", 20},
+            {"Main/Input1/Expander/Release", 300},       {"Main/Input1/Expander/Reduction", 10.0},
+            {"Main/Input1/Expander/Ratio", 4},           {"Main/Input1/Expander/Threshold", -30.0},
         };
         for (const auto& [path, value] : values)
             page->leaf(path).getValue() = value;
@@ -113,8 +113,12 @@ TEST_F(MarskAutoSetupSwitchPages, EachChoiceWritesItsFieldsOfTheInputAndNothingE
         {
             const auto after = page->memory(address);
             for (std::size_t i = 0; i < bytes.size(); ++i)
+            {
                 if (bytes[i] != after[i])
+                {
                     EXPECT_TRUE(allowed[address].count(i)) << "message " << address << " byte " << i << " changed";
+                }
+            }
         }
         page->windows.close();
     }

@@ -121,8 +121,8 @@ public:
     // The device's own view of input 1 (index 0) or 2.
     double gainOnDevice(int input)
     {
-        return field<std::int16_t>(settingsAddress,
-                                   offsetof(api::iface_settings_t, gen.in_volumes) + 2 * static_cast<std::size_t>(input))
+        return field<std::int16_t>(settingsAddress, offsetof(api::iface_settings_t, gen.in_volumes)
+                                                        + 2 * static_cast<std::size_t>(input))
                / 256.0;
     }
     bool mutedOnDevice(int input)
@@ -141,10 +141,9 @@ public:
         const auto count = static_cast<std::int16_t>(dB * 256);
         std::uint8_t bytes[2];
         std::memcpy(bytes, &count, 2);
-        standin::bus().changeOnHardware(busId, settingsAddress,
-                                        offsetof(api::iface_settings_t, gen.in_volumes)
-                                            + 2 * static_cast<std::size_t>(input),
-                                        bytes);
+        standin::bus().changeOnHardware(
+            busId, settingsAddress,
+            offsetof(api::iface_settings_t, gen.in_volumes) + 2 * static_cast<std::size_t>(input), bytes);
     }
 
     // Writes of messages to the device since forgetCalls.
@@ -187,8 +186,8 @@ inline juce::Button* findButton(juce::Component& root, const juce::String& capti
 {
     juce::Button* found = nullptr;
     ref::forEachComponent(&root, [&](juce::Component* c) {
-        if (auto* b = dynamic_cast<juce::Button*>(c); b != nullptr && found == nullptr && b->isVisible()
-                                                        && b->getButtonText() == caption)
+        if (auto* b = dynamic_cast<juce::Button*>(c);
+            b != nullptr && found == nullptr && b->isVisible() && b->getButtonText() == caption)
             found = b;
     });
     return found;
@@ -213,7 +212,8 @@ public:
     // Opens the wizard from an input strip, as its "Autosetup" button does.
     AutoSetupBaseComponent& open(InputStrip& strip, const juce::String& name = "Input 1")
     {
-        auto& window = page->windows.open(strip, name, *page, [&c = clock] { return static_cast<juce::uint32>(c.now); });
+        auto& window =
+            page->windows.open(strip, name, *page, [&c = clock] { return static_cast<juce::uint32>(c.now); });
         return window.getFrame();
     }
     AutoSetupBaseComponent& frame() { return page->windows.getWindow()->getFrame(); }
