@@ -210,6 +210,7 @@ void AutoSetupSoundTestPanel::onCountdownFinished()
     if (!messageShown(frame))
         showMessage(frame, "No calibration response received. Please repeat.");
     ref::setDouble(*this, volumePath(), savedVolume);
+    keepAfterLateAnswer(ref::getBool(*this, mutePath()));
 }
 
 void AutoSetupSoundTestPanel::pageLeft()
@@ -227,12 +228,18 @@ void AutoSetupSoundTestPanel::abandonMeasurement()
     countdown.stopTimer();
     ref::setDouble(*this, volumePath(), savedVolume);
     ref::setBool(*this, mutePath(), mutedBeforeStart);
-    // The device goes on calibrating and sets the gain it finds when it is done.
+    keepAfterLateAnswer(mutedBeforeStart);
+}
+
+void AutoSetupSoundTestPanel::keepAfterLateAnswer(bool muted)
+{
+    // The device may still be calibrating (or get the command late, after a transport fault):
+    // when it ends, it sets the gain it found.
     auto* frame = getBaseComponent();
     auto* holder = frame != nullptr ? holderOf(*frame) : nullptr;
     auto* input = frame != nullptr ? frame->getParent() : nullptr;
     if (holder != nullptr && input != nullptr && frame->getDeviceRoot() != nullptr)
-        holder->keepAfterCalibration(*frame->getDeviceRoot(), *input, savedVolume, mutedBeforeStart);
+        holder->keepAfterCalibration(*frame->getDeviceRoot(), *input, savedVolume, muted);
 }
 
 void AutoSetupSoundTestPanel::resized()

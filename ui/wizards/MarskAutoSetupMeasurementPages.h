@@ -8,7 +8,8 @@
 // status only when the device reported it during this run: a status seen to change after
 // Start (the byte may still hold the answer to an earlier run, and the device may never
 // answer). A failure restores the gain from before Start; leaving the page while it measures
-// (Back, closing the window, the device page going) restores gain and mute.
+// (Back, closing the window, the device page going) restores gain and mute. Either stays so
+// when the device ends its calibration late (AutoSetupWindowHolder::keepAfterCalibration).
 //
 // Page 7 (noise level): 10 seconds of quiet; only clipping decides.
 
@@ -56,6 +57,9 @@ private:
     void valueChanged(juce::Value& value) override { onValueChanged(value); }
     // Gain and mute as before Start, once, when a running measurement is left.
     void abandonMeasurement();
+    // Has the page's holder write the gain put back (and the mute) again when the device ends
+    // a calibration after the page gave up on it.
+    void keepAfterLateAnswer(bool muted);
 
     RoundCountdownTimerWidget countdown;
     VarnelTextButton startButton;

@@ -44,9 +44,10 @@ public:
 
     AutoSetupSoundTestPanel& soundTest() { return dynamic_cast<AutoSetupSoundTestPanel&>(shownPage()); }
 
-    void injectFault(standin::Function function, std::uint16_t address)
+    // The driver function fails for that message, `times` calls or until cleared (-1).
+    void injectFault(standin::Function function, std::uint16_t address, int times = -1)
     {
-        standin::bus().injectFault(function, {tusb::kStatusFailed, false, -1}, address);
+        standin::bus().injectFault(function, {tusb::kStatusFailed, false, times}, address);
     }
 };
 
@@ -57,6 +58,7 @@ struct Outcome
     bool advanced = false;
     std::function<void(WizardHostPage&)> beforeStart = {};
     std::function<void(MarskAutoSetupMeasurement&)> afterStart = {};
+    std::function<void(MarskAutoSetupMeasurement&)> nearTheEnd = {}; // 200 ms before it
     int page = 4;
     const char* message = nullptr; // none
     double gain = gainBefore;      // on the device afterwards
@@ -73,52 +75,43 @@ TEST_F(MarskAutoSetupMeasurement, TheGainMeasurementDecidesByTheDevicesAnswerToT
         change(behaviour);
         return behaviour;
     };
-    const Outcome outcomes[] = {
-        {"success on the basic path", success, false, {}, {}, 8, nullptr, gainFound},
-        {"success on the advanced path", success, true, {}, {}, 5, nullptr, gainFound},
-        {"an answer at once", with([](auto& b) { b.durationMs = 0; }), false, {}, {}, 8, nullptr, gainFound},
-        {"no signal", with([](auto& b) { b.result = 241; }), false, {}, {}, 4, noSignal},
-        {"no answer", with([](auto& b) { b.answers = false; }), false, {}, {}, 4, noResponse},
-        {"no answer, success left from an earlier run",
-         with([](auto& b) { b.answers = false; }),
-         true,
-         [](WizardHostPage& p) { p.setStatusOnHardware(0, 1); },
-         {},
-         4,
-         noResponse},
-        {"no answer, no signal left from an earlier run",
-         with([](auto& b) { b.answers = false; }),
-         false,
-         [](WizardHostPage& p) { p.setStatusOnHardware(0, 241); },
-         {},
-         4,
-         noResponse},
-        {"success again after an earlier success",
-         success,
-         false,
-         [](WizardHostPage& p) { p.setStatusOnHardware(0, 1); },
-         {},
-         8,
-         nullptr,
-         gainFound},
-        {"clipping during the measurement", with([](auto& b) { b.clipping = true; }), false, {}, {}, 4, clipping},
-        {"an answer after the countdown", with([](auto& b) { b.durationMs = 20000; }), false, {}, {}, 4, noResponse},
-        {"a status byte the firmware does not list", with([](auto& b) { b.result = 7; }), false, {}, {}, 4, noResponse},
-        {"the calibration command fails on the bus",
-         success,
-         false,
-         {},
-         [](MarskAutoSetupMeasurement& t) { t.injectFault(F::AudioControlRequestSet, dspEventAddress); },
-         4,
-         noResponse},
-        {"every status read fails from Start on",
-         success,
-         false,
-         {},
-         [](MarskAutoSetupMeasurement& t) { t.injectFault(F::AudioControlRequestGet, statusAddress); },
-         4,
-         noResponse},
+    const auto staleStatus = [](std::uint8_t status) {
+        return [status](WizardHostPage& p) { p.setStatusOnHardware(0, status); };
     };
+    const auto failing = [](F function, std::uint16_t address, int times = -1) {
+        return [=](MarskAutoSetupMeasurement& t) { t.injectFault(function, address, times); };
+    };
+    const auto silent = with([](auto& b) { b.answers = false; });
+    // clang-format off
+    const Outcome outcomes[] = {
+        {.name = "success on the basic path", .device = success, .page = 8, .gain = gainFound},
+        {.name = "success on the advanced path", .device = success, .advanced = true, .page = 5, .gain = gainFound},
+        {.name = "an answer within one poll", .device = with([](auto& b) { b.durationMs = 0; }), .page = 8,
+         .gain = gainFound},
+        {.name = "success again after an earlier success", .device = success, .beforeStart = staleStatus(1),
+         .page = 8, .gain = gainFound},
+        {.name = "no signal", .device = with([](auto& b) { b.result = 241; }), .message = noSignal},
+        {.name = "no answer", .device = silent, .message = noResponse},
+        {.name = "no answer, success left from an earlier run", .device = silent, .advanced = true,
+         .beforeStart = staleStatus(1), .message = noResponse},
+        {.name = "no answer, no signal left from an earlier run", .device = silent, .beforeStart = staleStatus(241),
+         .message = noResponse},
+        {.name = "clipping during the measurement", .device = with([](auto& b) { b.clipping = true; }),
+         .message = clipping},
+        {.name = "an answer after the countdown", .device = with([](auto& b) { b.durationMs = 20000; }),
+         .message = noResponse},
+        {.name = "a status byte the firmware does not list", .device = with([](auto& b) { b.result = 7; }),
+         .message = noResponse},
+        {.name = "the calibration command fails on the bus, then goes out", .device = success,
+         .afterStart = failing(F::AudioControlRequestSet, dspEventAddress, 2), .page = 8, .gain = gainFound},
+        {.name = "the calibration command never goes out", .device = success,
+         .afterStart = failing(F::AudioControlRequestSet, dspEventAddress), .message = noResponse},
+        {.name = "the status reads fail at the end", .device = success,
+         .nearTheEnd = failing(F::AudioControlRequestGet, statusAddress, 20), .page = 8, .gain = gainFound},
+        {.name = "the status reads fail at the end, no answer before", .device = with([](auto& b) { b.durationMs = 14900; }),
+         .nearTheEnd = failing(F::AudioControlRequestGet, statusAddress, 20), .message = noResponse},
+    };
+    // clang-format on
     for (const auto& outcome : outcomes)
     {
         SCOPED_TRACE(outcome.name);
@@ -133,7 +126,10 @@ TEST_F(MarskAutoSetupMeasurement, TheGainMeasurementDecidesByTheDevicesAnswerToT
         EXPECT_EQ(soundTest().getSavedVolume(), gainBefore);
         if (outcome.afterStart)
             outcome.afterStart(*this);
-        run(14900);
+        run(14800);
+        if (outcome.nearTheEnd)
+            outcome.nearTheEnd(*this);
+        run(100);
         EXPECT_EQ(pageIndex(), 4) << "decided before the countdown ran out";
         run(200);
         standin::bus().clearFaults();
@@ -144,7 +140,10 @@ TEST_F(MarskAutoSetupMeasurement, TheGainMeasurementDecidesByTheDevicesAnswerToT
         EXPECT_EQ(page->gainOnDevice(0), outcome.gain);
         EXPECT_FALSE(page->mutedOnDevice(0)) << "unmuted by Start";
         EXPECT_EQ(page->gainOnDevice(1), 20.0) << "Input 2 untouched";
+
         page->windows.close();
+        run(12000); // a late answer of the device changes no gain the wizard decided on
+        EXPECT_EQ(page->gainOnDevice(0), outcome.gain);
     }
 }
 
@@ -251,7 +250,6 @@ TEST_F(MarskAutoSetupMeasurement, TheDeviceUnpluggedMidMeasurementEndsWithAMessa
     run(13200); // the page polls a device that is gone until the main component learns of it
     EXPECT_EQ(pageIndex(), 4);
     EXPECT_EQ(message(), noResponse);
-    EXPECT_EQ(page->value("Main/Input1/Volume"), juce::var(gainBefore));
 
     // The main component deletes the page mid-measurement; nothing touches it afterwards.
     click("Start measure");

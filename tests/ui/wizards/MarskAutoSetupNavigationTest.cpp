@@ -114,12 +114,14 @@ TEST_F(MarskAutoSetupNavigation, TheFrameKeepsItsHistoryAndIgnoresWhatLeadsNowhe
     f.goTo(0); // the page shown: no history entry, no new page
     EXPECT_TRUE(f.getHistory().empty());
     auto* shown = f.getPage();
-    f.goTo(12); // no such page: the page shown stays, the index moves
+    f.goTo(12); // no such page: the page shown stays
     EXPECT_EQ(f.getPage(), shown);
-    f.back();
-    EXPECT_EQ(f.getPageIndex(), 0);
-    EXPECT_EQ(f.getPage(), shown);
+    EXPECT_EQ(f.getHistory(), std::vector<int>{0});
 
+    f.back(); // every visit builds its page anew
+    EXPECT_EQ(f.getPageIndex(), 0);
+    EXPECT_NE(f.getPage(), shown);
+    shown = f.getPage();
     f.back(); // an empty history shows a new page 0
     EXPECT_EQ(f.getPageIndex(), 0);
     EXPECT_NE(f.getPage(), shown);
@@ -181,8 +183,9 @@ TEST_F(MarskAutoSetupNavigation, OneWizardPerPageAndEachWritesOnlyItsOwnInput)
     EXPECT_EQ(phantomOnDevice(1), 0);
 
     // The same strip again: a new wizard at its first page.
+    juce::Component::SafePointer<AutoSetupWindow> third = page->windows.getWindow();
     open(input2);
-    EXPECT_NE(page->windows.getWindow(), second);
+    EXPECT_EQ(third, nullptr);
     EXPECT_EQ(pageIndex(), 0);
     EXPECT_TRUE(frame().getHistory().empty());
 }

@@ -39,6 +39,15 @@ int read(const std::vector<std::uint8_t>& bytes, std::size_t offset, int size)
     return static_cast<std::int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
+// The gain measurement that follows switches the input's processing off and mutes it on arrival.
+std::vector<Expected> withSoundTestArrival(std::vector<Expected> fields)
+{
+    for (const auto offset : {offsetof(Settings, gen.in_mutes), offsetof(Settings, dsp.in_expander),
+                              offsetof(Settings, dsp.in_compressor), offsetof(Settings, dsp.in_equalizer)})
+        fields.push_back({S, offset, 1, offset == offsetof(Settings, gen.in_mutes) ? 1 : 0});
+    return fields;
+}
+
 class MarskAutoSetupSwitchPages : public MarskAutoSetupTest
 {
 public:
@@ -66,8 +75,8 @@ TEST_F(MarskAutoSetupSwitchPages, EachChoiceWritesItsFieldsOfTheInputAndNothingE
         {0, "Condenser microphone", 1, {{S, offsetof(Settings, gen.phantom_power), 1, 1}}},
         {0, "Dynamic microphone", 1, {{S, offsetof(Settings, gen.phantom_power), 1, 0}}},
         {0, "Line input", 1, {{S, offsetof(Settings, gen.phantom_power), 1, 0}}},
-        {3, "Low-cut ON", 4, {{S, offsetof(Settings, dsp.in_filters), 1, 1}}},
-        {3, "Low-cut OFF", 4, {{S, offsetof(Settings, dsp.in_filters), 1, 0}}},
+        {3, "Low-cut ON", 4, withSoundTestArrival({{S, offsetof(Settings, dsp.in_filters), 1, 1}})},
+        {3, "Low-cut OFF", 4, withSoundTestArrival({{S, offsetof(Settings, dsp.in_filters), 1, 0}})},
         {5,
          "Compressor ON",
          6,

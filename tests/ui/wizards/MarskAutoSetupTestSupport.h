@@ -59,6 +59,8 @@ public:
         busId = bus.plug({standin::Model::marsk});
         bus.setMetersMoving(busId, false);
         bus.setMeasurementReads(busId, 1);
+        // A calibration takes seconds, as on the device (so its busy status shows in the polls).
+        bus.setCalibrationBehaviour(busId, {.durationMs = 5000});
         bus.setClock([&c = clock] { return c.now; });
         VRN::VarnelDeviceThesyconWinBackend lister;
         lister.enumerateDevices(VRN::DeviceFilter(VRN::AnyVarnelDeviceIds));
