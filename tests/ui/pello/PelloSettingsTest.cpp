@@ -185,7 +185,9 @@ TEST_F(PelloSettingsTest, TheLinksAreSecureAddressesWithTheCampaignOrAMailLink)
         EXPECT_EQ(link.getButtonText(), text);
         const auto address = link.getURL().toString(true);
         if (which == WebLink::fileBug)
+        {
             EXPECT_TRUE(address.startsWith("mailto:")) << address;
+        }
         else
         {
             EXPECT_TRUE(address.startsWith("https://")) << address;

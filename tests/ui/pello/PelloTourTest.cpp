@@ -84,7 +84,9 @@ TEST_F(PelloTourTest, EveryStepDarkensFramesAndLabelsAsItsRowSays)
         EXPECT_EQ(darkTiles(), dark);
         EXPECT_EQ(tour().getFrame().isVisible(), !o.frame.empty());
         if (!o.frame.empty())
+        {
             EXPECT_EQ(pointsOf(tour().getFrame().getPath()), o.frame);
+        }
         EXPECT_EQ(tour().getTitle().getText(), o.title);
         std::vector<juce::String> buttons;
         for (auto* b : {&tour().getBackButton(), &tour().getNextButton(), &tour().getSkipButton()})

@@ -193,6 +193,30 @@ TEST_F(PowerCycleWindowTest, AfterTheRestartThePageKeepsPollingQuietlyUntilItIsR
     EXPECT_EQ(bus.device(busId)->enumerations, 2);
 }
 
+TEST_F(PowerCycleWindowTest, ADeviceThatStaysAwayAfterItsRestartLeavesThePageUsableAndNothingHangs)
+{
+    openPage();
+    bus.setHoldAfterRestart(busId, true);
+    auto& window = open(PelloDeviceMode::macosStreaming);
+    advance(window.getContent(), PowerCycleComponent::ticksBeforeChoice);
+    const juce::Component::SafePointer<juce::Component> safe(&window);
+    clickNow(window.getContent().getOkButton());
+    EXPECT_TRUE(gone(safe)) << "the window closes whether or not the device comes back";
+    EXPECT_FALSE(bus.device(busId)->onBus);
+
+    forgetTraffic();
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_NO_THROW(tick(20));
+    EXPECT_LT(juce::Time::getMillisecondCounter() - start, 5000u) << "a tick waits for no absent device";
+    EXPECT_THAT(traffic(), ::testing::Each(::testing::EndsWith("(failed)")));
+
+    // Opening another restart window meanwhile works as before; its OK cannot reach the device.
+    auto& again = open(PelloDeviceMode::macosStreaming);
+    advance(again.getContent(), PowerCycleComponent::ticksBeforeChoice);
+    EXPECT_NO_THROW(clickNow(again.getContent().getOkButton()));
+    EXPECT_TRUE(again.isCurrentlyModal()) << "the failure is shown in the window";
+}
+
 TEST_F(PowerCycleWindowTest, OkAfterThePageWasDeletedSendsNothingAndCloses)
 {
     openPage();
