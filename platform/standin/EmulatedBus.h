@@ -39,6 +39,7 @@ public:
     bool pressCustomButton(int deviceId) override;
     bool setMeasurementReads(int deviceId, int statusReads) override;
     bool setMeasurementResultFlags(int deviceId, std::uint8_t flags) override;
+    bool scriptPelloMeasurement(int deviceId, const PelloMeasurementScript& script) override;
     bool setCalibrationResult(int deviceId, std::uint8_t status) override;
     bool setListedByDriver(int deviceId, bool listed) override;
     bool setDescriptorVariant(int deviceId, DescriptorVariant variant) override;

@@ -48,8 +48,8 @@ public:
     int generation = 0; // grows whenever the device leaves the bus; old handles die with it
     std::uint32_t sampleRate = 48000;
     bool metersMoving = true;
-    int measurementReads = 50;
-    std::uint8_t measurementResultFlags = 0x40;
+    int measurementReads = 0; // 0: the model's own pace
+    PelloMeasurementScript pelloScript;
     std::uint8_t calibrationResult = 1;
 
     std::uint16_t bcdRevision() const;
@@ -79,6 +79,9 @@ private:
     void resetPelloSettings();
     void resetPelloLedColours();
     void advancePelloStatus();
+    void advancePelloMeasurement(std::vector<std::uint8_t>& status);
+    void finishPelloMeasurement(std::vector<std::uint8_t>& status);
+    int pelloMeasurementReads() const;
     void advanceMarskStatus();
     void advanceMarskLevels();
     AfterWrite runPelloCommand(std::uint16_t command);
@@ -90,6 +93,7 @@ private:
     int measurementCommand = 0;
     int measurementReadsDone = 0;
     bool measurementRunning = false;
+    bool measurementClipped = false;
     // MARSK calibrations of inputs 1 and 2: status reads left, 0 = idle
     int calibrationReadsLeft[2] = {0, 0};
     int calibrationKind[2] = {0, 0};
