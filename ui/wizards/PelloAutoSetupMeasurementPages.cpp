@@ -88,6 +88,8 @@ void MeasurementPage::endRun()
 {
     stopTimer();
     run.stop();
+    // The busy style sets colours the action style leaves alone: start again from the defaults.
+    startButton.getColours() = {};
     startButton.applyStyle(VarnelTextButton::Style::action);
 }
 

@@ -3,109 +3,18 @@
 // which click, Back, what each page writes, the measurement pages' outcomes on the test's clock,
 // the summary, and the ways a wizard ends.
 #include "PelloWizardTestSupport.h"
+#include "app/toolkit/Fonts.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace varnel::testing
 {
 namespace
 {
 namespace ids = tree::ids;
-using component::pello::AutoSetupConfirmationPanel;
-using component::pello::ChoicePage;
-using component::pello::InputWidget;
-using component::pello::MeasurementMainComponent;
-using component::pello::MeasurementPage;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-constexpr int measurementSteps = 130;
-
-class WizardRun : public PelloWizardTest
-{
-protected:
-    AutoSetupBaseComponent* wizard()
-    {
-        return page->autoSetupWindow != nullptr
-                   ? dynamic_cast<AutoSetupBaseComponent*>(page->autoSetupWindow->getContentComponent())
-                   : nullptr;
-    }
-    int pageIndex() { return wizard() != nullptr ? wizard()->getPageIndex() : -1; }
-    ChoicePage& choicePage() { return dynamic_cast<ChoicePage&>(*wizard()->getPage()); }
-    MeasurementPage& measurementPage() { return dynamic_cast<MeasurementPage&>(*wizard()->getPage()); }
-    AutoSetupConfirmationPanel& summary() { return dynamic_cast<AutoSetupConfirmationPanel&>(*wizard()->getPage()); }
-    juce::String message()
-    {
-        auto& bar = wizard()->getInfoBar();
-        return bar.isVisible() ? bar.getText().getText() : juce::String();
-    }
-
-    void openWizard() { clickNow(page->getInputsCaption().getAutosetupButton()); }
-
-    // Presses Start and steps until the page moves on or the run ends.
-    void runMeasurement()
-    {
-        auto* shown = &measurementPage();
-        clickNow(shown->getStartButton());
-        for (int i = 0; i < measurementSteps && wizard()->getPage() == shown && shown->getRun().isRunning(); ++i)
-            step(*shown, shown->getCountdown());
-    }
-
-    // The measurement of the open stand-alone window of the strip, until the window closes.
-    void runWindow(juce::Component* window)
-    {
-        ASSERT_NE(window, nullptr);
-        auto* content =
-            dynamic_cast<MeasurementMainComponent*>(static_cast<juce::ResizableWindow*>(window)->getContentComponent());
-        auto& m = content->getMeasurement();
-        for (int i = 0; i < measurementSteps && !m.hasReported() && !m.getCloseButton().isVisible(); ++i)
-            step(m, m.getCountdown());
-        settle();
-    }
-
-    // A script of user actions, one word each:
-    //   W open the wizard; cN the question page's button N; m a measurement page's run;
-    //   b Back; f Finish (and the window's end); x the window's close button;
-    //   aN the auto-gain window of strip N; dN the denoise window of strip N.
-    void act(const std::string& actions, std::vector<int>* pagesSeen = nullptr)
-    {
-        std::istringstream words(actions);
-        std::string word;
-        while (words >> word)
-        {
-            switch (word[0])
-            {
-                case 'W': openWizard(); break;
-                case 'c': clickNow(choicePage().getButton(word[1] - '0')); break;
-                case 'm': runMeasurement(); break;
-                case 'b': clickNow(wizard()->getBackButton()); break;
-                case 'f':
-                    clickNow(summary().getFinishButton());
-                    settle();
-                    break;
-                case 'x':
-                    page->autoSetupWindow->closeButtonPressed();
-                    settle();
-                    break;
-                case 'a':
-                    clickNow(page->getInputStrip(word[1] - '0').button(InputWidget::autogain));
-                    runWindow(page->autoGainWindow.getComponent());
-                    break;
-                case 'd':
-                    clickNow(page->getInputStrip(word[1] - '0').button(InputWidget::denoise));
-                    runWindow(page->denoiseWindow.getComponent());
-                    break;
-                default: FAIL() << "unknown action " << word;
-            }
-            if (pagesSeen != nullptr)
-                pagesSeen->push_back(pageIndex());
-        }
-        tick(); // what the last action left pending
-    }
-};
 
 struct CommandPath
 {
@@ -298,6 +207,13 @@ TEST_F(WizardRun, GainMeasurementOutcomes)
             auto& shown = measurementPage();
             EXPECT_FALSE(shown.getRun().isRunning());
             EXPECT_FALSE(shown.isTimerRunning());
+            const component::VarnelTextButton fresh(component::VarnelTextButton::Style::action, "Start measure",
+                                                    component::boldFont(15.0f));
+            const auto& colours = shown.getStartButton().getColours();
+            EXPECT_EQ(colours.fill, fresh.buttonColours().fill) << "the Start button looks ready again";
+            EXPECT_EQ(colours.outline, fresh.buttonColours().outline);
+            EXPECT_EQ(colours.text, fresh.buttonColours().text);
+            letRingRunOut();
             script({.statusReads = 60});
             act("m"); // a new start clears the message and measures again
             EXPECT_EQ(pageIndex(), 5);
@@ -346,8 +262,11 @@ TEST_F(WizardRun, NoiseMeasurementFirstPollReading100CountsAsFailedAtEveryStart)
     act("m");
     EXPECT_EQ(pageIndex(), 8);
     EXPECT_EQ(message(), "Background noise too loud! Please repeat measurement.");
+    letRingRunOut();
     act("m"); // again: the same stale first poll, judged again
     EXPECT_EQ(pageIndex(), 8);
+    EXPECT_EQ(message(), "Background noise too loud! Please repeat measurement.");
+    letRingRunOut();
     script({.statusReads = 60});
     act("m");
     EXPECT_EQ(pageIndex(), 9);
