@@ -31,8 +31,10 @@ TEST_F(PelloWizardScreenshotTest, EveryPageOfTheWizard)
 {
     script({.statusReads = 60});
     const std::pair<const char*, const char*> stops[] = {
-        {"W", "pello-wizard-0"},  {"c0", "pello-wizard-1"}, {"c0", "pello-wizard-2"}, {"c0", "pello-wizard-4"},
-        {"m", "pello-wizard-5"},  {"c1", "pello-wizard-6"}, {"c0", "pello-wizard-7"}, {"c0", "pello-wizard-8"},
+        {"W", "pello-wizard-0"},  {"c0", "pello-wizard-1"},
+        {"c0", "pello-wizard-2"}, {"c0", "pello-wizard-4"},
+        {"m", "pello-wizard-5"},  {"c1", "pello-wizard-6"},
+        {"c0", "pello-wizard-7"}, {"c0", "pello-wizard-8"},
         {"m", "pello-wizard-9"},  {"c0", "pello-wizard-10-microphone"},
     };
     for (const auto& [action, name] : stops)
