@@ -24,8 +24,14 @@ constexpr std::string_view kHelp =
     "  button DEV                             PELLO: press the custom button\n"
     "  measure DEV                            PELLO: start a measurement on the device\n"
     "  result DEV FLAGS                       PELLO: result flags at the end of a measurement\n"
-    "  calibration DEV STATUS                 MARSK: calibration status at the end of a calibration\n"
+    "  calibration DEV STATUS|silent [ms=N] [gain=DB] [clipping]\n"
+    "                                         MARSK: how calibrations answer: the status at their end\n"
+    "                                         (or none), their duration, the gain found, clipping\n"
     "  reads DEV N                            status reads a measurement or calibration takes\n"
+    "  script DEV [reads=N] [flags=F] [clip=P] [stall=P] [stale=N]\n"
+    "                                         PELLO: how the next measurements go (clip counted,\n"
+    "                                         progress stopped at P percent; reads still showing\n"
+    "                                         the last measurement)\n"
     "  listed DEV yes|no                      listed by the driver or only present on USB\n"
     "  nextfw DEV M.m.p                       firmware after the next download\n"
     "  fault FUNCTION STATUS [address=A] [times=N] [zero]\n"
@@ -287,8 +293,50 @@ std::string runControlCommand(IStandinBus& bus, std::string_view line)
         return ok(bus.setListedByDriver(*id, w[2] == "yes"));
     if (cmd == "result" && w.size() == 3 && number(w[2]))
         return ok(bus.setMeasurementResultFlags(*id, static_cast<std::uint8_t>(*number(w[2]))));
-    if (cmd == "calibration" && w.size() == 3 && number(w[2]))
-        return ok(bus.setCalibrationResult(*id, static_cast<std::uint8_t>(*number(w[2]))));
+    if (cmd == "calibration" && w.size() >= 3 && (number(w[2]) || w[2] == "silent"))
+    {
+        CalibrationBehaviour b;
+        b.answers = w[2] != "silent";
+        if (b.answers)
+            b.result = static_cast<std::uint8_t>(*number(w[2]));
+        for (std::size_t i = 3; i < w.size(); ++i)
+        {
+            if (w[i].starts_with("ms=") && number(w[i].substr(3)))
+                b.durationMs = static_cast<std::uint32_t>(*number(w[i].substr(3)));
+            else if (w[i].starts_with("gain=") && number(w[i].substr(5)))
+                b.foundGainDb = static_cast<double>(*number(w[i].substr(5)));
+            else if (w[i] == "clipping")
+                b.clipping = true;
+            else
+                return error("bad argument " + std::string(w[i]));
+        }
+        return ok(bus.setCalibrationBehaviour(*id, b));
+    }
+    if (cmd == "script")
+    {
+        PelloMeasurementScript script;
+        for (std::size_t i = 2; i < w.size(); ++i)
+        {
+            const auto eq = w[i].find('=');
+            const auto value = eq == std::string_view::npos ? std::nullopt : number(w[i].substr(eq + 1));
+            if (!value)
+                return error("script: KEY=NUMBER expected");
+            const auto key = w[i].substr(0, eq);
+            if (key == "reads")
+                script.statusReads = static_cast<int>(*value);
+            else if (key == "flags")
+                script.resultFlags = static_cast<std::uint8_t>(*value);
+            else if (key == "clip")
+                script.clipAtPercent = static_cast<int>(*value);
+            else if (key == "stall")
+                script.stallAtPercent = static_cast<int>(*value);
+            else if (key == "stale")
+                script.staleReads = static_cast<int>(*value);
+            else
+                return error("script: unknown key");
+        }
+        return ok(bus.scriptPelloMeasurement(*id, script));
+    }
     if (cmd == "reads" && w.size() == 3 && number(w[2]))
         return ok(bus.setMeasurementReads(*id, static_cast<int>(*number(w[2]))));
     if (cmd == "nextfw" && w.size() == 3 && version(w[2]))
