@@ -3,6 +3,7 @@
 
 #include "device/pello/PelloDevice.h"
 #include "ui/pello/PelloComponent.h"
+#include "ui/wizards/PelloWizardWindows.h"
 
 namespace varnel
 {
@@ -39,6 +40,7 @@ public:
 
 std::unique_ptr<DevicePageFactory> makeDevicePageFactory()
 {
+    component::pello::installWizardWindows();
     return std::make_unique<ProgramPages>();
 }
 } // namespace varnel

@@ -32,6 +32,10 @@ constexpr std::string_view kHelp =
     "  aux DEV on|off                         MARSK: a cable in the aux input or none\n"
     "  mobile DEV STATUS                      MARSK: state of the mobile port (1 = connected)\n"
     "  reads DEV N                            status reads a measurement or calibration takes\n"
+    "  script DEV [reads=N] [flags=F] [clip=P] [stall=P] [stale=N]\n"
+    "                                         PELLO: how the next measurements go (clip counted,\n"
+    "                                         progress stopped at P percent; reads still showing\n"
+    "                                         the last measurement)\n"
     "  listed DEV yes|no                      listed by the driver or only present on USB\n"
     "  nextfw DEV M.m.p                       firmware after the next download\n"
     "  fault FUNCTION STATUS [address=A] [times=N] [zero]\n"
@@ -320,6 +324,31 @@ std::string runControlCommand(IStandinBus& bus, std::string_view line)
         return ok(bus.setAuxConnected(*id, w[2] == "on"));
     if (cmd == "mobile" && w.size() == 3 && number(w[2]))
         return ok(bus.setMobileStatus(*id, static_cast<std::uint8_t>(*number(w[2]))));
+    if (cmd == "script")
+    {
+        PelloMeasurementScript script;
+        for (std::size_t i = 2; i < w.size(); ++i)
+        {
+            const auto eq = w[i].find('=');
+            const auto value = eq == std::string_view::npos ? std::nullopt : number(w[i].substr(eq + 1));
+            if (!value)
+                return error("script: KEY=NUMBER expected");
+            const auto key = w[i].substr(0, eq);
+            if (key == "reads")
+                script.statusReads = static_cast<int>(*value);
+            else if (key == "flags")
+                script.resultFlags = static_cast<std::uint8_t>(*value);
+            else if (key == "clip")
+                script.clipAtPercent = static_cast<int>(*value);
+            else if (key == "stall")
+                script.stallAtPercent = static_cast<int>(*value);
+            else if (key == "stale")
+                script.staleReads = static_cast<int>(*value);
+            else
+                return error("script: unknown key");
+        }
+        return ok(bus.scriptPelloMeasurement(*id, script));
+    }
     if (cmd == "reads" && w.size() == 3 && number(w[2]))
         return ok(bus.setMeasurementReads(*id, static_cast<int>(*number(w[2]))));
     if (cmd == "nextfw" && w.size() == 3 && version(w[2]))

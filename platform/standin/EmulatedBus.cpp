@@ -312,7 +312,17 @@ bool EmulatedBus::setMeasurementReads(int deviceId, int statusReads)
 
 bool EmulatedBus::setMeasurementResultFlags(int deviceId, std::uint8_t flags)
 {
-    return changeDevice(deviceId, [&](EmulatedDevice& device) { device.measurementResultFlags = flags; });
+    return changeDevice(deviceId, [&](EmulatedDevice& device) { device.pelloScript.resultFlags = flags; });
+}
+
+bool EmulatedBus::scriptPelloMeasurement(int deviceId, const PelloMeasurementScript& script)
+{
+    return changeDevice(deviceId, [&](EmulatedDevice& device) {
+        if (device.model != Model::pello)
+            return false;
+        device.pelloScript = script;
+        return true;
+    });
 }
 
 bool EmulatedBus::setCalibrationResult(int deviceId, std::uint8_t status)

@@ -41,6 +41,7 @@ public:
     bool returnToBus(int deviceId) override;
     bool setMeasurementReads(int deviceId, int statusReads) override;
     bool setMeasurementResultFlags(int deviceId, std::uint8_t flags) override;
+    bool scriptPelloMeasurement(int deviceId, const PelloMeasurementScript& script) override;
     bool setCalibrationResult(int deviceId, std::uint8_t status) override;
     bool setCalibrationBehaviour(int deviceId, CalibrationBehaviour behaviour) override;
     bool setAuxConnected(int deviceId, bool connected) override;

@@ -371,22 +371,64 @@ void EmulatedDevice::advancePelloStatus()
             put16(st, pello::instClips, get16(st, pello::instClips) + 1);
     }
     if (measurementRunning)
+        advancePelloMeasurement(st);
+}
+
+int EmulatedDevice::pelloMeasurementReads() const
+{
+    if (pelloScript.statusReads > 0)
+        return pelloScript.statusReads;
+    if (measurementReads > 0)
+        return measurementReads;
+    const bool gain = measurementCommand >= 1 && measurementCommand <= 3;
+    return gain ? 450 : 200;
+}
+
+void EmulatedDevice::advancePelloMeasurement(std::vector<std::uint8_t>& st)
+{
+    const int sinceReset = ++measurementReadsDone - pelloScript.staleReads;
+    if (sinceReset <= 0)
+        return; // still showing the previous measurement
+    if (sinceReset == 1)
+        st[pello::resultFlags] = 0;
+    int progress = 0;
+    if (!pelloScript.progress.empty())
+        progress = pelloScript.progress[std::min<std::size_t>(sinceReset - 1, pelloScript.progress.size() - 1)];
+    else
+        progress = std::min(100, sinceReset * 100 / pelloMeasurementReads());
+    if (pelloScript.stallAtPercent >= 0)
+        progress = std::min(progress, pelloScript.stallAtPercent);
+    st[pello::progress] = static_cast<std::uint8_t>(progress);
+
+    if (pelloScript.clipAtPercent >= 0 && !measurementClipped && progress >= pelloScript.clipAtPercent)
     {
-        ++measurementReadsDone;
-        const int progress = std::min(100, measurementReadsDone * 100 / std::max(1, measurementReads));
-        st[pello::progress] = static_cast<std::uint8_t>(progress);
-        if (progress >= 100)
-        {
-            measurementRunning = false;
-            st[pello::resultFlags] = measurementResultFlags;
-            st[pello::active] = 0;
-            auto& s = messages[pello::settings];
-            if (measurementCommand == 1 || measurementCommand == 3)
-                put16(s, pello::micGain, dB(40));
-            if (measurementCommand == 2 || measurementCommand == 3)
-                put16(s, pello::instGain, dB(30));
-        }
+        measurementClipped = true;
+        const bool microphone =
+            measurementCommand == 1 || measurementCommand == 3 || measurementCommand == 6 || measurementCommand == 8;
+        const bool instrument =
+            measurementCommand == 2 || measurementCommand == 3 || measurementCommand == 7 || measurementCommand == 8;
+        if (microphone)
+            put16(st, pello::micClips, get16(st, pello::micClips) + 1);
+        if (instrument)
+            put16(st, pello::instClips, get16(st, pello::instClips) + 1);
     }
+    if (progress == 100)
+        finishPelloMeasurement(st);
+}
+
+void EmulatedDevice::finishPelloMeasurement(std::vector<std::uint8_t>& st)
+{
+    measurementRunning = false;
+    st[pello::resultFlags] = pelloScript.resultFlags;
+    st[pello::active] = 0;
+    // Only a gain measurement that succeeded leaves its gain behind.
+    if ((pelloScript.resultFlags & 0x60) == 0)
+        return;
+    auto& s = messages[pello::settings];
+    if (measurementCommand == 1 || measurementCommand == 3)
+        put16(s, pello::micGain, dB(40));
+    if (measurementCommand == 2 || measurementCommand == 3)
+        put16(s, pello::instGain, dB(30));
 }
 
 void EmulatedDevice::advanceMarskStatus(std::uint64_t nowMs)
@@ -439,7 +481,7 @@ AfterWrite EmulatedDevice::write(std::uint16_t address, std::span<const std::uin
             if (calibration.answers && (bytes[input] == 1 || bytes[input] == 2))
             {
                 calibrationKind[input] = bytes[input];
-                calibrationReadsLeft[input] = std::max(1, measurementReads);
+                calibrationReadsLeft[input] = measurementReads > 0 ? measurementReads : 50;
                 calibrationStartedAt[input] = nowMs;
                 messages[marsk::status][marsk::calibrationStatus + input] = 0; // busy
             }
@@ -482,8 +524,12 @@ void EmulatedDevice::startMeasurement(int command, bool startedOnHardware)
     measurementCommand = command;
     measurementReadsDone = 0;
     measurementRunning = true;
-    st[pello::resultFlags] = 0;
-    st[pello::progress] = 0;
+    measurementClipped = false;
+    if (pelloScript.staleReads == 0)
+    {
+        st[pello::resultFlags] = 0;
+        st[pello::progress] = 0;
+    }
     st[pello::active] = startedOnHardware ? 1 : 0;
 }
 

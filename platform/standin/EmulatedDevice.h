@@ -50,8 +50,8 @@ public:
     bool onBus = true;
     std::uint32_t sampleRate = 48000;
     bool metersMoving = true;
-    int measurementReads = 50;
-    std::uint8_t measurementResultFlags = 0x40;
+    int measurementReads = 0; // 0: the model's own pace
+    PelloMeasurementScript pelloScript;
     CalibrationBehaviour calibration;
 
     std::uint16_t bcdRevision() const;
@@ -86,6 +86,9 @@ private:
     void resetPelloLedColours();
     void advancePelloStatus();
     void runCustomButtonAction();
+    void advancePelloMeasurement(std::vector<std::uint8_t>& status);
+    void finishPelloMeasurement(std::vector<std::uint8_t>& status);
+    int pelloMeasurementReads() const;
     void advanceMarskStatus(std::uint64_t nowMs);
     void advanceMarskLevels();
     AfterWrite runPelloCommand(std::uint16_t command);
@@ -97,6 +100,7 @@ private:
     int measurementCommand = 0;
     int measurementReadsDone = 0;
     bool measurementRunning = false;
+    bool measurementClipped = false;
     // MARSK calibrations of inputs 1 and 2: kind 0 = idle, 1 gain, 2 noise level
     int calibrationKind[2] = {0, 0};
     int calibrationReadsLeft[2] = {0, 0};

@@ -134,6 +134,32 @@ struct DownloadBehaviour
     tusb::Status failStatus = tusb::kStatusTimeout; // completion status of a failed download
 };
 
+// How the next measurements of a PELLO go (auto-gain: commands 1 to 3 and the hardware's own;
+// denoise: commands 6 to 8). A start resets progress (status byte 36) and result flags (byte 35);
+// each status read then advances the progress until it reaches 100, when the flags are set, the
+// measurement is no longer active and, after a gain measurement that succeeded, the device holds
+// the gain it chose.
+struct PelloMeasurementScript
+{
+    // Status reads from the start to 100; 0: setMeasurementReads, else the device's own pace at
+    // the page's 20 ms polls (auto-gain 450 reads, about 9 s; denoise 200, about 4 s).
+    int statusReads = 0;
+    // At 100: 0x40 success, 0x20 success within limits, 0 failure (no signal, noise too loud).
+    std::uint8_t resultFlags = 0x40;
+    // The clip counters of the measured inputs (bytes 46, 48) count one clip when the progress
+    // first reaches this percentage; -1: no clip.
+    int clipAtPercent = -1;
+    // The progress stops at this percentage and the measurement never ends; -1: it ends.
+    int stallAtPercent = -1;
+    // Status reads after the start that still show the previous measurement's progress and
+    // flags (a device slow to start); the reset comes with the read after them.
+    int staleReads = 0;
+    // The progress of each status read after the reset instead of the pace (values above 100 or
+    // going backwards for faulty devices); the last value stays. The measurement ends when it
+    // reads exactly 100.
+    std::vector<std::uint8_t> progress{};
+};
+
 // How a MARSK answers the calibration commands of its DSP event message (byte 0 for input 1,
 // byte 1 for input 2: 1 starts a gain calibration, 2 a noise-level calibration). A command
 // sets the input's status byte to 0 (busy). The calibration ends at the first status read
@@ -197,6 +223,9 @@ public:
     virtual bool setMeasurementReads(int deviceId, int statusReads) = 0;
     // PELLO: result flags (status byte 35) at the end of a measurement; default 0x40.
     virtual bool setMeasurementResultFlags(int deviceId, std::uint8_t flags) = 0;
+    // PELLO: how the following measurements go (until the next script or reset); false for a
+    // device of another model or an unknown id.
+    virtual bool scriptPelloMeasurement(int deviceId, const PelloMeasurementScript& script) = 0;
     // MARSK: calibration status at the end of a calibration; default 1 (241 = no signal).
     virtual bool setCalibrationResult(int deviceId, std::uint8_t status) = 0;
     // MARSK: the whole answer to calibration commands (the result is the one above).

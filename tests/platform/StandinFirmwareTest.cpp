@@ -233,6 +233,133 @@ TEST_F(StandinFirmware, PelloMeasurementRunsProgressThenSetsResultAndGain)
     EXPECT_EQ(le16(get(h, 0x0100, 128).bytes, 0), 40 * 256); // the gain the device chose
 }
 
+// What a scripted PELLO measurement shows in its status, read by read: progress (byte 36),
+// result flags (35), the clip counters (46 microphone, 48 instrument), and the gain it leaves.
+struct ScriptCase
+{
+    const char* name;
+    std::uint8_t command;
+    varnel::standin::PelloMeasurementScript script;
+    std::vector<int> progress;
+    std::vector<int> flags;
+    std::vector<int> micClips;
+    std::vector<int> instClips;
+    int micGainAfter; // dB
+};
+
+TEST_F(StandinFirmware, PelloScriptedMeasurementsReadByRead)
+{
+    const ScriptCase cases[] = {
+        {"gain, success",
+         1,
+         {.statusReads = 4},
+         {25, 50, 75, 100, 100},
+         {0, 0, 0, 0x40, 0x40},
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         40},
+        {"gain, no signal keeps the gain",
+         1,
+         {.statusReads = 4, .resultFlags = 0},
+         {25, 50, 75, 100, 100},
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         30},
+        {"both inputs clip at half way",
+         3,
+         {.statusReads = 4, .clipAtPercent = 50},
+         {25, 50, 75, 100, 100},
+         {0, 0, 0, 0x40, 0x40},
+         {0, 1, 1, 1, 1},
+         {0, 1, 1, 1, 1},
+         40},
+        {"noise of the instrument clips",
+         7,
+         {.statusReads = 4, .clipAtPercent = 75},
+         {25, 50, 75, 100, 100},
+         {0, 0, 0, 0x40, 0x40},
+         {0, 0, 0, 0, 0},
+         {0, 0, 1, 1, 1},
+         30},
+        {"stalls and never ends",
+         6,
+         {.statusReads = 4, .stallAtPercent = 60},
+         {25, 50, 60, 60, 60},
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         30},
+        {"a device slow to start shows the last run",
+         6,
+         {.statusReads = 2, .staleReads = 2},
+         {100, 100, 50, 100, 100},
+         {0x40, 0x40, 0, 0x40, 0x40},
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         30},
+        {"faulty progress as given",
+         2,
+         {.progress = {40, 120, 30}},
+         {40, 120, 30, 30, 30},
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         30},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int id = 0;
+        const auto h = plugAndOpen({.model = Model::pello}, &id);
+        // An earlier measurement that ended with success: progress 100, flags 0x40.
+        ASSERT_TRUE(bus.scriptPelloMeasurement(id, {.statusReads = 1}));
+        std::vector<std::uint8_t> trigger(64, 0);
+        trigger[0] = 6;
+        ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk);
+        get(h, 0x0102, 64);
+        auto settings = get(h, 0x0100, 128).bytes;
+        settings[0] = 0x00;
+        settings[1] = 30; // microphone gain 30 dB
+        ASSERT_EQ(set(h, 0x0100, settings).status, tusb::kStatusOk);
+
+        ASSERT_TRUE(bus.scriptPelloMeasurement(id, c.script));
+        trigger[0] = c.command;
+        ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk);
+        std::vector<int> progress, flags, micClips, instClips;
+        for (std::size_t i = 0; i < c.progress.size(); ++i)
+        {
+            const auto status = get(h, 0x0102, 64).bytes;
+            progress.push_back(status[36]);
+            flags.push_back(status[35]);
+            micClips.push_back(le16(status, 46));
+            instClips.push_back(le16(status, 48));
+        }
+        EXPECT_EQ(progress, c.progress);
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(micClips, c.micClips);
+        EXPECT_EQ(instClips, c.instClips);
+        EXPECT_EQ(le16(get(h, 0x0100, 128).bytes, 0), c.micGainAfter * 256);
+        bus.reset();
+    }
+}
+
+TEST_F(StandinFirmware, PelloMeasurementsTakeTheDevicesOwnTimeByDefault)
+{
+    int id = 0;
+    const auto h = plugAndOpen({.model = Model::pello}, &id);
+    std::vector<std::uint8_t> trigger(64, 0);
+    for (const auto& [command, reads] : {std::pair{1, 450}, std::pair{6, 200}})
+    {
+        trigger[0] = static_cast<std::uint8_t>(command);
+        ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk);
+        int readsTo100 = 0;
+        while (get(h, 0x0102, 64).bytes[36] != 100 && readsTo100 < 1000)
+            ++readsTo100;
+        EXPECT_EQ(readsTo100 + 1, reads) << "command " << command;
+    }
+}
+
 TEST_F(StandinFirmware, PelloHardwareMeasurementAndButtonShowInStatus)
 {
     int id = 0;

@@ -62,6 +62,27 @@ TEST_F(VarnelUsbTool, PlugsChangesAndUnplugsDevicesOfARunningProcess)
     EXPECT_FALSE(bus.findBySerial("TOOL0001"));
 }
 
+TEST_F(VarnelUsbTool, ScriptsTheNextPelloMeasurement)
+{
+    auto r = runTool("plug pello serial=TOOL0002");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto id = bus.findBySerial("TOOL0002");
+    ASSERT_TRUE(id.has_value());
+    r = runTool("script TOOL0002 reads=2 flags=0 clip=50");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    bus.setMetersMoving(*id, false);
+    const auto h = openById(*id);
+    std::vector<std::uint8_t> trigger(64, 0);
+    trigger[0] = 1; // auto-gain of the microphone
+    ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk);
+    get(h, 0x0102, 64);
+    const auto done = get(h, 0x0102, 64).bytes;
+    EXPECT_EQ(done[36], 100);
+    EXPECT_EQ(done[35], 0) << "the scripted failure";
+    EXPECT_EQ(le16(done, 46), 1) << "one clip on the way";
+    EXPECT_EQ(runTool("script TOOL0002 colour=3").exitCode, 1);
+}
+
 TEST_F(VarnelUsbTool, RefusesWhatItDoesNotUnderstand)
 {
     for (const char* arguments :

@@ -40,6 +40,13 @@ void CaptionInputChannel::onAutosetupClicked()
     auto* owner = page();
     if (owner == nullptr)
         return;
+    // A wizard still open ends first, and the device hears of it before the new one starts:
+    // its window's end leaves the closing command pending, which goes out here.
+    if (owner->autoSetupWindow != nullptr)
+    {
+        delete owner->autoSetupWindow.getComponent();
+        owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowClosed));
+    }
     owner->showMeasurementBanner(true, MeasurementKind::autoSetup);
     owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowOpened));
     autosetupButton.setToggleState(false, juce::dontSendNotification);
@@ -52,8 +59,6 @@ void CaptionInputChannel::onAutosetupClicked()
         onAutosetupFinished();
         return;
     }
-    if (owner->autoSetupWindow != nullptr)
-        delete owner->autoSetupWindow.getComponent();
     auto* shown = content.get();
     owner->autoSetupWindow = new AutoSetupWindow(std::move(content), owner);
     bindWindowContent(shown, owner->getParameterTree().root.get());

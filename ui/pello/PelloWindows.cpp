@@ -1,6 +1,7 @@
 #include "ui/pello/PelloWindows.h"
 
 #include "model/Binding.h"
+#include "ui/pello/PelloComponent.h"
 
 namespace varnel::component::pello
 {
@@ -15,8 +16,15 @@ AutoGainWindow::AutoGainWindow(std::unique_ptr<juce::Component> content)
 }
 
 AutoSetupWindow::AutoSetupWindow(std::unique_ptr<juce::Component> content, DeviceRoot* page)
-    : PopupWindow(juce::translate("Autosetup wizard"), std::move(content), true), deviceRoot(page)
+    : PopupWindow(juce::translate("Autosetup wizard"), std::move(content), true), deviceRoot(page),
+      pageComponent(asPelloComponent(page))
 {
+}
+
+AutoSetupWindow::~AutoSetupWindow()
+{
+    if (auto* owner = dynamic_cast<PelloComponent*>(pageComponent.getComponent()))
+        owner->getInputsCaption().onAutosetupFinished();
 }
 
 SettingsWindow::SettingsWindow(std::unique_ptr<juce::Component> content)

@@ -43,11 +43,16 @@ class AutoSetupWindow : public PopupWindow
 public:
     // "Autosetup wizard", with a close button; keeps the page it was opened for.
     AutoSetupWindow(std::unique_ptr<juce::Component> content, DeviceRoot* page);
+    // However the wizard ends (its close button, "Finish", a new wizard, the page going): the
+    // page's next poll tells the device that the wizard closed, and the measurement banner
+    // goes. Nothing of the page is touched when the page is gone.
+    ~AutoSetupWindow() override;
 
     DeviceRoot* getDeviceRoot() const noexcept { return deviceRoot; }
 
 private:
     DeviceRoot* deviceRoot;
+    juce::Component::SafePointer<juce::Component> pageComponent;
 };
 
 class SettingsWindow final : public PopupWindow

@@ -1,0 +1,442 @@
+// The PELLO's auto-setup wizard over the emulated PELLO, and the command words every
+// measurement path brings to the device (the stand-alone windows included): which page follows
+// which click, Back, what each page writes, the measurement pages' outcomes on the test's clock,
+// the summary, and the ways a wizard ends.
+#include "PelloWizardTestSupport.h"
+#include "app/toolkit/Fonts.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace varnel::testing
+{
+namespace
+{
+namespace ids = tree::ids;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+struct CommandPath
+{
+    const char* name;
+    const char* actions;
+    std::vector<int> words;
+};
+
+// The one table of what the device hears on every road through the measurements.
+const CommandPath kCommandPaths[] = {
+    {"auto-gain window, microphone", "a0", {4, 1, 5}},
+    {"auto-gain window, instrument", "a1", {4, 2, 5}},
+    {"denoise window, microphone", "d0", {4, 6, 5}},
+    {"denoise window, instrument", "d1", {4, 7, 5}},
+    {"wizard, quick setup of both", "W c2 m f", {4, 3, 5}},
+    {"wizard, microphone with denoise", "W c0 c0 c0 m c0 c0 c0 m c0 f", {4, 1, 6, 5}},
+    {"wizard, microphone without denoise", "W c0 c0 c0 m c0 c0 c1 c0 f", {4, 1, 5}},
+    {"wizard, instrument with denoise", "W c1 c0 m c0 c0 c0 m c0 f", {4, 2, 7, 5}},
+    {"wizard, instrument without denoise", "W c1 c0 m c0 c0 c1 c0 f", {4, 2, 5}},
+    {"wizard closed on its first page", "W x", {4, 5}},
+    {"wizard closed during the gain measurement", "W c2 x", {4, 5}},
+};
+
+TEST_F(WizardRun, CommandWordsOfEveryPath)
+{
+    script({.statusReads = 60});
+    for (const auto& path : kCommandPaths)
+    {
+        SCOPED_TRACE(path.name);
+        commands();
+        act(path.actions);
+        EXPECT_THAT(commands(), ElementsAreArray(path.words));
+        EXPECT_EQ(page->autoSetupWindow, nullptr);
+        EXPECT_EQ(page->autoGainWindow, nullptr);
+        EXPECT_EQ(page->denoiseWindow, nullptr);
+        EXPECT_FALSE(page->getMeasurementBanner().isVisible());
+        EXPECT_TRUE(page->getInputsCaption().getAutosetupButton().isEnabled());
+        if (page->getInputStrip(0).button(InputWidget::denoise).getToggleState())
+            clickNow(page->getInputStrip(0).button(InputWidget::denoise));
+        if (page->getInputStrip(1).button(InputWidget::denoise).getToggleState())
+            clickNow(page->getInputStrip(1).button(InputWidget::denoise));
+        tick();
+    }
+}
+
+struct PageSequence
+{
+    const char* name;
+    const char* actions;
+    std::vector<int> pages; // after each action
+};
+
+const PageSequence kSequences[] = {
+    {"microphone and back", "W c0 c1 c0 b b b", {0, 1, 2, 4, 2, 1, 0}},
+    {"instrument and back", "W c1 c0 b b", {0, 3, 4, 3, 0}},
+    {"quick setup and back", "W c2 m b b", {0, 4, 10, 4, 0}},
+    {"microphone to the summary", "W c0 c0 c0 m c2 c1 c0 m c1", {0, 1, 2, 4, 5, 6, 7, 8, 9, 10}},
+    {"denoise off skips its measurement", "W c1 c0 m c0 c0 c1 b", {0, 3, 4, 5, 6, 7, 9, 7}},
+    {"every clipguard choice leads to the summary", "W c1 c1 m c0 c1 c1 c1 b c0", {0, 3, 4, 5, 6, 7, 9, 10, 9, 10}},
+    {"back on the first page stays there", "W b", {0, 0}},
+};
+
+TEST_F(WizardRun, PageSequencesWithBack)
+{
+    script({.statusReads = 60});
+    for (const auto& sequence : kSequences)
+    {
+        SCOPED_TRACE(sequence.name);
+        std::vector<int> pages;
+        act(sequence.actions, &pages);
+        EXPECT_THAT(pages, ElementsAreArray(sequence.pages));
+        EXPECT_EQ(wizard()->getBackButton().isVisible(), pageIndex() != 0);
+        page->autoSetupWindow->closeButtonPressed();
+        settle();
+        tick();
+    }
+}
+
+struct ChoiceWrite
+{
+    const char* name;
+    const char* actions; // ends on the page whose choice is checked
+    const juce::Identifier* group;
+    const juce::Identifier* leaf;
+    bool expected;
+};
+
+TEST_F(WizardRun, EachChoiceWritesItsParameterAtOnce)
+{
+    script({.statusReads = 60});
+    const ChoiceWrite writes[] = {
+        {"+48V ON", "W c0 c0", &ids::Microphone, &ids::PhantomPower, true},
+        {"+48V OFF", "W c0 c1", &ids::Microphone, &ids::PhantomPower, false},
+        {"microphone low-cut ON", "W c0 c0 c0", &ids::Microphone, &ids::HighPassFilter, true},
+        {"instrument low-cut ON", "W c1 c0", &ids::Instrument, &ids::HighPassFilter, true},
+        {"instrument Vivid", "W c1 c1 m c2", &ids::Instrument, &ids::VividPreampType, true},
+        {"microphone compressor ON", "W c0 c1 c1 m c0 c0", &ids::Microphone, &ids::Compress, true},
+        {"instrument denoise OFF", "W c1 c1 m c0 c1 c1", &ids::Instrument, &ids::Denoise, false},
+        {"instrument clipguard ON", "W c1 c1 m c0 c1 c1 c0", &ids::Instrument, &ids::ClipGain, true},
+    };
+    for (const auto& w : writes)
+    {
+        SCOPED_TRACE(w.name);
+        act(w.actions);
+        tick(2);
+        EXPECT_EQ(static_cast<bool>(leafOf(*page, *w.group, *w.leaf).getValue().getValue()), w.expected);
+        page->autoSetupWindow->closeButtonPressed();
+        settle();
+        tick();
+    }
+}
+
+TEST_F(WizardRun, ChoosingAnInputSwitchesOffTheDenoiseAndCompressorOfWhatWillBeMeasured)
+{
+    for (const auto* group : {&ids::Microphone, &ids::Instrument})
+    {
+        leafOf(*page, *group, ids::Denoise).getValue() = true;
+        leafOf(*page, *group, ids::Compress).getValue() = true;
+    }
+    tick(2);
+    act("W c0");
+    tick(2);
+    EXPECT_FALSE(static_cast<bool>(leafOf(*page, ids::Microphone, ids::Denoise).getValue().getValue()));
+    EXPECT_FALSE(static_cast<bool>(leafOf(*page, ids::Microphone, ids::Compress).getValue().getValue()));
+    EXPECT_TRUE(static_cast<bool>(leafOf(*page, ids::Instrument, ids::Denoise).getValue().getValue()));
+    act("b c2");
+    tick(2);
+    EXPECT_FALSE(static_cast<bool>(leafOf(*page, ids::Instrument, ids::Denoise).getValue().getValue()));
+    EXPECT_FALSE(static_cast<bool>(leafOf(*page, ids::Instrument, ids::Compress).getValue().getValue()));
+}
+
+TEST_F(WizardRun, LowCutPagesWarnOfTheUnmuteOfTheirInput)
+{
+    act("W c0 c0");
+    auto* lowCut = dynamic_cast<component::pello::AutoSetupLowCutPanel*>(wizard()->getPage());
+    ASSERT_NE(lowCut, nullptr);
+    EXPECT_EQ(lowCut->getWarningLabel().getText(), "Attention! Microphone will be unmuted if currently muted.");
+    EXPECT_EQ(lowCut->getWarningLabel().getBounds(), juce::Rectangle<int>(0, 522, 945, 47));
+    act("b b c1");
+    lowCut = dynamic_cast<component::pello::AutoSetupLowCutPanel*>(wizard()->getPage());
+    ASSERT_NE(lowCut, nullptr);
+    EXPECT_EQ(lowCut->getWarningLabel().getText(), "Attention! Instrument will be unmuted if currently muted.");
+}
+
+// ---- measurement pages ----
+
+struct GainOutcome
+{
+    const char* name;
+    standin::PelloMeasurementScript script;
+    int pageAfter;
+    const char* message;
+};
+
+TEST_F(WizardRun, GainMeasurementOutcomes)
+{
+    const GainOutcome outcomes[] = {
+        {"success", {.statusReads = 60}, 5, ""},
+        {"no signal", {.statusReads = 60, .resultFlags = 0}, 4, "No signal detected! Please repeat measurement."},
+        {"clipping then success",
+         {.statusReads = 120, .clipAtPercent = 70},
+         5,
+         "Clipping detected! Please repeat measurement."},
+        {"clipping then failure",
+         {.statusReads = 120, .resultFlags = 0, .clipAtPercent = 70},
+         4,
+         "Clipping detected! Please repeat measurement."},
+        {"clipping before progress 22",
+         {.statusReads = 300, .resultFlags = 0, .clipAtPercent = 10},
+         4,
+         "No signal detected! Please repeat measurement."},
+        {"never reaching 100",
+         {.statusReads = 60, .stallAtPercent = 40},
+         4,
+         "The measurement did not finish. Please check the connection and repeat measurement."},
+        {"progress above 100",
+         {.statusReads = 60, .progress = {10, 20, 30, 40, 50, 60, 70, 150}},
+         4,
+         "The device reported an invalid measurement progress. Please repeat measurement."},
+    };
+    for (const auto& o : outcomes)
+    {
+        SCOPED_TRACE(o.name);
+        script(o.script);
+        act("W c1 c0 m");
+        EXPECT_EQ(pageIndex(), o.pageAfter);
+        EXPECT_EQ(message(), juce::String(o.message));
+        if (o.pageAfter == 4)
+        {
+            auto& shown = measurementPage();
+            EXPECT_FALSE(shown.getRun().isRunning());
+            EXPECT_FALSE(shown.isTimerRunning());
+            const component::VarnelTextButton fresh(component::VarnelTextButton::Style::action, "Start measure",
+                                                    component::boldFont(15.0f));
+            const auto& colours = shown.getStartButton().getColours();
+            EXPECT_EQ(colours.fill, fresh.buttonColours().fill) << "the Start button looks ready again";
+            EXPECT_EQ(colours.outline, fresh.buttonColours().outline);
+            EXPECT_EQ(colours.text, fresh.buttonColours().text);
+            letRingRunOut();
+            script({.statusReads = 60});
+            act("m"); // a new start clears the message and measures again
+            EXPECT_EQ(pageIndex(), 5);
+            EXPECT_EQ(message(), juce::String());
+        }
+        page->autoSetupWindow->closeButtonPressed();
+        settle();
+        tick();
+    }
+}
+
+TEST_F(WizardRun, QuickSetupMeasuresBothAndReadsTheMicrophonesProgress)
+{
+    script({.statusReads = 60});
+    act("W c2");
+    EXPECT_EQ(measurementPage().getSubtitleLabel().getText(), "Perform with your mic and instrument for 10 seconds");
+    act("m");
+    EXPECT_EQ(pageIndex(), 10);
+    act("b");
+    EXPECT_EQ(pageIndex(), 4);
+    EXPECT_FALSE(measurementPage().getCountdown().isRunning()) << "a new page with an idle ring";
+}
+
+TEST_F(WizardRun, PressingStartTwiceWhileTheRingRunsStartsOneMeasurement)
+{
+    script({.statusReads = 60});
+    act("W c2");
+    commands();
+    auto& shown = measurementPage();
+    clickNow(shown.getStartButton());
+    step(shown, shown.getCountdown());
+    clickNow(shown.getStartButton());
+    step(shown, shown.getCountdown());
+    EXPECT_THAT(commands(), ElementsAre(3));
+}
+
+// Mended: the ambient-noise page's first-poll check and the gain page's skip counter were shared
+// by every run of the program; now each start checks its own first poll and skips its own first
+// second.
+TEST_F(WizardRun, NoiseMeasurementFirstPollReading100CountsAsFailedAtEveryStart)
+{
+    script({.statusReads = 60});
+    act("W c0 c0 c0 m c0 c0 c0");
+    ASSERT_EQ(pageIndex(), 8);
+    script({.statusReads = 60, .staleReads = 20}); // the gain run's 100 stays for 0.4 s
+    act("m");
+    EXPECT_EQ(pageIndex(), 8);
+    EXPECT_EQ(message(), "Background noise too loud! Please repeat measurement.");
+    letRingRunOut();
+    act("m"); // again: the same stale first poll, judged again
+    EXPECT_EQ(pageIndex(), 8);
+    EXPECT_EQ(message(), "Background noise too loud! Please repeat measurement.");
+    letRingRunOut();
+    script({.statusReads = 60});
+    act("m");
+    EXPECT_EQ(pageIndex(), 9);
+}
+
+TEST_F(WizardRun, NoiseMeasurementWithClippingStaysEvenOnSuccess)
+{
+    script({.statusReads = 60});
+    act("W c1 c0 m c0 c0 c0");
+    ASSERT_EQ(pageIndex(), 8);
+    script({.statusReads = 80, .clipAtPercent = 30});
+    act("m");
+    EXPECT_EQ(pageIndex(), 8);
+    EXPECT_EQ(message(), "Clipping detected! Please repeat the adjustation.");
+    EXPECT_FALSE(measurementPage().getRun().isRunning());
+}
+
+TEST_F(WizardRun, AMessageStaysWhileTheUserMovesOnUntilAMeasurementStarts)
+{
+    script({.statusReads = 60, .resultFlags = 0});
+    act("W c1 c0 m b");
+    EXPECT_EQ(pageIndex(), 3);
+    EXPECT_EQ(message(), "No signal detected! Please repeat measurement.");
+    script({.statusReads = 60});
+    act("c0");
+    clickNow(measurementPage().getStartButton());
+    EXPECT_EQ(message(), juce::String());
+}
+
+TEST_F(WizardRun, BackDuringAMeasurementStopsThePage)
+{
+    script({.statusReads = 200});
+    act("W c2");
+    auto* shown = &measurementPage();
+    clickNow(shown->getStartButton());
+    step(*shown, shown->getCountdown());
+    juce::Component::SafePointer<juce::Component> left(shown);
+    act("b");
+    EXPECT_EQ(pageIndex(), 0);
+    settle();
+    EXPECT_EQ(left, nullptr);
+    EXPECT_NO_THROW(tick(20));
+}
+
+// ---- the summary ----
+
+TEST_F(WizardRun, MicrophoneSummaryShowsSevenRows)
+{
+    script({.statusReads = 60});
+    // +48V on, low-cut off, Warm, compressor on, denoise off, clipguard on.
+    act("W c0 c0 c1 m c1 c0 c1 c0");
+    ASSERT_EQ(pageIndex(), 10);
+    using Row = AutoSetupConfirmationPanel::Row;
+    auto& s = summary();
+    EXPECT_TRUE(s.getCheck(Row::phantomPower)->getToggleState());
+    EXPECT_FALSE(s.getCheck(Row::lowCut)->getToggleState());
+    EXPECT_TRUE(s.getCheck(Row::compressor)->getToggleState());
+    EXPECT_FALSE(s.getCheck(Row::denoise)->getToggleState());
+    EXPECT_TRUE(s.getCheck(Row::clipguard)->getToggleState());
+    EXPECT_EQ(s.getValue(Row::microphoneGain)->getText(), "40 dB") << "the gain the device chose";
+    EXPECT_EQ(s.getValue(Row::preamp)->getText(), "Warm");
+    const std::pair<Row, int> rows[] = {{Row::phantomPower, 126}, {Row::lowCut, 173},  {Row::microphoneGain, 220},
+                                        {Row::preamp, 267},       {Row::denoise, 314}, {Row::compressor, 361},
+                                        {Row::clipguard, 408}};
+    for (const auto& [row, y] : rows)
+    {
+        EXPECT_EQ(s.getRowLabel(row).getBounds(), juce::Rectangle<int>(147, y, 557, 47)) << static_cast<int>(row);
+        if (auto* check = s.getCheck(row))
+        {
+            EXPECT_EQ(check->getBounds(), juce::Rectangle<int>(742, y + 12, 23, 23));
+        }
+    }
+    EXPECT_TRUE(s.getRowLabel(Row::instrumentGain).getBounds().isEmpty());
+    EXPECT_EQ(s.getFinishButton().getBounds(), juce::Rectangle<int>(392, 465, 160, 30));
+}
+
+TEST_F(WizardRun, InstrumentSummaryHasNoPhantomRowAndFollowsTheGain)
+{
+    script({.statusReads = 60});
+    act("W c1 c0 m c0 c0 c1 c1");
+    ASSERT_EQ(pageIndex(), 10);
+    using Row = AutoSetupConfirmationPanel::Row;
+    auto& s = summary();
+    EXPECT_TRUE(s.getRowLabel(Row::phantomPower).getBounds().isEmpty());
+    EXPECT_EQ(s.getRowLabel(Row::lowCut).getY(), 126);
+    EXPECT_EQ(s.getValue(Row::instrumentGain)->getText(), "30 dB");
+    EXPECT_EQ(s.getValue(Row::preamp)->getText(), "Clean");
+    changeSettingOnHardware(offsetof(api::iface_settings_t, inst.gain), static_cast<std::int16_t>(42.5 * 256));
+    tick(2);
+    EXPECT_EQ(s.getValue(Row::instrumentGain)->getText(), "42 dB") << "halves go to the even neighbour";
+}
+
+TEST_F(WizardRun, QuickSetupSummaryShowsTheTwoGainsOnRowsThreeAndFour)
+{
+    script({.statusReads = 60});
+    act("W c2 m");
+    ASSERT_EQ(pageIndex(), 10);
+    using Row = AutoSetupConfirmationPanel::Row;
+    auto& s = summary();
+    EXPECT_EQ(s.getRowLabel(Row::microphoneGain).getText(), "Microphone gain level");
+    EXPECT_EQ(s.getRowLabel(Row::instrumentGain).getText(), "Instrument gain level");
+    EXPECT_EQ(s.getRowLabel(Row::microphoneGain).getY(), 220);
+    EXPECT_EQ(s.getRowLabel(Row::instrumentGain).getY(), 267);
+    EXPECT_EQ(s.getValue(Row::microphoneGain)->getText(), "40 dB");
+    EXPECT_EQ(s.getValue(Row::instrumentGain)->getText(), "30 dB");
+    EXPECT_FALSE(s.getCheck(Row::lowCut)->isShowing());
+}
+
+TEST(PelloSummaryGainText, RoundsToTheNearestWholeDbHalvesToEven)
+{
+    const std::pair<double, const char*> cases[] = {
+        {41.4, "41 dB"}, {41.6, "42 dB"}, {42.5, "42 dB"}, {43.5, "44 dB"}, {0.0, "0 dB"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(AutoSetupConfirmationPanel::gainText(value), text) << value;
+}
+
+// ---- how a wizard ends ----
+
+// Mended: a second wizard used to start before the first one's end was sent, so the device
+// heard "closed" after the new wizard had opened and the banner went while it was open.
+TEST_F(WizardRun, ANewWizardEndsTheOpenOneFirst)
+{
+    act("W c0");
+    commands();
+    juce::Component::SafePointer<juce::Component> first(page->autoSetupWindow.getComponent());
+    page->getInputsCaption().onAutosetupClicked();
+    EXPECT_EQ(first, nullptr);
+    ASSERT_NE(page->autoSetupWindow, nullptr);
+    EXPECT_EQ(pageIndex(), 0);
+    tick(3);
+    EXPECT_THAT(commands(), ElementsAre(5, 4));
+    EXPECT_TRUE(page->getMeasurementBanner().isVisible());
+    EXPECT_FALSE(page->getInputsCaption().getAutosetupButton().isEnabled());
+}
+
+TEST_F(WizardRun, TheWindowsEndLeavesCommand5ForTheNextPoll)
+{
+    act("W c0 c0");
+    commands();
+    page->autoSetupWindow->closeButtonPressed();
+    EXPECT_THAT(commands(), ::testing::IsEmpty());
+    EXPECT_FALSE(page->getMeasurementBanner().isVisible());
+    EXPECT_TRUE(page->getInputsCaption().getAutosetupButton().isEnabled());
+    tick();
+    EXPECT_THAT(commands(), ElementsAre(5));
+}
+
+TEST_F(WizardRun, ThePageGoingTakesTheWizardWithIt)
+{
+    script({.statusReads = 200});
+    act("W c2");
+    clickNow(measurementPage().getStartButton());
+    juce::Component::SafePointer<juce::Component> window(page->autoSetupWindow.getComponent());
+    page.reset();
+    EXPECT_EQ(window, nullptr);
+    settle();
+}
+
+TEST_F(WizardRun, TheWindowIsTitledAndSizedByItsFrame)
+{
+    act("W");
+    EXPECT_EQ(page->autoSetupWindow->getName(), "Autosetup wizard");
+    EXPECT_EQ(wizard()->getBounds().getWidth(), 945);
+    EXPECT_EQ(wizard()->getBounds().getHeight(), 593);
+    EXPECT_FALSE(wizard()->getBackButton().isVisible());
+    EXPECT_EQ(wizard()->getInfoBar().getBounds(), juce::Rectangle<int>(10, 569, 935, 23));
+    act("c0");
+    EXPECT_EQ(wizard()->getBackButton().getPosition(), juce::Point<int>(30, 37));
+    EXPECT_EQ(wizard()->getBackButton().getHeight(), 26);
+    EXPECT_GE(wizard()->getBackButton().getWidth(), 80);
+}
+} // namespace
+} // namespace varnel::testing

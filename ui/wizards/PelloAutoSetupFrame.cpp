@@ -1,0 +1,275 @@
+#include "ui/wizards/PelloAutoSetupFrame.h"
+
+#include "app/Glyphs.h"
+#include "app/toolkit/Fonts.h"
+#include "app/toolkit/LayoutHelpers.h"
+#include "app/toolkit/Palette.h"
+#include "model/Binding.h"
+#include "model/StateIds.h"
+#include "ui/wizards/PelloAutoSetupChoicePages.h"
+#include "ui/wizards/PelloAutoSetupMeasurementPages.h"
+#include "ui/wizards/PelloAutoSetupSummaryPage.h"
+#include "ui/wizards/PelloWizardImages.h"
+
+namespace varnel::component::pello
+{
+namespace
+{
+namespace ids = tree::ids;
+
+// Frame layout.
+constexpr int backX = 30;
+constexpr int backY = 37;
+constexpr int backMinimumWidth = 80;
+constexpr int topStrip = 100;
+constexpr int barStrip = 24;
+constexpr int barInset = 10;
+constexpr int barHeight = 23;
+
+// Page layout.
+constexpr int titleStrip = 100;
+constexpr int bottomReserve = 98;
+constexpr int subtitleGap = 35;
+constexpr int subtitleHeight = 25;
+constexpr int subtitleBottomReserve = 24;
+
+constexpr int lastPage = static_cast<int>(WizardPage::summary);
+
+MultiRes summaryBackground(ApplyTarget target)
+{
+    using namespace wizardImages::names;
+    switch (target)
+    {
+        case ApplyTarget::microphone: return wizardImages::image(summaryMicrophone);
+        case ApplyTarget::instrument: return wizardImages::image(summaryInstrument);
+        case ApplyTarget::both: break;
+    }
+    return wizardImages::image(summaryBoth);
+}
+} // namespace
+
+// ---- frame ----
+
+AutoSetupBaseComponent::AutoSetupBaseComponent(ref::Identity& parent, DeviceRoot* root, MillisecondClock clockToUse)
+    : ref::Identity(ref::PropertyPathList{ref::PropertyPath()}, &parent), deviceRoot(root),
+      backButton(VarnelTextButton::Style::back, juce::String(), regularFont(13.0f)), clock(std::move(clockToUse))
+{
+    addAndMakeVisible(backButton);
+    addChildComponent(infoBar);
+    infoBar.setMessage({}, InformationBar::MessageKind::plain);
+    backButton.setButtonText(glyphs::leftArrow + " " + juce::translate("Back"));
+    backButton.setFont(boldFont(15.0f));
+    backButton.onClick = [this] { back(); };
+    setSize(width, height);
+    createPage();
+}
+
+AutoSetupBaseComponent::~AutoSetupBaseComponent()
+{
+    // The page goes first: its binders and timers refer to nothing of the frame after this.
+    if (page != nullptr)
+        page->leaveFrame();
+    page.reset();
+    leaving.clear();
+}
+
+void AutoSetupBaseComponent::createPage()
+{
+    const auto index = static_cast<WizardPage>(pageIndex);
+    switch (index)
+    {
+        case WizardPage::target: showPage(std::make_unique<AutoSetupConnectPanel>(this), false); return;
+        case WizardPage::phantomPower:
+            showPage(std::make_unique<AutoSetupPhantomPowerSelectPanel>(
+                         this, ref::PropertyPathList{ref::PropertyPath(ids::Microphone, ids::PhantomPower)}),
+                     true);
+            return;
+        case WizardPage::microphoneLowCut:
+        case WizardPage::instrumentLowCut: showPage(std::make_unique<AutoSetupLowCutPanel>(this), true); return;
+        case WizardPage::soundTest: showPage(std::make_unique<AutoSetupSoundTestPanel>(this), true); return;
+        case WizardPage::preamp: showPage(std::make_unique<AutoSetupPreampPanel>(this), true); return;
+        case WizardPage::compressor: showPage(std::make_unique<AutoSetupCompressorPanel>(this), true); return;
+        case WizardPage::denoise: showPage(std::make_unique<AutoSetupExpanderPanel>(this), true); return;
+        case WizardPage::noiseTest: showPage(std::make_unique<AutoSetupAmbientNoiseTestPanel>(this), true); return;
+        case WizardPage::clipguard: showPage(std::make_unique<AutoSetupClipguardPanel>(this), true); return;
+        case WizardPage::summary:
+            showPage(std::make_unique<AutoSetupConfirmationPanel>(this, summaryBackground(target)), true);
+            return;
+    }
+    // Any other index: the page shown stays.
+}
+
+void AutoSetupBaseComponent::showPage(std::unique_ptr<AutoSetupPanel> newPage, bool backVisible)
+{
+    if (page != nullptr)
+    {
+        // Usually called from the page's own click or timer: it goes with the message loop.
+        removeChildComponent(page.get());
+        page->leaveFrame();
+        leaving.push_back(std::move(page));
+        juce::WeakReference<AutoSetupBaseComponent> self(this);
+        juce::MessageManager::callAsync([self] {
+            if (auto* frame = self.get())
+                frame->leaving.clear();
+        });
+    }
+    page = std::move(newPage);
+    if (page != nullptr)
+    {
+        addAndMakeVisible(*page);
+        page->toBack();
+        auto* root = deviceRoot != nullptr ? deviceRoot->getParameterTree().root.get() : nullptr;
+        if (auto* identity = dynamic_cast<ref::Identity*>(page.get()); identity != nullptr && root != nullptr)
+            tree::bindComponentTree(identity, root);
+    }
+    backButton.setVisible(backVisible);
+    resized();
+    repaint();
+}
+
+void AutoSetupBaseComponent::goTo(int index)
+{
+    if (index == pageIndex)
+        return;
+    history.push_back(pageIndex);
+    pageIndex = index;
+    createPage();
+}
+
+void AutoSetupBaseComponent::next()
+{
+    history.push_back(pageIndex);
+    ++pageIndex;
+    createPage();
+}
+
+void AutoSetupBaseComponent::back()
+{
+    if (history.empty())
+    {
+        pageIndex = 0;
+    }
+    else
+    {
+        pageIndex = history.back();
+        history.pop_back();
+    }
+    createPage();
+}
+
+void AutoSetupBaseComponent::showMessage(const juce::String& text)
+{
+    infoBar.setMessage(text, InformationBar::MessageKind::warning);
+}
+
+void AutoSetupBaseComponent::clearMessage()
+{
+    infoBar.setMessage({}, InformationBar::MessageKind::plain);
+}
+
+void AutoSetupBaseComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(palette::windowBackground));
+}
+
+void AutoSetupBaseComponent::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    if (page != nullptr)
+        page->setBounds(0, 0, w, h);
+    const int top = juce::jmin(h, topStrip);
+    fitTextButtonWidth(backButton, {backX, backY, juce::jmax(0, w - 2 * backX), juce::jmax(0, top - 2 * backY)},
+                       backMinimumWidth);
+    const int strip = juce::jmin(h - top, barStrip);
+    const int x = juce::jmin(w, barInset);
+    infoBar.setBounds(x, h - strip + (strip - barHeight) / 2, w - x, barHeight);
+}
+
+// ---- page base ----
+
+AutoSetupPanel::AutoSetupPanel(AutoSetupBaseComponent* frame, MultiRes background, const juce::String& title,
+                               const juce::String& subtitle)
+    : Picture(std::move(background), true, MultiRes::stretchToFit), baseComponent(frame),
+      pageTarget(frame != nullptr ? frame->target : ApplyTarget::microphone)
+{
+    if (title.isNotEmpty())
+    {
+        addAndMakeVisible(titleLabel);
+        titleLabel.setText(title, juce::dontSendNotification);
+        titleLabel.setFont(regularFont(33.0f));
+        titleLabel.setJustificationType(juce::Justification::centred);
+    }
+    if (subtitle.isNotEmpty())
+    {
+        addAndMakeVisible(subtitleLabel);
+        subtitleLabel.setText(subtitle, juce::dontSendNotification);
+        subtitleLabel.setJustificationType(juce::Justification::centred);
+        subtitleLabel.setFont(regularFont(22.0f));
+    }
+}
+
+AutoSetupPanel::~AutoSetupPanel() = default;
+
+juce::Rectangle<int> AutoSetupPanel::layoutContent()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const int t = juce::jmin(h, titleStrip);
+    if (titleLabel.getParentComponent() == this)
+        titleLabel.setBounds(0, 0, w, t);
+    if (subtitleLabel.getParentComponent() == this)
+    {
+        const int r = h - t - juce::jmin(h - t, subtitleBottomReserve);
+        subtitleLabel.setBounds(0, t + juce::jmin(r, subtitleGap), w,
+                                juce::jmin(r - juce::jmin(r, subtitleGap), subtitleHeight));
+    }
+    const int top = juce::jmin(t, h - bottomReserve);
+    return {0, top, w, (h - bottomReserve) - top};
+}
+
+void AutoSetupPanel::goTo(int index)
+{
+    if (baseComponent != nullptr)
+        baseComponent->goTo(index);
+}
+
+void AutoSetupPanel::next()
+{
+    if (baseComponent != nullptr)
+        baseComponent->next();
+}
+
+void AutoSetupPanel::showMessage(const juce::String& text)
+{
+    if (baseComponent != nullptr)
+        baseComponent->showMessage(text);
+}
+
+void AutoSetupPanel::clearMessage()
+{
+    if (baseComponent != nullptr)
+        baseComponent->clearMessage();
+}
+
+void AutoSetupPanel::setSubtitle(const juce::String& text)
+{
+    subtitleLabel.setText(text, juce::dontSendNotification);
+}
+
+void AutoSetupPanel::leaveFrame()
+{
+    baseComponent = nullptr;
+}
+
+const juce::Identifier& AutoSetupPanel::targetGroup() const noexcept
+{
+    return pageTarget == ApplyTarget::instrument ? ids::Instrument : ids::Microphone;
+}
+
+std::unique_ptr<Label> makeBodyLabel(const juce::String& text)
+{
+    return std::make_unique<Label>(ref::PropertyPathList(), juce::String(), text, juce::Justification::topLeft,
+                                   regularFont(17.0f));
+}
+} // namespace varnel::component::pello

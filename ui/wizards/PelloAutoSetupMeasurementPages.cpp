@@ -1,0 +1,280 @@
+#include "ui/wizards/PelloAutoSetupMeasurementPages.h"
+
+#include "app/toolkit/Fonts.h"
+#include "model/StateIds.h"
+#include "ui/wizards/PelloWizardImages.h"
+
+namespace varnel::component::pello
+{
+namespace
+{
+namespace ids = tree::ids;
+namespace art = wizardImages::names;
+
+constexpr int ringSide = 151;
+constexpr int ringBelowContentTop = 135;
+constexpr int startWidth = 160;
+constexpr int startHeight = 30;
+constexpr int skippedPolls = 5; // the gain page's first second
+constexpr int failedResult = 1; // the device's AutosetupResult::Failure
+
+ref::PropertyPath path(const juce::Identifier& group, const juce::Identifier& name)
+{
+    return ref::PropertyPath(group, name);
+}
+
+juce::uint32 milliseconds(double seconds)
+{
+    return static_cast<juce::uint32>(seconds * 1000.0);
+}
+
+MillisecondClock clockOf(const AutoSetupBaseComponent* frame)
+{
+    return frame != nullptr ? frame->getClock() : systemMillisecondClock();
+}
+} // namespace
+
+// ---- MeasurementPage ----
+
+MeasurementPage::MeasurementPage(AutoSetupBaseComponent* frame, MultiRes background, const juce::String& title,
+                                 const juce::String& subtitle, ref::PropertyPathList paths,
+                                 std::unique_ptr<CountdownRing> ring)
+    : AutoSetupPanel(frame, std::move(background), title, subtitle), ref::ListeningPropertyBinder(std::move(paths)),
+      run(clockOf(frame)), countdown(std::move(ring)),
+      startButton(VarnelTextButton::Style::action, juce::String(), regularFont(13.0f))
+{
+    addAndMakeVisible(*countdown);
+    addAndMakeVisible(startButton);
+    startButton.setFont(boldFont(15.0f));
+    startButton.setButtonText(juce::translate("Start measure"));
+    startButton.onClick = [this] { startMeasurement(); };
+}
+
+MeasurementPage::~MeasurementPage()
+{
+    stopTimer();
+}
+
+void MeasurementPage::leaveFrame()
+{
+    stopTimer();
+    run.stop();
+    AutoSetupPanel::leaveFrame();
+}
+
+void MeasurementPage::resized()
+{
+    const auto area = layoutContent();
+    const int x = area.getX();
+    const int y = area.getY();
+    const int w = area.getWidth();
+    const int h = area.getHeight();
+    countdown->setBounds(x + (w - ringSide) / 2, y + juce::jmin(h, ringBelowContentTop), ringSide, ringSide);
+    const int rem = h - juce::jmin(h, ringBelowContentTop);
+    const int bh = juce::jmin(rem, startHeight);
+    startButton.setBounds(x + (w - startWidth) / 2, y + h + (bh - startHeight) / 2 - bh, startWidth, startHeight);
+}
+
+void MeasurementPage::beginRun(const MeasurementRun::Rules& rules)
+{
+    countdown->start();
+    run.start(rules);
+    startTimer(MeasurementRun::pollIntervalMs);
+    // Still clickable: a click while the ring runs is ignored by startMeasurement.
+    startButton.applyStyle(VarnelTextButton::Style::busy);
+}
+
+void MeasurementPage::endRun()
+{
+    stopTimer();
+    run.stop();
+    // The busy style sets colours the action style leaves alone: start again from the defaults.
+    startButton.getColours() = {};
+    startButton.applyStyle(VarnelTextButton::Style::action);
+}
+
+void MeasurementPage::failRun(MeasurementRun::Verdict verdict)
+{
+    endRun();
+    showMessage(verdict == MeasurementRun::Verdict::timedOut ? measurementTimedOutText() : invalidProgressText());
+}
+
+// ---- page 4 ----
+
+AutoSetupSoundTestPanel::AutoSetupSoundTestPanel(AutoSetupBaseComponent* frame)
+    : MeasurementPage(
+        frame, wizardImages::image(art::soundTestPage), juce::translate("Let's test your sound!"),
+        juce::translate("Perform for 10 seconds"),
+        {ref::PropertyPath(), path(ids::Microphone, ids::AutoGain), path(ids::Instrument, ids::AutoGain),
+         path(ids::Microphone, ids::AutoGainMicPlusInst), path(ids::Microphone, ids::AutoSetupProgress),
+         path(ids::Instrument, ids::AutoSetupProgress), path(ids::Microphone, ids::AutoSetupResult),
+         path(ids::Instrument, ids::AutoSetupResult), path(ids::Microphone, ids::Clipping),
+         path(ids::Instrument, ids::Clipping)},
+        std::make_unique<RoundCountdownTimerWidgetWithIntialDelay>(ringCountSeconds, ringDelaySeconds, clockOf(frame)))
+{
+    if (target() == ApplyTarget::both)
+        setSubtitle(juce::translate("Perform with your mic and instrument for 10 seconds"));
+}
+
+void AutoSetupSoundTestPanel::startMeasurement()
+{
+    if (getCountdown().isRunning())
+        return;
+    clippingSeen = false;
+    clippingWatchArmed = false;
+    clearMessage();
+    switch (target())
+    {
+        case ApplyTarget::microphone:
+            ref::setBool(*this, path(ids::Microphone, ids::Clipping), false);
+            ref::setInt(*this, path(ids::Microphone, ids::AutoGain), 0);
+            break;
+        case ApplyTarget::instrument:
+            ref::setBool(*this, path(ids::Instrument, ids::Clipping), false);
+            ref::setInt(*this, path(ids::Instrument, ids::AutoGain), 0);
+            break;
+        case ApplyTarget::both:
+            ref::setBool(*this, path(ids::Microphone, ids::Clipping), false);
+            ref::setBool(*this, path(ids::Instrument, ids::Clipping), false);
+            ref::setInt(*this, path(ids::Microphone, ids::AutoGainMicPlusInst), 0);
+            break;
+    }
+    beginRun({skippedPolls, false, milliseconds(ringDelaySeconds + ringCountSeconds) + MeasurementRun::graceMs});
+}
+
+void AutoSetupSoundTestPanel::timerCallback()
+{
+    if (run.skipPoll())
+        return;
+    const double progress = ref::getDouble(*this, path(measuredGroup(), ids::AutoSetupProgress));
+    if (!clippingWatchArmed && progress >= clippingWatchFrom)
+        clippingWatchArmed = true;
+    switch (const auto verdict = run.judge(progress))
+    {
+        case MeasurementRun::Verdict::waiting: return;
+        case MeasurementRun::Verdict::finished:
+        case MeasurementRun::Verdict::staleFinish:
+            endRun();
+            handleResult(ref::getInt(*this, path(measuredGroup(), ids::AutoSetupResult)));
+            return;
+        case MeasurementRun::Verdict::timedOut:
+        case MeasurementRun::Verdict::invalidProgress: failRun(verdict); return;
+    }
+}
+
+void AutoSetupSoundTestPanel::handleResult(int result)
+{
+    if (result != failedResult)
+    {
+        // Clipping seen on the way does not hold the wizard; its message stays on the bar.
+        goTo(target() == ApplyTarget::both ? WizardPage::summary : WizardPage::preamp);
+        return;
+    }
+    if (!clippingSeen)
+        showMessage(juce::translate("No signal detected! Please repeat measurement."));
+}
+
+void AutoSetupSoundTestPanel::onValueChanged(juce::Value& value)
+{
+    const auto* bound = boundPathOf(value);
+    if (bound == nullptr || !clippingWatchArmed)
+        return;
+    const bool microphone = *bound == path(ids::Microphone, ids::Clipping);
+    const bool instrument = *bound == path(ids::Instrument, ids::Clipping);
+    const bool counts = target() == ApplyTarget::microphone   ? microphone
+                        : target() == ApplyTarget::instrument ? instrument
+                                                              : microphone || instrument;
+    if (counts)
+        reportClipping();
+}
+
+void AutoSetupSoundTestPanel::reportClipping()
+{
+    if (!getCountdown().isRunning())
+        return;
+    clippingSeen = true;
+    showMessage(juce::translate("Clipping detected! Please repeat measurement."));
+}
+
+// ---- page 8 ----
+
+AutoSetupAmbientNoiseTestPanel::AutoSetupAmbientNoiseTestPanel(AutoSetupBaseComponent* frame)
+    : MeasurementPage(frame, wizardImages::image(art::noiseTestPage), juce::translate("Now test your ambient noise"),
+                      juce::translate("Stay quiet and record your environment for 5 seconds"),
+                      {ref::PropertyPath(), path(ids::Microphone, ids::Clipping), path(ids::Instrument, ids::Clipping),
+                       path(ids::Microphone, ids::DenoiseMeasurement), path(ids::Instrument, ids::DenoiseMeasurement),
+                       path(ids::Microphone, ids::AutoSetupProgress), path(ids::Instrument, ids::AutoSetupProgress),
+                       path(ids::Microphone, ids::AutoSetupResult), path(ids::Instrument, ids::AutoSetupResult)},
+                      std::make_unique<RoundCountdownTimerWidget>(ringSeconds, clockOf(frame)))
+{
+}
+
+void AutoSetupAmbientNoiseTestPanel::startMeasurement()
+{
+    if (getCountdown().isRunning())
+        return;
+    clippingSeen = false;
+    clearMessage();
+    if (target() == ApplyTarget::microphone)
+    {
+        ref::setInt(*this, path(ids::Microphone, ids::DenoiseMeasurement), 0);
+    }
+    else
+    {
+        ref::setInt(*this, path(ids::Instrument, ids::DenoiseMeasurement), 0);
+        ref::setBool(*this, path(ids::Instrument, ids::Clipping), false);
+    }
+    // Each start's first poll may still read the last run's 100 (see timerCallback).
+    beginRun({0, true, milliseconds(ringSeconds) + MeasurementRun::graceMs});
+}
+
+void AutoSetupAmbientNoiseTestPanel::timerCallback()
+{
+    const int progress = ref::getInt(*this, path(measuredGroup(), ids::AutoSetupProgress));
+    switch (const auto verdict = run.judge(progress))
+    {
+        case MeasurementRun::Verdict::waiting: return;
+        case MeasurementRun::Verdict::staleFinish:
+            // 100 at the first poll: the device has not started this run; it counts as failed.
+            endRun();
+            handleResult(failedResult);
+            return;
+        case MeasurementRun::Verdict::finished:
+            endRun();
+            handleResult(ref::getInt(*this, path(measuredGroup(), ids::AutoSetupResult)));
+            return;
+        case MeasurementRun::Verdict::timedOut:
+        case MeasurementRun::Verdict::invalidProgress: failRun(verdict); return;
+    }
+}
+
+void AutoSetupAmbientNoiseTestPanel::handleResult(int result)
+{
+    endRun();
+    if (clippingSeen)
+        return; // the clipping message stays and the page waits for a new start
+    if (result != failedResult)
+        next();
+    else
+        showMessage(juce::translate("Background noise too loud! Please repeat measurement."));
+}
+
+void AutoSetupAmbientNoiseTestPanel::onValueChanged(juce::Value& value)
+{
+    const auto* bound = boundPathOf(value);
+    if (bound == nullptr)
+        return;
+    const auto& clipping = target() == ApplyTarget::microphone ? path(ids::Microphone, ids::Clipping)
+                                                               : path(ids::Instrument, ids::Clipping);
+    if (*bound == clipping)
+        reportClipping();
+}
+
+void AutoSetupAmbientNoiseTestPanel::reportClipping()
+{
+    if (!getCountdown().isRunning())
+        return;
+    clippingSeen = true;
+    showMessage(juce::translate("Clipping detected! Please repeat the adjustation."));
+}
+} // namespace varnel::component::pello

@@ -1,0 +1,321 @@
+#include "ui/wizards/PelloMeasurementWindows.h"
+
+#include "app/toolkit/Fonts.h"
+#include "app/toolkit/Palette.h"
+#include "app/toolkit/PopupWindow.h"
+#include "model/StateIds.h"
+#include "ui/wizards/PelloWizardImages.h"
+
+namespace varnel::component::pello
+{
+namespace
+{
+namespace ids = tree::ids;
+
+constexpr int barHeight = 23;
+constexpr int barStrip = 24;
+constexpr int barInset = 10;
+constexpr int titleHeight = 100;
+constexpr int subtitleY = 135;
+constexpr int subtitleHeight = 25;
+constexpr int ringY = 235;
+constexpr int closeWidth = 160;
+constexpr int closeHeight = 30;
+constexpr int closeAboveBottom = 128;
+constexpr int skippedPolls = 5; // the first second of a run
+
+juce::uint32 milliseconds(double seconds)
+{
+    return static_cast<juce::uint32>(seconds * 1000.0);
+}
+
+// Denoise: paths by index.
+enum DenoisePath : std::size_t
+{
+    denoiseMeasurement,
+    denoiseProgress,
+    denoiseResult,
+    denoiseMute
+};
+
+// Auto-gain: paths by index.
+enum AutoGainPath : std::size_t
+{
+    autoGainAction,
+    autoGainProgress,
+    autoGainResult,
+    autoGainClipping
+};
+
+const ref::PropertyPathList& denoisePaths()
+{
+    static const ref::PropertyPathList paths{ref::PropertyPath(ids::DenoiseMeasurement),
+                                             ref::PropertyPath(ids::AutoSetupProgress),
+                                             ref::PropertyPath(ids::AutoSetupResult), ref::PropertyPath(ids::Mute)};
+    return paths;
+}
+
+const ref::PropertyPathList& autoGainPaths()
+{
+    static const ref::PropertyPathList paths{ref::PropertyPath(ids::AutoGain),
+                                             ref::PropertyPath(ids::AutoSetupProgress),
+                                             ref::PropertyPath(ids::AutoSetupResult), ref::PropertyPath(ids::Clipping)};
+    return paths;
+}
+
+const ref::PropertyPath& pathAt(const ref::ListeningPropertyBinder& binder, std::size_t index)
+{
+    return binder.getPaths()[index];
+}
+
+constexpr int failedResult = 1; // the device's AutosetupResult::Failure
+} // namespace
+
+// ---- MeasurementComponent ----
+
+MeasurementComponent::MeasurementComponent(MeasurementMainComponent& owner, ref::PropertyPathList paths,
+                                           const juce::String& titleText, const juce::String& subtitleText,
+                                           std::unique_ptr<CountdownRing> ring, const MillisecondClock& clock)
+    : ref::ListeningPropertyBinder(std::move(paths)), main(owner), run(clock),
+      background(wizardImages::image(wizardImages::names::measurementWindow)),
+      closeButton(VarnelTextButton::Style::action, juce::translate("Close"), boldFont(15.0f)),
+      countdown(std::move(ring))
+{
+    title.setText(titleText, juce::dontSendNotification);
+    title.setFont(regularFont(33.0f));
+    title.setJustificationType(juce::Justification::centred);
+    subtitle.setText(subtitleText, juce::dontSendNotification);
+    subtitle.setFont(regularFont(22.0f));
+    subtitle.setJustificationType(juce::Justification::centred);
+    addAndMakeVisible(title);
+    addAndMakeVisible(subtitle);
+    addAndMakeVisible(*countdown);
+    addChildComponent(closeButton);
+    closeButton.onClick = [this] { onCloseClicked(); };
+    setSize(width, height);
+}
+
+MeasurementComponent::~MeasurementComponent()
+{
+    stopTimer();
+}
+
+void MeasurementComponent::paint(juce::Graphics& g)
+{
+    background.draw(g, physicalPixelScale(g), juce::Rectangle<float>(0.0f, 0.0f, width, height),
+                    MultiRes::logicalSizeCentred);
+}
+
+void MeasurementComponent::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    title.setBounds(0, 0, w, juce::jmin(h, titleHeight));
+    subtitle.setBounds(0, subtitleY, w, subtitleHeight);
+    countdown->setBounds((w - ringSide) / 2, ringY, ringSide, ringSide);
+    closeButton.setBounds((w - closeWidth) / 2, h - closeAboveBottom, closeWidth, closeHeight);
+}
+
+void MeasurementComponent::startPolling(double ringSeconds)
+{
+    countdown->start();
+    run.start({skippedPolls, false, milliseconds(ringSeconds) + MeasurementRun::graceMs});
+    startTimer(MeasurementRun::pollIntervalMs);
+}
+
+void MeasurementComponent::fail(const juce::String& warning)
+{
+    stopTimer();
+    run.stop();
+    if (warning.isNotEmpty())
+        main.showWarning(warning);
+    closeButton.setVisible(true);
+}
+
+void MeasurementComponent::onCloseClicked()
+{
+    finish();
+}
+
+void MeasurementComponent::finish()
+{
+    stopTimer();
+    run.stop();
+    if (reported)
+        return;
+    reported = true;
+    report();
+    // The window goes with the next round of the message loop, never inside this handler.
+    if (auto* window = dynamic_cast<PopupWindow*>(getTopLevelComponent()))
+    {
+        window->setVisible(false);
+        juce::Component::SafePointer<PopupWindow> pending(window);
+        juce::MessageManager::callAsync([pending] { delete pending.getComponent(); });
+    }
+}
+
+// ---- DenoiseComponent ----
+
+DenoiseComponent::DenoiseComponent(MeasurementMainComponent& owner, std::function<void(bool)> finished,
+                                   const MillisecondClock& clock)
+    : MeasurementComponent(owner, denoisePaths(), juce::translate("Now test your ambient sound!"),
+                           juce::translate("Stay quiet and record your environment for 5 seconds"),
+                           std::make_unique<RoundCountdownTimerWidget>(ringSeconds, clock), clock),
+      onFinished(std::move(finished))
+{
+}
+
+void DenoiseComponent::bindingsComplete()
+{
+    ref::setBool(*this, pathAt(*this, denoiseMute), false);
+    result = failedResult;
+    ref::setInt(*this, pathAt(*this, denoiseMeasurement), 0);
+    startPolling(ringSeconds);
+}
+
+void DenoiseComponent::timerCallback()
+{
+    if (run.skipPoll())
+        return;
+    switch (run.judge(ref::getInt(*this, pathAt(*this, denoiseProgress))))
+    {
+        case MeasurementRun::Verdict::waiting: return;
+        case MeasurementRun::Verdict::finished:
+        case MeasurementRun::Verdict::staleFinish:
+            stopTimer();
+            handleResult(ref::getInt(*this, pathAt(*this, denoiseResult)));
+            return;
+        case MeasurementRun::Verdict::timedOut: fail(measurementTimedOutText()); return;
+        case MeasurementRun::Verdict::invalidProgress: fail(invalidProgressText()); return;
+    }
+}
+
+void DenoiseComponent::handleResult(int value)
+{
+    result = value;
+    if (result == failedResult)
+        fail(juce::translate("Background noise too loud! Please repeat measurement."));
+    else
+        finish();
+}
+
+void DenoiseComponent::report()
+{
+    if (onFinished)
+        onFinished(result != failedResult);
+}
+
+// ---- AutoGainComponent ----
+
+AutoGainComponent::AutoGainComponent(MeasurementMainComponent& owner, std::function<void()> finished,
+                                     const MillisecondClock& clock)
+    : MeasurementComponent(
+        owner, autoGainPaths(), juce::String(), juce::translate("Perform for 10 seconds"),
+        std::make_unique<RoundCountdownTimerWidgetWithIntialDelay>(ringCountSeconds, ringDelaySeconds, clock), clock),
+      onFinished(std::move(finished))
+{
+}
+
+void AutoGainComponent::bindingsComplete()
+{
+    clippingSeen = false;
+    clippingWatchArmed = false;
+    ref::setBool(*this, pathAt(*this, autoGainClipping), false);
+    ref::setInt(*this, pathAt(*this, autoGainAction), 0);
+    startPolling(ringDelaySeconds + ringCountSeconds);
+}
+
+void AutoGainComponent::timerCallback()
+{
+    if (run.skipPoll())
+        return;
+    const double progress = ref::getDouble(*this, pathAt(*this, autoGainProgress));
+    if (!clippingWatchArmed && progress >= clippingWatchFrom)
+        clippingWatchArmed = true;
+    switch (run.judge(progress))
+    {
+        case MeasurementRun::Verdict::waiting: return;
+        case MeasurementRun::Verdict::finished:
+        case MeasurementRun::Verdict::staleFinish:
+            if (ref::getInt(*this, pathAt(*this, autoGainResult)) != failedResult)
+                finish();
+            else
+                fail(clippingSeen ? juce::String() : juce::translate("No signal detected! Please repeat measurement."));
+            return;
+        case MeasurementRun::Verdict::timedOut: fail(measurementTimedOutText()); return;
+        case MeasurementRun::Verdict::invalidProgress: fail(invalidProgressText()); return;
+    }
+}
+
+void AutoGainComponent::refresh(juce::Value& value)
+{
+    const auto* path = pathOf(value);
+    if (path == nullptr || *path != pathAt(*this, autoGainClipping))
+        return;
+    if (!clippingWatchArmed || !getCountdown().isRunning())
+        return;
+    clippingSeen = true;
+    main.showWarning(juce::translate("Clipping detected! Please repeat measurement."));
+}
+
+void AutoGainComponent::report()
+{
+    if (onFinished)
+        onFinished();
+}
+
+// ---- main components ----
+
+MeasurementMainComponent::MeasurementMainComponent(ref::Identity& strip)
+    : ref::Identity(ref::PropertyPathList{ref::PropertyPath()}, &strip)
+{
+    addAndMakeVisible(infoBar);
+    infoBar.setMessage({}, InformationBar::MessageKind::plain);
+    infoBar.setVisible(true);
+}
+
+MeasurementMainComponent::~MeasurementMainComponent() = default;
+
+void MeasurementMainComponent::setMeasurement(std::unique_ptr<MeasurementComponent> component)
+{
+    measurement = std::move(component);
+    addAndMakeVisible(*measurement);
+    infoBar.toFront(false);
+    setSize(MeasurementComponent::width, MeasurementComponent::height);
+}
+
+void MeasurementMainComponent::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const int x = juce::jmin(barInset, w);
+    const int strip = juce::jmin(barStrip, h);
+    infoBar.setBounds(x, h - strip + (strip - barHeight) / 2, w - x, barHeight);
+    if (measurement != nullptr)
+        measurement->setBounds(getLocalBounds());
+}
+
+void MeasurementMainComponent::showWarning(const juce::String& text)
+{
+    infoBar.setMessage(text, InformationBar::MessageKind::warning);
+}
+
+DenoiseMainComponent::DenoiseMainComponent(ref::Identity& strip, std::function<void(bool)> onFinished,
+                                           const MillisecondClock& clock)
+    : MeasurementMainComponent(strip)
+{
+    setMeasurement(std::make_unique<DenoiseComponent>(*this, std::move(onFinished), clock));
+}
+
+AutoGainMainComponent::AutoGainMainComponent(ref::Identity& strip, std::function<void()> onFinished,
+                                             const MillisecondClock& clock)
+    : MeasurementMainComponent(strip)
+{
+    setMeasurement(std::make_unique<AutoGainComponent>(*this, std::move(onFinished), clock));
+}
+
+void AutoGainMainComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(palette::windowBackground));
+}
+} // namespace varnel::component::pello
