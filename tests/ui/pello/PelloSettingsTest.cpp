@@ -265,6 +265,19 @@ TEST_F(PelloSettingsTest, OneSectionAtATimeOpensAndTheOpenOneClosesAgain)
     EXPECT_EQ(open, 473 - 2 * SettingsComponent::headerHeight) << "the open section takes all but the headers";
 }
 
+TEST_F(PelloSettingsTest, AClickOnAHeaderOpensItsSectionAfterTheChangeMessage)
+{
+    openPage();
+    auto& s = openSettings();
+    auto& header = s.getHeader(SettingsSection::leds);
+    header.mouseUp(mouseEventAt(header));
+    EXPECT_EQ(s.openSection(), SettingsSection::filler) << "the change message is delivered later";
+    EXPECT_TRUE(pumpUntil([&] { return s.openSection() == SettingsSection::leds; }, 2000));
+
+    auto& filler = s.getHeader(SettingsSection::filler);
+    EXPECT_EQ(filler.getHeight(), 0) << "the filler has no header to click";
+}
+
 TEST_F(PelloSettingsTest, TheCustomButtonHeaderCarriesItsIconRightOfItsName)
 {
     openPage();
