@@ -81,7 +81,7 @@ private:
     void resetPelloLedColours();
     void advancePelloStatus();
     void advanceMarskStatus(std::uint64_t nowMs);
-    void advanceMarskLevels();
+    void advanceMarskLevels(std::uint64_t nowMs);
     AfterWrite runPelloCommand(std::uint16_t command);
     void setMarskVersionBytes();
 
@@ -95,6 +95,7 @@ private:
     int calibrationKind[2] = {0, 0};
     int calibrationReadsLeft[2] = {0, 0};
     std::uint64_t calibrationStartedAt[2] = {0, 0};
+    std::uint64_t cleanSignalUntil[2] = {0, 0}; // no clipping of the moving meters before this
 };
 
 std::uint16_t dfuProductId(Model model);
