@@ -67,6 +67,8 @@ constexpr std::size_t auxConnected = 0, mobileStatus = 6;
 constexpr std::uint8_t mobileConnected = 1;
 constexpr std::size_t versionBytes = 49;
 constexpr std::size_t clipCounts = 132; // uint32 per input
+// How long the user performs cleanly after a calibration command: a measurement's whole length.
+constexpr std::uint64_t kCleanSignalMs = 20000;
 } // namespace marsk
 
 void put16(std::vector<std::uint8_t>& bytes, std::size_t offset, int value)
@@ -348,7 +350,7 @@ std::vector<std::uint8_t> EmulatedDevice::read(std::uint16_t address, std::uint6
     else if (model == Model::marsk && address == marsk::status)
         advanceMarskStatus(nowMs);
     else if (model == Model::marsk && address == marsk::levels)
-        advanceMarskLevels();
+        advanceMarskLevels(nowMs);
     return messages.at(address);
 }
 
@@ -449,7 +451,7 @@ void EmulatedDevice::advanceMarskStatus(std::uint64_t nowMs)
     }
 }
 
-void EmulatedDevice::advanceMarskLevels()
+void EmulatedDevice::advanceMarskLevels(std::uint64_t nowMs)
 {
     auto& lv = messages[marsk::levels];
     // A signal too loud for the input while the device calibrates it.
@@ -465,9 +467,10 @@ void EmulatedDevice::advanceMarskLevels()
             put16(lv, at, meterCount(meterTick, static_cast<int>(at)));
     for (std::size_t at = 140; at < 148; at += 2)
         put16(lv, at, meterCount(meterTick, static_cast<int>(at)));
-    if (meterTick % 100 == 0)
+    // Now and then a peak clips an input, but not while the user performs for its calibration.
+    if (meterTick % 100 == 0 && nowMs >= cleanSignalUntil[0])
         put32(lv, marsk::clipCounts, get32(lv, marsk::clipCounts) + 1);
-    if (meterTick % 175 == 0)
+    if (meterTick % 175 == 0 && nowMs >= cleanSignalUntil[1])
         put32(lv, marsk::clipCounts + 4, get32(lv, marsk::clipCounts + 4) + 1);
 }
 
@@ -483,6 +486,7 @@ AfterWrite EmulatedDevice::write(std::uint16_t address, std::span<const std::uin
                 calibrationKind[input] = bytes[input];
                 calibrationReadsLeft[input] = measurementReads > 0 ? measurementReads : 50;
                 calibrationStartedAt[input] = nowMs;
+                cleanSignalUntil[input] = nowMs + marsk::kCleanSignalMs;
                 messages[marsk::status][marsk::calibrationStatus + input] = 0; // busy
             }
         return AfterWrite::nothing;

@@ -506,6 +506,29 @@ TEST_F(StandinFirmware, MarskCalibrationsAnswerAsScriptedOnTheBusClock)
     EXPECT_FALSE(bus.setCalibrationBehaviour(bus.plug({.model = Model::pello}), {})) << "a PELLO has none";
 }
 
+TEST_F(StandinFirmware, MovingMetersClipNoInputWhileTheUserPerformsForItsCalibration)
+{
+    std::uint64_t now = 5000;
+    bus.setClock([&now] { return now; });
+    int id = 0;
+    const auto h = plugAndOpen({.model = Model::marsk}, &id);
+    bus.setMetersMoving(id, true);
+    std::vector<std::uint8_t> event(64, 0);
+    event[0] = 1; // gain calibration of input 1
+    ASSERT_EQ(set(h, 0x010C, event).status, tusb::kStatusOk);
+    const auto clipsAfter = [&](int reads) {
+        std::vector<std::uint8_t> levels;
+        for (int i = 0; i < reads; ++i, now += 20)
+            levels = get(h, 0x0111, 192).bytes;
+        return std::pair{le16(levels, 132), le16(levels, 136)};
+    };
+    const auto [input1, input2] = clipsAfter(400); // 8 s
+    EXPECT_EQ(input1, 0);
+    EXPECT_GT(input2, 0) << "the other input clips now and then";
+    now += 20000;
+    EXPECT_GT(clipsAfter(200).first, 0) << "after the measurement's length";
+}
+
 TEST_F(StandinFirmware, MetersAndClipCountersMoveUnlessFrozen)
 {
     int id = 0;
