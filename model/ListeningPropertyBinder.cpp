@@ -17,12 +17,9 @@ ListeningPropertyBinder::ListeningPropertyBinder(PropertyPath path, Identity* ex
 {
 }
 
-ListeningPropertyBinder::~ListeningPropertyBinder()
-{
-    for (auto* property : properties)
-        if (property != nullptr)
-            property->getValue().removeListener(this);
-}
+// The watches' own values leave the leaves' value sources as they go: nothing
+// here touches a leaf, which may already be gone.
+ListeningPropertyBinder::~ListeningPropertyBinder() = default;
 
 void ListeningPropertyBinder::bind(PropertyInterface* property, std::size_t index)
 {
@@ -32,13 +29,22 @@ void ListeningPropertyBinder::bind(PropertyInterface* property, std::size_t inde
     if (properties.size() <= index)
         properties.resize(index + 1, nullptr);
 
-    // A listener left on a replaced leaf would call this binder after it is gone.
+    // A replaced leaf bound nowhere else stops calling this binder.
     if (auto* replaced = properties[index]; replaced != nullptr && !isBoundElsewhere(replaced, index))
-        replaced->getValue().removeListener(this);
+        std::erase_if(watches, [replaced](const Watch& watch) { return watch.property == replaced; });
 
     properties[index] = property;
-    if (property != nullptr)
-        property->getValue().addListener(this); // a listener list never holds one listener twice
+    if (property == nullptr)
+        return;
+    const bool watched = std::any_of(watches.begin(), watches.end(),
+                                     [property](const Watch& watch) { return watch.property == property; });
+    if (!watched)
+    {
+        auto value = std::make_unique<juce::Value>();
+        value->referTo(property->getValue()); // before listening: referTo tells the listeners
+        value->addListener(this);
+        watches.push_back({property, std::move(value)});
+    }
 }
 
 bool ListeningPropertyBinder::isBoundElsewhere(const PropertyInterface* property, std::size_t exceptIndex) const

@@ -5,6 +5,7 @@
 
 #include "model/Identity.h"
 
+#include <memory>
 #include <vector>
 
 namespace varnel::ref
@@ -15,7 +16,8 @@ class ListeningPropertyBinder : public PropertyBinder, public juce::Value::Liste
 public:
     explicit ListeningPropertyBinder(PropertyPathList pathsToUse, Identity* explicitParent = nullptr);
     explicit ListeningPropertyBinder(PropertyPath path, Identity* explicitParent = nullptr);
-    // Detaches from every bound leaf: the leaves must outlive the binder.
+    // Listens through values of its own that refer to the leaves' values, so
+    // it can be destroyed before or after the leaves.
     ~ListeningPropertyBinder() override;
 
     // Stores the leaf at its index and listens to it. A different leaf bound
@@ -44,6 +46,14 @@ private:
     bool isBoundElsewhere(const PropertyInterface* property, std::size_t exceptIndex) const;
 
     std::vector<PropertyInterface*> properties;
+    // One listened value per distinct bound leaf, so a change calls the
+    // binder once even when the leaf is bound at several indices.
+    struct Watch
+    {
+        PropertyInterface* property;
+        std::unique_ptr<juce::Value> value;
+    };
+    std::vector<Watch> watches;
 };
 
 // Read and write bound leaves by the path as written in the binder; the
