@@ -113,8 +113,8 @@ smoke_test() {
   [ "$colours" -gt 1 ]
 }
 
-# The update path and the preset files: the loopback update server runs here, on the Linux side,
-# and the Windows test program finds it through the folder it serves from.
+# The update path: the loopback update server runs here, on the Linux side, and the Windows
+# test program finds it through the folder it serves from.
 update_tests() {
   local folder="$build_abs/update-server" log="$build_abs/update_wine_tests.log" server rc=0
   rm -rf "$folder"
@@ -142,7 +142,7 @@ if [ -f "$bin_dir/device_wine_tests.exe" ]; then
     "$(winpath "$bin_dir/device_wine_tests.exe")"
 fi
 if [ -f "$bin_dir/update_wine_tests.exe" ]; then
-  check "update path and presets" update_tests
+  check "update path" update_tests
 fi
 check "VARNEL KORVANE smoke test" smoke_test
 

@@ -8,8 +8,9 @@ namespace varnel::update
 {
 struct UpdateLimits
 {
-    // A query answer: one small JSON object.
-    TransferLimits query{5000, 15000, 30000, 64 * 1024, 5};
+    // A query answer: one small JSON object. The check waits for it on the
+    // message thread, so its whole time is kept short.
+    TransferLimits query{5000, 10000, 15000, 64 * 1024, 5};
     // The download answer: a short page with the file link.
     TransferLimits downloadAnswer{5000, 15000, 30000, 256 * 1024, 5};
     // A DFU firmware file of the interfaces: a few hundred kilobytes.

@@ -54,10 +54,9 @@ TEST(BindingLifetime, AWidgetWhoseLeafWentFirstGoesQuietly)
          }},
         {"knob",
          [&] {
-             return std::make_unique<component::Knob>(varnel::tooltips::noTooltip, path, component::MultiRes(), 0.0,
-                                                      60.0, 27.0f, 2.7f, -141.0f, 141.0f, true,
-                                                      component::regularFont(15.0f), component::Knob::Formatter(), "",
-                                                      component::Knob::Transform());
+             return std::make_unique<component::Knob>(
+                 varnel::tooltips::noTooltip, path, component::MultiRes(), 0.0, 60.0, 27.0f, 2.7f, -141.0f, 141.0f,
+                 true, component::regularFont(15.0f), component::Knob::Formatter(), "", component::Knob::Transform());
          }},
         {"label",
          [&] {

@@ -5,6 +5,7 @@
 
 #include "UpdateTestServer.h"
 #include "UpdateTestSupport.h"
+#include "app/UserFolders.h"
 #include "app/toolkit/KVLookAndFeel.h"
 #include "app/update/Md5.h"
 #include "app/update/RemoteUpdateWindow.h"
@@ -185,7 +186,7 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
          component::UpdateComponentNoUpdates::checkFailedTitle},
     };
 
-    const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    [[maybe_unused]] const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -258,10 +259,22 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         EXPECT_EQ(actions.quits, 0);
         EXPECT_TRUE(nothingFlashed());
         EXPECT_FALSE(privateInstallerFile().exists());
-        // (The desktop libraries under the windows keep caches of their own.)
+        // The program's own folders hold nothing new but in the download folder;
+        // on Linux nothing new anywhere in the (temporary) home either, but for
+        // the caches of the desktop libraries under the windows.
+        juce::Array<juce::File> written;
+        for (const auto& folder : {userDocumentsFolder(), publicDocumentsFolder(),
+                                   privateInstallerFile().getParentDirectory().getParentDirectory()})
+            if (folder != juce::File())
+                written.addArray(folder.findChildFiles(juce::File::findFiles, true));
+#if !defined(_WIN32)
         const auto desktopCaches = home.getChildFile(".cache");
         for (const auto& file : home.findChildFiles(juce::File::findFiles, true))
-            if (file.getLastModificationTime() > before && !file.isAChildOf(desktopCaches))
+            if (!file.isAChildOf(desktopCaches))
+                written.add(file);
+#endif
+        for (const auto& file : written)
+            if (file.getLastModificationTime() > before)
                 EXPECT_TRUE(file.isAChildOf(downloadFolder())) << file.getFullPathName();
         EXPECT_TRUE(downloadFolder().findChildFiles(juce::File::findFiles, true).isEmpty())
             << "nothing half-written or refused stays";
