@@ -56,7 +56,7 @@ private:
 
     void timerCallback() override
     {
-        std::erase_if(transfers, [](const std::unique_ptr<Transfer>& transfer) { return transfer->poll(); });
+        std::erase_if(transfers, [](const std::unique_ptr<Transfer>& transfer) { return transfer->hasEnded(); });
         if (transfers.empty())
             stopTimer();
     }
@@ -96,7 +96,18 @@ bool Transfer::poll()
     if (at - startedAt.load() > static_cast<juce::uint32>(limits.deadlineMs)
         || at - lastActivity.load() > static_cast<juce::uint32>(limits.stallTimeoutMs))
         stopWith(TransferError::timedOut);
-    return finished.load();
+    // A stopped transfer's outcome is known even while a blocking call of the
+    // system's HTTP client still holds its thread.
+    return finished.load() || stopped();
+}
+
+TransferResult Transfer::getResult() const
+{
+    if (finished.load())
+        return result;
+    TransferResult stoppedResult;
+    stoppedResult.error = stopped() ? stopReason.load() : TransferError::cancelled;
+    return stoppedResult;
 }
 
 void Transfer::cancel()
@@ -117,11 +128,13 @@ void Transfer::stopWith(TransferError reason)
 TransferResult Transfer::fetch(const juce::String& address, const juce::String& extraHeaders,
                                const juce::String& siteRoot, const TransferLimits& limits)
 {
-    Transfer transfer(address, extraHeaders, siteRoot, limits);
-    transfer.start();
-    while (!transfer.poll())
-        transfer.waitForThreadToExit(20);
-    return transfer.getResult();
+    auto transfer = std::make_unique<Transfer>(address, extraHeaders, siteRoot, limits);
+    transfer->start();
+    while (!transfer->poll())
+        transfer->waitForThreadToExit(20);
+    auto reply = transfer->getResult();
+    retire(std::move(transfer));
+    return reply;
 }
 
 void Transfer::retire(std::unique_ptr<Transfer> transfer)
@@ -129,7 +142,7 @@ void Transfer::retire(std::unique_ptr<Transfer> transfer)
     if (transfer == nullptr)
         return;
     transfer->cancel();
-    if (!transfer->poll())
+    if (!transfer->hasEnded() && juce::MessageManager::existsAndIsCurrentThread())
         RetiredTransfers::keep(std::move(transfer));
 }
 

@@ -61,22 +61,28 @@ public:
 
     void start();
     // Enforces the time limits (a transfer past one is cancelled as timed
-    // out); true once the transfer has ended and its result may be read.
+    // out); true once the outcome is known: the transfer has ended, or it was
+    // stopped (its thread may then still be winding down, see retire).
     bool poll();
     // Ends the transfer as cancelled, at any moment; safe from any thread.
     void cancel();
+    // True once the transfer's thread is done with everything it touches.
+    bool hasEnded() const noexcept { return finished.load(); }
 
     juce::int64 getBytesReceived() const noexcept { return received.load(); }
     // The announced length of the answer; -1 while unknown.
     juce::int64 getAnnouncedLength() const noexcept { return announced.load(); }
-    const TransferResult& getResult() const noexcept { return result; }
+    // The outcome, once poll() returned true: the whole result when the
+    // transfer has ended, else only why it was stopped.
+    TransferResult getResult() const;
 
     // A whole transfer for a caller that waits for it (the update queries).
     static TransferResult fetch(const juce::String& address, const juce::String& extraHeaders,
                                 const juce::String& siteRoot, const TransferLimits& limits);
 
     // Cancels the transfer and lets it end on its own thread: the message
-    // thread never waits for a connection to wind down. Message thread only.
+    // thread never waits for a connection to wind down (off the message
+    // thread the transfer is simply deleted, which waits).
     static void retire(std::unique_ptr<Transfer> transfer);
 
 private:

@@ -246,7 +246,7 @@ void UpdateComponentUpdateAvailable::downloadTick()
     }
 
     const auto reply = transfer->getResult();
-    transfer.reset(); // its thread has ended
+    retireTransfer(); // a stopped one may still be winding down
     if (step == Step::answer)
         answerArrived(reply);
     else

@@ -274,9 +274,16 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
                 written.add(file);
 #endif
         for (const auto& file : written)
+        {
             if (file.getLastModificationTime() > before)
+            {
                 EXPECT_TRUE(file.isAChildOf(downloadFolder())) << file.getFullPathName();
-        EXPECT_TRUE(downloadFolder().findChildFiles(juce::File::findFiles, true).isEmpty())
+            }
+        }
+        // A transfer stopped while the system's HTTP client blocked it cleans up
+        // when that call returns.
+        EXPECT_TRUE(testing::pumpUntil(
+            [] { return downloadFolder().findChildFiles(juce::File::findFiles, true).isEmpty(); }, 3000))
             << "nothing half-written or refused stays";
 
         for (const auto& entry : entries)

@@ -60,7 +60,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def hostile(self, behaviour, path, body):
         if behaviour == 'stall':
-            time.sleep(120)
+            time.sleep(30)
             return
         if behaviour == 'redirect':
             self.send_response(302)
