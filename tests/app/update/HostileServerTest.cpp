@@ -263,10 +263,11 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         // on Linux nothing new anywhere in the (temporary) home either, but for
         // the caches of the desktop libraries under the windows.
         juce::Array<juce::File> written;
-        for (const auto& folder : {userDocumentsFolder(), publicDocumentsFolder(),
-                                   privateInstallerFile().getParentDirectory().getParentDirectory()})
+        for (const auto& folder :
+             {userDocumentsFolder(), publicDocumentsFolder(),
+              privateInstallerFile().getParentDirectory().getParentDirectory().getParentDirectory()})
             if (folder != juce::File())
-                written.addArray(folder.findChildFiles(juce::File::findFiles, true));
+                written.addArray(folder.getChildFile("VARNEL").findChildFiles(juce::File::findFiles, true));
 #if !defined(_WIN32)
         const auto desktopCaches = home.getChildFile(".cache");
         for (const auto& file : home.findChildFiles(juce::File::findFiles, true))

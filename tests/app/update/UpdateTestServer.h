@@ -75,7 +75,7 @@ public:
     {
         truncated,  // announces more bytes than it sends, then closes
         stall,      // accepts the request and never answers
-        trickle,    // announces the body, then sends a byte every 200 ms
+        trickle,    // announces the body, then sends a byte every 200 ms for 4 s
         endless,    // no length, bytes without end until the client goes
         chunked,    // chunked pieces of the body without end, no length
         hugeLength, // announces a petabyte, sends a few bytes, closes

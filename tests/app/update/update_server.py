@@ -89,7 +89,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if behaviour == 'truncated':
             self.wfile.write(body)
         elif behaviour == 'trickle':
-            for at in range(len(body)):
+            # For 4 s at most: long past the tests' deadline, short enough that a
+            # client whose HTTP library cannot abort a read gets its answer soon.
+            for at in range(min(len(body), 20)):
                 self.wfile.write(body[at:at + 1])
                 self.wfile.flush()
                 time.sleep(0.2)
