@@ -65,10 +65,20 @@ PropertyInterface* ListeningPropertyBinder::findProperty(const PropertyPath& pat
     return nullptr;
 }
 
+const juce::Value* ListeningPropertyBinder::watchedValue(const PropertyInterface* property) const
+{
+    // Found by the pointer alone: the leaf itself may be gone by now.
+    for (const auto& watch : watches)
+        if (watch.property == property)
+            return watch.value.get();
+    return nullptr;
+}
+
 int ListeningPropertyBinder::indexOf(const juce::Value& value) const
 {
     for (std::size_t i = 0; i < properties.size(); ++i)
-        if (properties[i] != nullptr && properties[i]->getValue().refersToSameSourceAs(value))
+        if (const auto* watched = watchedValue(properties[i]);
+            watched != nullptr && watched->refersToSameSourceAs(value))
             return static_cast<int>(i);
     return -1;
 }
@@ -85,7 +95,8 @@ juce::var ListeningPropertyBinder::boundValue(std::size_t index) const
 {
     if (index >= properties.size() || properties[index] == nullptr)
         return {};
-    return properties[index]->getValue().getValue();
+    const auto* watched = watchedValue(properties[index]);
+    return watched != nullptr ? watched->getValue() : juce::var();
 }
 
 double ListeningPropertyBinder::valueAsDouble(std::size_t index) const

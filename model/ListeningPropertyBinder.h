@@ -34,7 +34,8 @@ public:
     // The path at indexOf(value); null when there is none.
     const PropertyPath* pathOf(const juce::Value& value) const;
 
-    // The bound value at an index; zero when nothing is bound there.
+    // The bound value at an index; zero when nothing is bound there. Read
+    // through the binder's own values: safe after the leaf is gone.
     double valueAsDouble(std::size_t index) const;
     bool valueAsBool(std::size_t index) const;
     int valueAsInt(std::size_t index) const;
@@ -43,6 +44,8 @@ public:
 
 private:
     juce::var boundValue(std::size_t index) const;
+    // The binder's own value referring to the leaf's; null for no leaf.
+    const juce::Value* watchedValue(const PropertyInterface* property) const;
     bool isBoundElsewhere(const PropertyInterface* property, std::size_t exceptIndex) const;
 
     std::vector<PropertyInterface*> properties;
