@@ -2,6 +2,7 @@
 
 #include "app/Folders.h"
 #include "app/UserFolders.h"
+#include "app/UserTextFile.h"
 
 #include <atomic>
 #include <mutex>
@@ -29,14 +30,9 @@ thread_local bool buildingStoreOnThisThread = false;
 
 // Reads the complete <VALUE .../> entries of a settings file that does not
 // parse as a whole (typically one that was cut off while being written).
-juce::StringPairArray salvageEntries(const juce::File& file)
+juce::StringPairArray salvageEntries(const juce::String& text)
 {
-    juce::MemoryBlock bytes;
     juce::StringPairArray entries;
-    if (!file.loadFileAsData(bytes))
-        return entries;
-
-    const auto text = juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getSize()));
     for (int start = text.indexOf("<VALUE"); start >= 0; start = text.indexOf(start + 1, "<VALUE"))
     {
         const int next = text.indexOf(start + 1, "<VALUE");
@@ -96,16 +92,28 @@ ApplicationSettings::Recovery ApplicationSettings::recoverDamagedFile(const juce
     if (!file.existsAsFile() || file.getSize() == 0)
         return recovery;
 
-    const bool tooBig = file.getSize() > largestReadableFile;
-    if (!tooBig)
+    // The framework's XML reader trusts its text: only UTF-8 text of a sane
+    // size reaches it. Other bytes are damaged; their entries are salvaged
+    // from the bytes read one character each (as Windows-1252), a form that
+    // is always well-formed text.
+    juce::MemoryBlock bytes;
+    if (file.getSize() <= largestReadableFile && file.loadFileAsData(bytes)
+        && static_cast<juce::int64>(bytes.getSize()) <= largestReadableFile)
     {
-        auto probeOptions = options;
-        probeOptions.doNotSave = true;
-        probeOptions.millisecondsBeforeSaving = -1;
-        juce::PropertiesFile probe(file, probeOptions);
-        if (probe.isValidFile())
-            return recovery;
-        recovery.salvaged = salvageEntries(file);
+        if (const auto text = textFromBytes(bytes.getData(), bytes.getSize()))
+        {
+            auto probeOptions = options;
+            probeOptions.doNotSave = true;
+            probeOptions.millisecondsBeforeSaving = -1;
+            juce::PropertiesFile probe(file, probeOptions);
+            if (probe.isValidFile())
+                return recovery;
+            recovery.salvaged = salvageEntries(*text);
+        }
+        else if (const auto salvageable = textFromBytes(bytes.getData(), bytes.getSize(), OtherBytes::windows1252))
+        {
+            recovery.salvaged = salvageEntries(*salvageable);
+        }
     }
 
     recovery.fileWasDamaged = true;

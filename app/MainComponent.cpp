@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/Palette.h"
+#include "app/update/RemoteUpdateWindow.h"
 
 #include <chrono>
 #include <thread>
@@ -71,6 +72,9 @@ MainComponent::MainComponent(MainWindow* window, Services servicesToUse)
 
 MainComponent::~MainComponent()
 {
+    // An update window may still drive a device (a flashing thread): it goes,
+    // and waits for that thread, before the page and the devices do.
+    update::closeUpdateWindows();
     stopUsbDetection();
     if (page != nullptr)
         removeChildComponent(&page->component());

@@ -4,6 +4,7 @@
 #include "app/Folders.h"
 #include "app/SettingsKeys.h"
 #include "app/UserFolders.h"
+#include "app/UserTextFile.h"
 
 #include <limits>
 #include <vector>
@@ -136,7 +137,10 @@ juce::String readTooltipFile(const juce::File& file)
             size += back;
     }
 
-    return juce::String::createStringFromData(bytes.getData(), static_cast<int>(size));
+    // Read as the framework reads a text file, but with a strict check of the
+    // UTF-8 form: a damaged sequence makes it Windows-1252 text, never
+    // something a reader of UTF-8 could run past.
+    return textFromBytes(bytes.getData(), size, OtherBytes::windows1252).value_or(juce::String());
 }
 
 TooltipStore::TooltipStore() : settingsPrefix(keys::general) {}

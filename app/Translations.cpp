@@ -1,11 +1,15 @@
 #include "app/Translations.h"
 
 #include "app/Folders.h"
+#include "app/UserTextFile.h"
 
 namespace varnel
 {
 namespace
 {
+// Translation files hold a few hundred short entries; anything far larger is not one.
+constexpr juce::int64 largestTranslationFile = 4 * 1024 * 1024;
+
 // The first double quote at or after `start` that does not follow a backslash, or the line's
 // length: the framework's translation parser searches its lines this way.
 int findEntryQuote(const juce::String& line, int start)
@@ -59,8 +63,12 @@ bool installTranslations(const juce::File& file)
 {
     if (file == juce::File() || !file.existsAsFile())
         return false;
-    juce::LocalisedStrings::setCurrentMappings(
-        new juce::LocalisedStrings(withoutUnterminatedEntries(file.loadFileAsString()), false));
+    // Read as the framework reads a text file, with a strict check of the
+    // UTF-8 form first; a file far too large is no translation.
+    const auto text = readUserTextFile(file, largestTranslationFile, OtherBytes::windows1252);
+    if (!text)
+        return false;
+    juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(withoutUnterminatedEntries(*text), false));
     return true;
 }
 } // namespace varnel

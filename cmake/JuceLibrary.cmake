@@ -1,4 +1,4 @@
-# JUCE's six modules, compiled once into one static library that the program,
+# JUCE's seven modules, compiled once into one static library that the program,
 # the tests and the benchmarks share.
 find_package(JUCE 7.0.5 CONFIG REQUIRED)
 
@@ -6,11 +6,12 @@ add_library(varnel_juce STATIC)
 target_link_libraries(varnel_juce
   PRIVATE
     juce::juce_core juce::juce_events juce::juce_data_structures
-    juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra
+    juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra juce::juce_cryptography
   PUBLIC
     juce::juce_recommended_config_flags)
 
-set(_juce_modules juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra)
+set(_juce_modules juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
+                  juce_cryptography)
 foreach(module IN LISTS _juce_modules)
   get_target_property(_inc juce::${module} INTERFACE_INCLUDE_DIRECTORIES)
   if(_inc)

@@ -34,12 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     namespace update = varnel::update;
     const auto path = varnel::fuzz::temporaryHome().write("answer.txt", {data, size});
     const juce::File answerFile(juce::String(path.string()));
-    const juce::URL answerUrl(answerFile);
     const juce::String site = update::baseUrl;
 
-    update::UpdateChecker checker("5.2.1", "2.2.4", site);
     update::UpdateInfo answer;
-    if (checker.queryServer(answerUrl, answer))
+    if (update::UpdateChecker::readAnswer(juce::MemoryBlock(data, size), answer))
     {
         update::UpdateChecker::isNewerVersion("5.2.1", answer.version);
         update::UpdateChecker::isNewerVersion(answer.version, "2.2.4");

@@ -17,12 +17,9 @@ ListeningPropertyBinder::ListeningPropertyBinder(PropertyPath path, Identity* ex
 {
 }
 
-ListeningPropertyBinder::~ListeningPropertyBinder()
-{
-    for (auto* property : properties)
-        if (property != nullptr)
-            property->getValue().removeListener(this);
-}
+// The watches' own values leave the leaves' value sources as they go: nothing
+// here touches a leaf, which may already be gone.
+ListeningPropertyBinder::~ListeningPropertyBinder() = default;
 
 void ListeningPropertyBinder::bind(PropertyInterface* property, std::size_t index)
 {
@@ -32,13 +29,22 @@ void ListeningPropertyBinder::bind(PropertyInterface* property, std::size_t inde
     if (properties.size() <= index)
         properties.resize(index + 1, nullptr);
 
-    // A listener left on a replaced leaf would call this binder after it is gone.
+    // A replaced leaf bound nowhere else stops calling this binder.
     if (auto* replaced = properties[index]; replaced != nullptr && !isBoundElsewhere(replaced, index))
-        replaced->getValue().removeListener(this);
+        std::erase_if(watches, [replaced](const Watch& watch) { return watch.property == replaced; });
 
     properties[index] = property;
-    if (property != nullptr)
-        property->getValue().addListener(this); // a listener list never holds one listener twice
+    if (property == nullptr)
+        return;
+    const bool watched = std::any_of(watches.begin(), watches.end(),
+                                     [property](const Watch& watch) { return watch.property == property; });
+    if (!watched)
+    {
+        auto value = std::make_unique<juce::Value>();
+        value->referTo(property->getValue()); // before listening: referTo tells the listeners
+        value->addListener(this);
+        watches.push_back({property, std::move(value)});
+    }
 }
 
 bool ListeningPropertyBinder::isBoundElsewhere(const PropertyInterface* property, std::size_t exceptIndex) const
@@ -59,10 +65,20 @@ PropertyInterface* ListeningPropertyBinder::findProperty(const PropertyPath& pat
     return nullptr;
 }
 
+const juce::Value* ListeningPropertyBinder::watchedValue(const PropertyInterface* property) const
+{
+    // Found by the pointer alone: the leaf itself may be gone by now.
+    for (const auto& watch : watches)
+        if (watch.property == property)
+            return watch.value.get();
+    return nullptr;
+}
+
 int ListeningPropertyBinder::indexOf(const juce::Value& value) const
 {
     for (std::size_t i = 0; i < properties.size(); ++i)
-        if (properties[i] != nullptr && properties[i]->getValue().refersToSameSourceAs(value))
+        if (const auto* watched = watchedValue(properties[i]);
+            watched != nullptr && watched->refersToSameSourceAs(value))
             return static_cast<int>(i);
     return -1;
 }
@@ -79,7 +95,8 @@ juce::var ListeningPropertyBinder::boundValue(std::size_t index) const
 {
     if (index >= properties.size() || properties[index] == nullptr)
         return {};
-    return properties[index]->getValue().getValue();
+    const auto* watched = watchedValue(properties[index]);
+    return watched != nullptr ? watched->getValue() : juce::var();
 }
 
 double ListeningPropertyBinder::valueAsDouble(std::size_t index) const

@@ -5,6 +5,7 @@
 
 #include "model/Identity.h"
 
+#include <memory>
 #include <vector>
 
 namespace varnel::ref
@@ -15,7 +16,8 @@ class ListeningPropertyBinder : public PropertyBinder, public juce::Value::Liste
 public:
     explicit ListeningPropertyBinder(PropertyPathList pathsToUse, Identity* explicitParent = nullptr);
     explicit ListeningPropertyBinder(PropertyPath path, Identity* explicitParent = nullptr);
-    // Detaches from every bound leaf: the leaves must outlive the binder.
+    // Listens through values of its own that refer to the leaves' values, so
+    // it can be destroyed before or after the leaves.
     ~ListeningPropertyBinder() override;
 
     // Stores the leaf at its index and listens to it. A different leaf bound
@@ -32,7 +34,8 @@ public:
     // The path at indexOf(value); null when there is none.
     const PropertyPath* pathOf(const juce::Value& value) const;
 
-    // The bound value at an index; zero when nothing is bound there.
+    // The bound value at an index; zero when nothing is bound there. Read
+    // through the binder's own values: safe after the leaf is gone.
     double valueAsDouble(std::size_t index) const;
     bool valueAsBool(std::size_t index) const;
     int valueAsInt(std::size_t index) const;
@@ -41,9 +44,19 @@ public:
 
 private:
     juce::var boundValue(std::size_t index) const;
+    // The binder's own value referring to the leaf's; null for no leaf.
+    const juce::Value* watchedValue(const PropertyInterface* property) const;
     bool isBoundElsewhere(const PropertyInterface* property, std::size_t exceptIndex) const;
 
     std::vector<PropertyInterface*> properties;
+    // One listened value per distinct bound leaf, so a change calls the
+    // binder once even when the leaf is bound at several indices.
+    struct Watch
+    {
+        PropertyInterface* property;
+        std::unique_ptr<juce::Value> value;
+    };
+    std::vector<Watch> watches;
 };
 
 // Read and write bound leaves by the path as written in the binder; the

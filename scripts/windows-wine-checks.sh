@@ -113,6 +113,26 @@ smoke_test() {
   [ "$colours" -gt 1 ]
 }
 
+# The update path: the loopback update server runs here, on the Linux side, and the Windows
+# test program finds it through the folder it serves from.
+update_tests() {
+  local folder="$build_abs/update-server" log="$build_abs/update_wine_tests.log" server rc=0
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  python3 tests/app/update/update_server.py "$folder" &
+  server=$!
+  for _ in $(seq 100); do
+    [ -f "$folder/port" ] && break
+    sleep 0.1
+  done
+  run_env=(VARNEL_TEST_UPDATE_SERVER_FOLDER="$(winpath "$folder")")
+  run_to_exit "$log" 600000 "$(winpath "$bin_dir/update_wine_tests.exe")" || rc=1
+  run_env=()
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  return $rc
+}
+
 check "installer tools" tools_tests
 if [ -f "$bin_dir/platform_wine_tests.exe" ]; then
   check "platform layer" platform_tests
@@ -120,6 +140,9 @@ fi
 if [ -f "$bin_dir/device_wine_tests.exe" ]; then
   check "device layer" run_to_exit "$build_abs/device_wine_tests.log" 300000 \
     "$(winpath "$bin_dir/device_wine_tests.exe")"
+fi
+if [ -f "$bin_dir/update_wine_tests.exe" ]; then
+  check "update path" update_tests
 fi
 check "VARNEL KORVANE smoke test" smoke_test
 

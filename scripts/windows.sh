@@ -4,6 +4,7 @@
 # fresh Wine prefix under a virtual display:
 #   - the installer tools' tests,
 #   - the Windows platform layer's tests,
+#   - the update path's tests (against the loopback update server),
 #   - a smoke test of the main program.
 #
 # Environment:

@@ -20,11 +20,9 @@ ComboBox::ComboBox(ref::PropertyPathList paths, const OptionList& optionTable, b
     onChange = [this] { applySelection(); };
 }
 
-ComboBox::~ComboBox()
-{
-    if (boundProperty != nullptr)
-        boundProperty->getValue().removeListener(&listener);
-}
+// The bound value is the combo box's own: it leaves the leaf's value source
+// as it goes, whether the leaf is still there or not.
+ComboBox::~ComboBox() = default;
 
 void ComboBox::setOptions(const OptionList& newOptions)
 {
@@ -48,13 +46,14 @@ void ComboBox::bind(ref::PropertyInterface* property, std::size_t index)
 {
     if (index != 0)
         return;
-    if (boundProperty != nullptr)
-        boundProperty->getValue().removeListener(&listener);
+    boundValue.removeListener(&listener);
+    boundValue.referTo(juce::Value()); // away from a replaced leaf
     boundProperty = property;
     if (boundProperty == nullptr)
         return;
-    boundProperty->getValue().addListener(&listener);
-    showValue(boundProperty->getValue().getValue());
+    boundValue.referTo(boundProperty->getValue());
+    boundValue.addListener(&listener);
+    showValue(boundValue.getValue());
 }
 
 void ComboBox::Listener::valueChanged(juce::Value& value)
@@ -76,7 +75,7 @@ void ComboBox::applySelection()
     if (boundProperty == nullptr || updating)
         return;
     updating = true;
-    boundProperty->getValue().setValue(juce::var(getSelectedId() - 1));
+    boundValue.setValue(juce::var(getSelectedId() - 1));
     updating = false;
 }
 

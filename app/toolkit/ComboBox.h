@@ -57,7 +57,8 @@ private:
 
     ref::PropertyInterface* boundProperty = nullptr;
     Listener listener{*this};
-    bool updating = false; // set while the box writes or shows the leaf's value
+    juce::Value boundValue; // refers to the leaf's value while one is bound
+    bool updating = false;  // set while the box writes or shows the leaf's value
     bool anyIcon = false;
     int widestIcon = 0;
     OptionList options;

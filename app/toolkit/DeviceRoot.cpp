@@ -18,11 +18,14 @@ void DeviceRoot::removeTickListener(Distributor::Listener* listener)
     const auto index = static_cast<std::size_t>(found - tickListeners.begin());
     tickListeners.erase(found);
 
-    // Keep a running round on the same listeners.
-    if (index < roundPosition)
-        --roundPosition;
-    if (index < roundEnd)
-        --roundEnd;
+    // Keep every running round, nested ones and those they interrupted, on the same listeners.
+    for (auto* round : runningRounds)
+    {
+        if (index < round->position)
+            --round->position;
+        if (index < round->end)
+            --round->end;
+    }
 }
 
 void DeviceRoot::notifyTickListeners()
@@ -30,15 +33,15 @@ void DeviceRoot::notifyTickListeners()
     // A listener may delete graphs (and with them listeners, whose memory a
     // new listener may take at once) while it runs: the round walks the live
     // list by position, which removals keep up to date.
-    const auto outerPosition = roundPosition;
-    const auto outerEnd = roundEnd;
+    Round round{0, tickListeners.size()};
+    runningRounds.push_back(&round);
+    struct Registration
+    {
+        std::vector<Round*>& rounds;
+        ~Registration() { rounds.pop_back(); } // rounds end innermost first
+    } registration{runningRounds};
 
-    roundPosition = 0;
-    roundEnd = tickListeners.size();
-    while (roundPosition < roundEnd)
-        tickListeners[roundPosition++]->onTick();
-
-    roundPosition = outerPosition;
-    roundEnd = outerEnd;
+    while (round.position < round.end && round.position < tickListeners.size())
+        tickListeners[round.position++]->onTick();
 }
 } // namespace varnel::component

@@ -39,7 +39,9 @@ public:
 
     // Calls onTick of every listener in registration order. A listener that
     // removes itself or another one during the round is not called after its
-    // removal; one added during the round waits for the next tick.
+    // removal; one added during the round waits for the next tick. A listener
+    // may run a nested message loop in which another round runs: removals
+    // keep every running round on the live list.
     void notifyTickListeners();
 
     const std::vector<Distributor::Listener*>& getTickListeners() const noexcept { return tickListeners; }
@@ -48,9 +50,14 @@ protected:
     ~DeviceRoot() = default;
 
 private:
+    struct Round
+    {
+        std::size_t position = 0; // the next listener of the round
+        std::size_t end = 0;      // the listeners that were there when it began
+    };
+
     std::vector<Distributor::Listener*> tickListeners;
-    std::size_t roundPosition = 0; // the next listener of a running round
-    std::size_t roundEnd = 0;      // the listeners that were there when it began
+    std::vector<Round*> runningRounds; // innermost last; each lives on its caller's stack
 };
 
 // Keeps the page for the panels and windows a page creates.

@@ -1,5 +1,7 @@
 #include "app/toolkit/InvisibleVertSlider.h"
 
+#include "app/toolkit/LayoutHelpers.h"
+
 #include <cmath>
 
 namespace varnel::component
@@ -11,7 +13,7 @@ InvisibleVertSlider::InvisibleVertSlider(ref::PropertyPathList paths, double min
     setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     setSliderStyle(juce::Slider::LinearVertical);
     setRange(minimum, maximum, 0.0);
-    setValue(minimum, juce::sendNotificationAsync);
+    setValue(minimum, juce::dontSendNotification); // the start value is never written
 }
 
 juce::Rectangle<int> InvisibleVertSlider::adjustTrackBounds(juce::Rectangle<int> bounds) const
@@ -29,8 +31,11 @@ void InvisibleVertSlider::placeOnTrack(juce::Rectangle<int> track)
 
 juce::Rectangle<int> InvisibleVertSlider::thumbBounds() const
 {
+    const auto share = proportionInRange(getValue(), getMinimum(), getMaximum());
+    if (!share)
+        return {}; // no place on the track: nothing drawn, nothing to grab
+    const double p = *share;
     const int thumbH = thumbImage.getHeight();
-    const double p = (getValue() - getMinimum()) / (getMaximum() - getMinimum());
     const int travel = getHeight() - thumbH;
     // Nearest, halves to even.
     const int y = (travel - 1) - static_cast<int>(std::nearbyint(p * travel));
@@ -67,6 +72,8 @@ void InvisibleVertSlider::mouseUp(const juce::MouseEvent& event)
 
 void InvisibleVertSlider::paint(juce::Graphics& g)
 {
+    if (thumbBounds().isEmpty())
+        return;
     thumbImage.draw(g, physicalPixelScale(g), thumbBounds().toFloat(), MultiRes::logicalSizeCentred);
 }
 } // namespace varnel::component

@@ -29,7 +29,9 @@ Knob::Knob(tooltips::TooltipKey key, ref::PropertyPathList paths, MultiRes faceI
     setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     setSliderStyle(juce::Slider::RotaryVerticalDrag);
     setRange(minimum, maximum, 0.0);
-    setValue(minimum, juce::sendNotificationAsync);
+    // No notification: a change message arriving after the binding would
+    // write this start value into the leaf.
+    setValue(minimum, juce::dontSendNotification);
 
     if (withLabels)
         createLabels(valueFont, caption);
@@ -169,8 +171,9 @@ void HackyKnob::refresh(juce::Value& value)
     {
         if (userBusy)
             return;
+        // Shown without a notification: only the user's changes reach the leaf.
         const double x = value.getValue();
-        setValue(x, juce::sendNotificationAsync);
+        setValue(x, juce::dontSendNotification);
         updateText(x);
         return;
     }

@@ -16,7 +16,10 @@ Label::Label(ref::PropertyPathList paths, const juce::String& componentName, con
 void Label::bind(ref::PropertyInterface* property, std::size_t index)
 {
     if (index == 0 && property != nullptr)
-        getTextValue().referTo(property->getValue());
+    {
+        leafText.referTo(property->getValue());
+        leafBound = true;
+    }
     ListeningPropertyBinder::bind(property, index);
 }
 
@@ -47,10 +50,25 @@ void Label::valueChanged(juce::Value& value)
     if (index == visibilityIndex)
         setVisible(static_cast<bool>(value.getValue()));
 
-    // The text value is the leaf's: a device change must show at once, not
-    // at the next unrelated repaint. Listeners of the label are not told.
-    if (index == 0)
+    // A device change shows at once, without telling the label's listeners
+    // and without writing anything back; it becomes the label's last text,
+    // so a later text of the program equal to an earlier one is not taken
+    // for no change.
+    if (index == 0 && leafBound && !isBeingEdited()) // setText would throw the user's edit away
+    {
+        const juce::ScopedValueSetter<bool> showing(showingLeafText, true);
+        juce::Label::setText(leafText.toString(), juce::dontSendNotification);
         repaint();
+    }
+}
+
+void Label::textWasChanged()
+{
+    // The user's edits and the program's texts go to the leaf; what the leaf
+    // itself brought does not go back.
+    if (!leafBound || showingLeafText || leafText.toString() == getText())
+        return;
+    leafText.setValue(getText());
 }
 
 juce::TextEditor* Label::createEditorComponent()

@@ -1,7 +1,7 @@
 #pragma once
-// A text label bound to a tree leaf: its text value is the leaf's value, so
-// it shows the parameter and an edit writes the edited text into the leaf.
-// Further bound paths can switch the label's visibility.
+// A text label bound to a tree leaf: it shows the leaf's value, and an edit
+// or a text the program sets is written into the leaf. Further bound paths
+// can switch the label's visibility.
 
 #include "app/Tooltips.h"
 #include "model/ListeningPropertyBinder.h"
@@ -18,7 +18,7 @@ public:
     Label(ref::PropertyPathList paths, const juce::String& componentName, const juce::String& text, int justification,
           const juce::Font& font);
 
-    // Index 0: the text value refers to the leaf's value.
+    // Index 0: the leaf whose value the label shows and writes.
     void bind(ref::PropertyInterface* property, std::size_t index) override;
     // Calls the bindings-complete callback.
     void bindingsComplete() override;
@@ -37,12 +37,16 @@ public:
 
 protected:
     juce::TextEditor* createEditorComponent() override;
+    void textWasChanged() override;
 
 private:
     // One handler for the label's own text value and the bound leaves.
     void valueChanged(juce::Value& value) override;
 
     int visibilityIndex = -1;
+    juce::Value leafText; // refers to the leaf's value once bound
+    bool leafBound = false;
+    bool showingLeafText = false;
 };
 
 // A bound label that shows a tooltip while the mouse is over it.

@@ -90,4 +90,11 @@ juce::Rectangle<float> snapToPhysicalPixels(juce::Rectangle<float> r, float scal
     // A rectangle narrower than one device pixel holds no aligned one: keep it empty, not negative.
     return {left, top, juce::jmax(right - left, 0.0f), juce::jmax(bottom - top, 0.0f)};
 }
+
+std::optional<double> proportionInRange(double value, double start, double end)
+{
+    if (!std::isfinite(start) || !std::isfinite(end) || !(start < end) || std::isnan(value))
+        return std::nullopt;
+    return juce::jlimit(0.0, 1.0, (value - start) / (end - start));
+}
 } // namespace varnel::component

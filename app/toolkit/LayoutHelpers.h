@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace varnel::component
 {
 // (area x, area y, w, area height) with w = area height + max(text width,
@@ -36,4 +38,9 @@ juce::Rectangle<int> sizeLabelToText(juce::Label& label, juce::Point<int> topLef
 // The largest rectangle inside r whose edges lie on the device pixel grid of
 // the scale: left and top rounded up, right and bottom rounded down.
 juce::Rectangle<float> snapToPhysicalPixels(juce::Rectangle<float> r, float scale);
+
+// Where the value lies in the range, 0 at its start and 1 at its end, clamped
+// to that; none when the value is not a number or the range is empty or not
+// finite. Faders and meters draw nothing then.
+std::optional<double> proportionInRange(double value, double start, double end);
 } // namespace varnel::component

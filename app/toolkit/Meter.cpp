@@ -1,5 +1,7 @@
 #include "app/toolkit/Meter.h"
 
+#include "app/toolkit/LayoutHelpers.h"
+
 namespace varnel::component
 {
 Meter::Meter(ref::PropertyPathList paths, float minimumLevel, float maximumLevel, ImageButtonPictures images,
@@ -20,6 +22,8 @@ void Meter::refresh(juce::Value& value)
 
 juce::Rectangle<int> Meter::foregroundArea() const
 {
+    if (!proportionInRange(level, minimum, maximum))
+        return {};
     const float v = juce::jlimit(minimum, maximum, level);
     const float top = (1.0f - (v - minimum) / (maximum - minimum)) * static_cast<float>(getHeight());
     const int t = static_cast<int>(top);

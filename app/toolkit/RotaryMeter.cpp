@@ -1,5 +1,7 @@
 #include "app/toolkit/RotaryMeter.h"
 
+#include "app/toolkit/LayoutHelpers.h"
+
 namespace varnel::component
 {
 namespace
@@ -29,7 +31,7 @@ void RotaryMeter::refresh(juce::Value& value)
 juce::Path RotaryMeter::segment() const
 {
     juce::Path path;
-    if (!(minimum < maximum))
+    if (!proportionInRange(level, minimum, maximum))
         return path;
 
     const float p = (juce::jlimit(minimum, maximum, level) - minimum) / (maximum - minimum);

@@ -22,9 +22,8 @@ VertSlider::VertSlider(ref::PropertyPathList paths, double minimum, double maxim
     setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     setSliderStyle(juce::Slider::LinearVertical);
     setRange(minimum, maximum, 0.0);
-    setValue(minimum, juce::sendNotificationAsync);
-    // Only now: the framework calls valueChanged at once, and a partner built
-    // after this fader does not exist yet.
+    setValue(minimum, juce::dontSendNotification);
+    // Only now: a partner built after this fader does not exist yet.
     partner = partnerFader;
     linkButton = link;
 }
@@ -65,6 +64,7 @@ void VertSlider::updateEnabledFromProperty(juce::Value& value)
 
 void VertSlider::valueChanged()
 {
+    Slider::valueChanged();
     // The partner's echo of a move this fader made it do: following it back
     // would drag this fader away from a value the partner had to clip.
     const bool echo = awaitingFollow && juce::approximatelyEqual(getValue(), followedValue);
@@ -80,15 +80,15 @@ void VertSlider::valueChanged()
     }
 }
 
-double VertSlider::proportion() const
+std::optional<double> VertSlider::proportion() const
 {
-    return (getValue() - getMinimum()) / (getMaximum() - getMinimum());
+    return proportionInRange(getValue(), getMinimum(), getMaximum());
 }
 
 int VertSlider::centreLine() const
 {
     const int thumbH = thumbImage.getHeight();
-    return getHeight() - juce::roundToInt((getHeight() - thumbH) * proportion()) - (thumbH - thumbH / 2);
+    return getHeight() - juce::roundToInt((getHeight() - thumbH) * proportion().value_or(0.0)) - (thumbH - thumbH / 2);
 }
 
 int VertSlider::thumbTop() const
@@ -102,8 +102,11 @@ void VertSlider::mouseDown(const juce::MouseEvent& event)
     if (!juce::ModifierKeys::currentModifiers.isCtrlDown())
         return;
 
+    const auto share = proportion();
+    if (!share)
+        return;
     const int thumbH = thumbImage.getHeight();
-    const double thumbBottom = getHeight() - juce::roundToInt((getHeight() - thumbH) * proportion());
+    const double thumbBottom = getHeight() - juce::roundToInt((getHeight() - thumbH) * *share);
     const auto p = event.position;
     if (p.x > 0.0f && p.x < static_cast<float>(getWidth()) && p.y > thumbBottom - thumbH && p.y < thumbBottom)
         setValue(0.0, juce::sendNotificationAsync);
@@ -111,6 +114,10 @@ void VertSlider::mouseDown(const juce::MouseEvent& event)
 
 void VertSlider::paint(juce::Graphics& g)
 {
+    // A value that is not a number, or an empty range, has no place on the track.
+    const auto share = proportion();
+    if (!share)
+        return;
     const float scale = physicalPixelScale(g);
     const bool enabled = isEnabled();
     const int width = getWidth();
@@ -129,7 +136,7 @@ void VertSlider::paint(juce::Graphics& g)
             g.reduceClipRegion(0, 0, width, yc);
             trackImage.draw(g, scale, trackArea, MultiRes::stretchToFit);
         }
-        if (proportion() > 0.0)
+        if (*share > 0.0)
         {
             juce::Graphics::ScopedSaveState state(g);
             g.reduceClipRegion(0, yc, width, height - yc);

@@ -7,6 +7,8 @@
 #include "app/toolkit/ImageButtonPictures.h"
 #include "app/toolkit/Slider.h"
 
+#include <optional>
+
 namespace varnel::component
 {
 struct ThumbImages
@@ -46,7 +48,7 @@ public:
     void paint(juce::Graphics&) override;
 
 private:
-    double proportion() const;
+    std::optional<double> proportion() const;
 
     const bool* presetFlag;
     MultiRes trackImage;

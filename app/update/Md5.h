@@ -1,37 +1,17 @@
 #pragma once
 // MD5 digests of downloaded update files, to compare with the digest the
-// update server announces for them.
+// update server announces for them (the framework's juce::MD5 does the work).
 
 #include <juce_core/juce_core.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace varnel::update
 {
-class Md5
-{
-public:
-    using Digest = std::array<std::uint8_t, 16>;
-
-    void add(std::span<const std::uint8_t> bytes);
-    // Ends the message; the object must not be used afterwards.
-    Digest finish();
-
-    static Digest of(std::span<const std::uint8_t> bytes);
-    // 32 lower-case hexadecimal digits.
-    static juce::String toHex(const Digest& digest);
-
-private:
-    void processBlock(const std::uint8_t* block);
-
-    std::array<std::uint32_t, 4> state{0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u};
-    std::array<std::uint8_t, 64> buffer{};
-    std::size_t buffered = 0;
-    std::uint64_t totalBytes = 0;
-};
+// The digest of the bytes as 32 lower-case hexadecimal digits.
+juce::String md5Of(std::span<const std::uint8_t> bytes);
 
 // The digest of a file's content as 32 lower-case hexadecimal digits; empty
 // when the file cannot be read.

@@ -1,6 +1,8 @@
 #pragma once
 // What the update windows need of the device page that opened them.
 
+#include <juce_core/juce_core.h>
+
 #include <atomic>
 
 namespace varnel::update
@@ -17,5 +19,9 @@ public:
 
 protected:
     ~UpdatablePage() = default;
+
+private:
+    // The windows hold the page weakly: it may be deleted before them.
+    JUCE_DECLARE_WEAK_REFERENCEABLE(UpdatablePage)
 };
 } // namespace varnel::update

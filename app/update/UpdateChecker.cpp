@@ -1,8 +1,12 @@
 #include "app/update/UpdateChecker.h"
 
+#include "app/JsonNesting.h"
+#include "app/UserTextFile.h"
 #include "app/VersionComparison.h"
 #include "app/update/LocalUpdateWindow.h"
 #include "app/update/RemoteUpdateWindow.h"
+#include "app/update/Transfer.h"
+#include "app/update/UpdateLimits.h"
 #include "app/update/UserAgent.h"
 
 #include <optional>
@@ -20,6 +24,19 @@ std::optional<juce::String> textOf(const juce::var& value)
         return juce::String(static_cast<int>(value));
     return std::nullopt;
 }
+
+// Three pieces of digits joined by ".", each within 32 bits.
+bool isWellFormedVersion(const juce::String& version)
+{
+    juce::StringArray pieces;
+    pieces.addTokens(version, ".", "");
+    if (pieces.size() != 3)
+        return false;
+    for (const auto& piece : pieces)
+        if (piece.isEmpty() || piece.length() > 9 || !piece.containsOnly("0123456789"))
+            return false;
+    return true;
+}
 } // namespace
 
 UpdateChecker::UpdateChecker(juce::String applicationVersionToUse, juce::String firmwareVersionToUse,
@@ -31,10 +48,13 @@ UpdateChecker::UpdateChecker(juce::String applicationVersionToUse, juce::String 
 
 Offer UpdateChecker::checkForUpdates(DeviceModel deviceKind)
 {
+    checkFailed = true;
     if (!queryServer(queryUrl(siteRoot, applicationDeviceId), applicationAnswer))
         return Offer::nothing;
     if (!queryServer(queryUrl(siteRoot, firmwareDeviceId(deviceKind)), firmwareAnswer))
         return Offer::nothing;
+    // A version that is no version never counts as newer, and is no usable answer.
+    checkFailed = !isWellFormedVersion(applicationAnswer.version) || !isWellFormedVersion(firmwareAnswer.version);
     const bool firmwareNewer = isNewerVersion(firmwareVersion, firmwareAnswer.version);
     const bool applicationNewer = isNewerVersion(applicationVersion, applicationAnswer.version);
     return offerOf(firmwareNewer, applicationNewer);
@@ -43,24 +63,18 @@ Offer UpdateChecker::checkForUpdates(DeviceModel deviceKind)
 bool UpdateChecker::queryServer(const juce::URL& url, UpdateInfo& answer)
 {
     buildUserAgent();
-    juce::StringPairArray responseHeaders;
-    int statusCode = 0;
-    const auto options = juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                             .withExtraHeaders(userAgent)
-                             .withConnectionTimeoutMs(connectionTimeoutMs)
-                             .withNumRedirectsToFollow(maximumRedirects)
-                             .withResponseHeaders(&responseHeaders)
-                             .withStatusCode(&statusCode);
-    const auto stream = url.createInputStream(options);
-    if (stream == nullptr)
-        return false;
+    const auto reply = Transfer::fetch(url.toString(true), userAgent, siteRoot, updateLimits().query);
+    return reply.error == TransferError::none && readAnswer(reply.body, answer);
+}
 
-    const auto text = stream->readEntireStreamAsString();
-    if (!text.contains("ID") || !text.contains("MD5") || !text.contains("version"))
+bool UpdateChecker::readAnswer(const juce::MemoryBlock& bytes, UpdateInfo& answer)
+{
+    const auto text = textFromBytes(bytes.getData(), bytes.getSize());
+    if (!text || !text->contains("ID") || !text->contains("MD5") || !text->contains("version"))
         return false;
     // Text that mentions the three names but is no JSON object has nothing to read.
-    const auto parsed = juce::JSON::parse(text);
-    auto* object = parsed.getDynamicObject();
+    const auto parsed = parseJsonWithinNesting(*text, updateLimits().answerNesting);
+    auto* object = parsed ? parsed->getDynamicObject() : nullptr;
     if (object == nullptr)
         return false;
 
@@ -91,8 +105,8 @@ bool UpdateChecker::isNewerVersion(const juce::String& localVersion, const juce:
 void UpdateChecker::showUpdateWindow(VRN::VarnelDevice* device, Offer mask, UpdatablePage* page, DeviceModel deviceKind)
 {
     buildUserAgent();
-    remoteWindow =
-        new RemoteUpdateWindow(device, firmwareAnswer, applicationAnswer, mask, userAgent, page, deviceKind, siteRoot);
+    remoteWindow = new RemoteUpdateWindow(device, firmwareAnswer, applicationAnswer, mask, userAgent, page, deviceKind,
+                                          siteRoot, mask == Offer::nothing && checkFailed);
 }
 
 void UpdateChecker::showLocalUpdateWindow(VRN::VarnelDevice* device, const juce::String& firmwarePath)

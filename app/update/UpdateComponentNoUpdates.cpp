@@ -1,13 +1,22 @@
 #include "app/update/UpdateComponentNoUpdates.h"
 
-#include "app/update/UpdatablePage.h"
-
 namespace varnel::component
 {
-UpdateComponentNoUpdates::UpdateComponentNoUpdates(update::UpdatablePage* pageToUse, update::DeviceModel kind)
+UpdateComponentNoUpdates::UpdateComponentNoUpdates(update::UpdatablePage* pageToUse, update::DeviceModel kind,
+                                                   bool checkFailed)
     : page(pageToUse), deviceKind(kind)
 {
     actionButton->setButtonText(TRANS("OK"));
+    styleUpdateLabel(textLabel, 14.0f);
+    textLabel.setJustificationType(juce::Justification::topLeft);
+    addAndMakeVisible(textLabel);
+    if (checkFailed)
+    {
+        // "Nothing newer" would be a failure reported as success.
+        titleLabel->setText(TRANS(checkFailedTitle), juce::dontSendNotification);
+        textLabel.setText(TRANS(checkFailedText), juce::dontSendNotification);
+        return;
+    }
     titleLabel->setText(TRANS("No update available:"), juce::dontSendNotification);
     const char* lines[] = {"You are already using the latest version of Kor", "vane. Missing a new feature?",
                            "Try quitting the application and check again. If you",
@@ -16,9 +25,11 @@ UpdateComponentNoUpdates::UpdateComponentNoUpdates(update::UpdatablePage* pageTo
     for (const auto* line : lines)
         text.add(juce::translate(line));
     textLabel.setText(text.joinIntoString("\n"), juce::dontSendNotification);
-    styleUpdateLabel(textLabel, 14.0f);
-    textLabel.setJustificationType(juce::Justification::topLeft);
-    addAndMakeVisible(textLabel);
+}
+
+UpdateComponentNoUpdates::~UpdateComponentNoUpdates()
+{
+    clearPageFlag();
 }
 
 void UpdateComponentNoUpdates::resized()
@@ -27,10 +38,15 @@ void UpdateComponentNoUpdates::resized()
     textLabel.setBounds(94, 40, 485, 100);
 }
 
+void UpdateComponentNoUpdates::clearPageFlag()
+{
+    if (auto* owner = page.get())
+        owner->getUpdateFlag().exchange(false);
+}
+
 void UpdateComponentNoUpdates::onButtonClicked()
 {
-    if (page != nullptr)
-        page->getUpdateFlag().exchange(false);
+    clearPageFlag();
     if (auto* window = getTopLevelComponent(); window != this)
         window->exitModalState(0);
     deleteTopLevelWindow();

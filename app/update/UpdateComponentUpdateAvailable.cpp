@@ -1,10 +1,10 @@
 #include "app/update/UpdateComponentUpdateAvailable.h"
 
+#include "app/UserTextFile.h"
 #include "app/toolkit/Palette.h"
 #include "app/update/Md5.h"
 #include "app/update/ProgramActions.h"
-#include "app/update/UpdatablePage.h"
-#include "app/update/UpdateChecker.h"
+#include "app/update/UpdateLimits.h"
 
 namespace varnel::component
 {
@@ -12,6 +12,28 @@ namespace
 {
 constexpr int flashingTimerMs = 200;
 constexpr int downloadTimerMs = 100;
+
+// Runs on the transfer's thread once a downloaded file is complete: the file
+// must match the server's digest. The installer is then copied into the
+// user's private folder, and the copy, which is what will be started, is
+// checked again.
+update::Transfer::FileCheck checkDownload(juce::String expectedMd5, juce::File privateCopy)
+{
+    return [expectedMd5, privateCopy](const juce::File& file) {
+        if (!update::fileMatchesMd5(file, expectedMd5))
+            return update::TransferError::rejected;
+        if (privateCopy == juce::File())
+            return update::TransferError::none;
+        privateCopy.getParentDirectory().createDirectory();
+        privateCopy.deleteFile();
+        if (!file.copyFileTo(privateCopy) || !update::fileMatchesMd5(privateCopy, expectedMd5))
+        {
+            privateCopy.deleteFile();
+            return update::TransferError::rejected;
+        }
+        return update::TransferError::none;
+    };
+}
 
 std::shared_ptr<juce::Label> makeLineLabel(juce::Component& parent, const juce::String& text,
                                            juce::Rectangle<int> bounds)
@@ -54,7 +76,17 @@ UpdateComponentUpdateAvailable::UpdateComponentUpdateAvailable(update::Offer mas
 UpdateComponentUpdateAvailable::~UpdateComponentUpdateAvailable()
 {
     stopTimer();
-    downloadTask.reset();
+    retireTransfer();
+    // Closed without installing, also by the hot-plug handler's dismissal of
+    // modal windows: the page may check again. The flashing thread member
+    // goes last and waits for a running flashing.
+    if (!installing)
+        clearPageFlag();
+}
+
+void UpdateComponentUpdateAvailable::retireTransfer()
+{
+    update::Transfer::retire(std::move(transfer));
 }
 
 void UpdateComponentUpdateAvailable::resized()
@@ -129,28 +161,23 @@ void UpdateComponentUpdateAvailable::onButtonClicked()
             if (downloadRunning)
             {
                 stopTimer();
-                downloadTask.reset(); // stops the download
+                retireTransfer(); // stops the download at once, its thread winds down alone
                 downloadRunning = false;
                 actionButton->setButtonText(TRANS("Close"));
                 setState(State::ended);
             }
             break;
         case State::ended:
-            downloadTask.reset();
+            retireTransfer();
             clearPageFlag();
             deleteTopLevelWindow();
             return;
         case State::readyToInstall:
-            // Nothing is installed, and the page keeps running, unless every file
-            // is what the server announced.
-            if (!downloadsAreIntact())
-            {
-                showFailure("Error occurred!", damagedDownloadText);
-                setState(State::ended);
-                return;
-            }
-            if (page != nullptr)
-                page->suspendForFirmwareUpdate();
+            // Every file was checked against its digest on arrival; the
+            // flashing thread checks the firmware's bytes again as it reads them.
+            installing = true;
+            if (auto* owner = page.get())
+                owner->suspendForFirmwareUpdate();
             if (hasFirmware(mask))
             {
                 actionButton->setVisible(false);
@@ -186,34 +213,12 @@ void UpdateComponentUpdateAvailable::onButtonClicked()
 void UpdateComponentUpdateAvailable::startDownload(const juce::URL& link, const juce::String& fileName)
 {
     progress = 0.0;
-    const auto options = juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                             .withExtraHeaders(userAgent)
-                             .withConnectionTimeoutMs(update::UpdateChecker::connectionTimeoutMs)
-                             .withNumRedirectsToFollow(update::UpdateChecker::maximumRedirects);
-    const auto stream = link.createInputStream(options);
-    if (stream == nullptr)
-        return;
-    const auto fileLink = update::findFileLink(stream->readEntireStreamAsString(), siteRoot);
-    if (fileLink.isEmpty())
-        return;
-
-    // The file always lands under its fixed name in the fixed folder, whatever the link says.
-    const auto folder = update::downloadFolder();
-    if (folder != juce::File())
-    {
-        folder.createDirectory();
-        const auto target = folder.getChildFile(fileName);
-        target.deleteFile();
-        downloadTask = juce::URL(fileLink).downloadToFile(target, juce::URL::DownloadTaskOptions());
-    }
-    if (downloadTask != nullptr)
-    {
-        downloadingFileName = fileName;
-        startTimer(downloadTimerMs);
-        return;
-    }
-    showFailure("Error occurred!", "Download of updates failed! Please try again later...");
-    setState(State::ended);
+    downloadingFileName = fileName;
+    step = Step::answer;
+    transfer = std::make_unique<update::Transfer>(link.toString(true), userAgent, siteRoot,
+                                                  update::updateLimits().downloadAnswer);
+    transfer->start();
+    startTimer(downloadTimerMs);
 }
 
 void UpdateComponentUpdateAvailable::timerCallback()
@@ -226,47 +231,67 @@ void UpdateComponentUpdateAvailable::timerCallback()
 
 void UpdateComponentUpdateAvailable::downloadTick()
 {
-    if (downloadTask == nullptr)
+    if (transfer == nullptr)
         return;
-    if (!downloadTask->isFinished())
+    if (!transfer->poll())
     {
-        const auto total = downloadTask->getTotalLength();
-        if (total > 0)
+        const auto total = transfer->getAnnouncedLength();
+        if (step == Step::file && total > 0 && percentLabel != nullptr)
         {
-            progress = static_cast<double>(downloadTask->getLengthDownloaded()) / static_cast<double>(total);
+            progress =
+                juce::jlimit(0.0, 1.0, static_cast<double>(transfer->getBytesReceived()) / static_cast<double>(total));
             percentLabel->setText(juce::String(static_cast<int>(progress * 100.0)) + "%", juce::dontSendNotification);
         }
         return;
     }
-    downloadRunning = false;
-    stopTimer();
-    downloadFinished();
+
+    const auto reply = transfer->getResult();
+    retireTransfer(); // a stopped one may still be winding down
+    if (step == Step::answer)
+        answerArrived(reply);
+    else
+        fileArrived(reply);
 }
 
-void UpdateComponentUpdateAvailable::downloadFinished()
+void UpdateComponentUpdateAvailable::answerArrived(const update::TransferResult& reply)
 {
-    const int status = downloadTask->statusCode();
-    // The framework writes an error page into the file like any other answer:
-    // a status outside 2xx is a failed download too.
-    if (downloadTask->hadError() || (status != 0 && (status < 200 || status >= 300)))
+    // No answer, or no link to the site in it: the download cannot start.
+    const auto text = reply.error == update::TransferError::none
+                          ? textFromBytes(reply.body.getData(), reply.body.getSize())
+                          : std::nullopt;
+    const auto fileLink = text ? update::findFileLink(*text, siteRoot) : juce::String();
+    const auto folder = update::downloadFolder();
+    if (fileLink.isEmpty() || folder == juce::File())
     {
-        update::downloadFolder().getChildFile(downloadingFileName).deleteFile();
-        setState(State::ended);
-        titleLabel->setText("Error occurred : " + juce::String(status), juce::dontSendNotification);
-        actionButton->setButtonText(TRANS("Close"));
+        downloadFailed(reply);
         return;
     }
 
-    const auto& answer = downloadingFileName == update::applicationFileName ? applicationAnswer : firmwareAnswer;
-    const auto file = update::downloadFolder().getChildFile(downloadingFileName);
-    if (!update::fileMatchesMd5(file, answer.md5))
+    // The file always lands under its fixed name in the fixed folder, whatever the link says.
+    const bool installer = downloadingFileName == update::applicationFileName;
+    const auto& answer = installer ? applicationAnswer : firmwareAnswer;
+    const auto& limits = installer ? update::updateLimits().installer : update::updateLimits().firmware;
+    if (installer && update::privateInstallerFile() == juce::File())
     {
-        file.deleteFile();
-        showFailure("Error occurred!", damagedDownloadText);
-        setState(State::ended);
+        downloadFailed(reply);
         return;
     }
+    step = Step::file;
+    transfer = std::make_unique<update::Transfer>(
+        fileLink, juce::String(), siteRoot, limits, folder.getChildFile(downloadingFileName),
+        checkDownload(answer.md5, installer ? update::privateInstallerFile() : juce::File()));
+    transfer->start();
+}
 
+void UpdateComponentUpdateAvailable::fileArrived(const update::TransferResult& reply)
+{
+    if (reply.error != update::TransferError::none)
+    {
+        downloadFailed(reply);
+        return;
+    }
+    downloadRunning = false;
+    stopTimer();
     progress = 1.0;
     percentLabel->setText("100%", juce::dontSendNotification);
     titleLabel->setText("Update has been downloaded", juce::dontSendNotification);
@@ -278,6 +303,22 @@ void UpdateComponentUpdateAvailable::downloadFinished()
     }
     setState(State::readyToInstall);
     actionButton->setButtonText("Install update");
+}
+
+void UpdateComponentUpdateAvailable::downloadFailed(const update::TransferResult& reply)
+{
+    downloadRunning = false;
+    stopTimer();
+    setState(State::ended);
+    switch (reply.error)
+    {
+        case update::TransferError::httpStatus:
+            titleLabel->setText("Error occurred : " + juce::String(reply.statusCode), juce::dontSendNotification);
+            actionButton->setButtonText(TRANS("Close"));
+            break;
+        case update::TransferError::rejected: showFailure("Error occurred!", damagedDownloadText); break;
+        default: showFailure("Error occurred!", failedDownloadText); break;
+    }
 }
 
 void UpdateComponentUpdateAvailable::flashingTick()
@@ -321,18 +362,11 @@ void UpdateComponentUpdateAvailable::flashingTick()
 
 void UpdateComponentUpdateAvailable::installApplication()
 {
-    downloadTask.reset();
-    const auto installer = applicationFile();
-    // Checked again right before the start: the folder is shared by all users.
-    if (!update::fileMatchesMd5(installer, applicationAnswer.md5))
-    {
-        // The page is suspended by now: "Close" restarts the program.
-        showFailure("Error occurred!", damagedDownloadText);
-        actionButton->setVisible(true);
-        setState(State::flashing);
-        startTimer(flashingTimerMs);
-        return;
-    }
+    installing = true;
+    retireTransfer();
+    // The private copy, checked when it was made, not the file in the folder
+    // every user can write to.
+    const auto installer = update::privateInstallerFile();
     deleteTopLevelWindow();
     update::startAndQuit(installer);
 }
@@ -370,8 +404,8 @@ void UpdateComponentUpdateAvailable::showFailure(const juce::String& title, cons
 
 void UpdateComponentUpdateAvailable::clearPageFlag()
 {
-    if (page != nullptr)
-        page->getUpdateFlag().exchange(false);
+    if (auto* owner = page.get())
+        owner->getUpdateFlag().exchange(false);
 }
 
 juce::File UpdateComponentUpdateAvailable::firmwareFile() const
@@ -379,17 +413,4 @@ juce::File UpdateComponentUpdateAvailable::firmwareFile() const
     return update::downloadFolder().getChildFile(update::firmwareFileName(deviceKind));
 }
 
-juce::File UpdateComponentUpdateAvailable::applicationFile() const
-{
-    return update::downloadFolder().getChildFile(update::applicationFileName);
-}
-
-bool UpdateComponentUpdateAvailable::downloadsAreIntact() const
-{
-    if (hasFirmware(mask) && !update::fileMatchesMd5(firmwareFile(), firmwareAnswer.md5))
-        return false;
-    if (hasApplication(mask) && !update::fileMatchesMd5(applicationFile(), applicationAnswer.md5))
-        return false;
-    return true;
-}
 } // namespace varnel::component

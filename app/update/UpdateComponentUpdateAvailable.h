@@ -1,10 +1,14 @@
 #pragma once
 // The remote update page when something on the server is newer: offers it,
-// downloads the firmware and/or the installer into the download folder,
-// checks each file against the server's MD5 digest, flashes the firmware on
-// the flashing thread, starts the installer or restarts the program.
+// downloads the firmware and/or the installer into the download folder (on a
+// transfer thread, within size and time limits, never off the site), checks
+// each file against the server's MD5 digest off the message thread, flashes
+// the firmware on the flashing thread, starts the verified private copy of the
+// installer or restarts the program.
 
 #include "app/update/BaseUpdateComponent.h"
+#include "app/update/Transfer.h"
+#include "app/update/UpdatablePage.h"
 #include "app/update/UpdateInfo.h"
 #include "app/update/UpdateServer.h"
 #include "app/update/UpdateThread.h"
@@ -15,11 +19,6 @@
 namespace VRN
 {
 class VarnelDevice;
-}
-
-namespace varnel::update
-{
-class UpdatablePage;
 }
 
 namespace varnel::component
@@ -44,15 +43,17 @@ public:
                                    update::UpdateInfo applicationAnswer, VRN::VarnelDevice* device,
                                    juce::String userAgent, update::UpdatablePage* page, update::DeviceModel deviceKind,
                                    juce::String siteRoot = update::baseUrl);
+    // Lets a running download end on its own thread, and frees the page's
+    // update flag unless an installation has begun.
     ~UpdateComponentUpdateAvailable() override;
 
     void resized() override;
     void onButtonClicked() override;
     void setState(State newState);
-    // Asks the server for the file link of the download answer and downloads
-    // that file into the download folder under the given (fixed) name.
+    // Asks the server for the download answer; its file link is then
+    // downloaded into the download folder under the given (fixed) name.
     void startDownload(const juce::URL& link, const juce::String& fileName);
-    // Starts the downloaded installer (when it matches its digest) and quits.
+    // Starts the private copy of the installer (verified when it was made) and quits.
     void installApplication();
     // The cancel button of the offer: clears the page's update flag, deletes the window.
     void closeWindow();
@@ -72,21 +73,29 @@ public:
 
     static constexpr const char* damagedDownloadText =
         "The downloaded file is damaged (its checksum does not match). Please try again later...";
+    static constexpr const char* failedDownloadText = "Download of updates failed! Please try again later...";
 
 private:
     void downloadTick();
     void flashingTick();
-    void downloadFinished();
+    void answerArrived(const update::TransferResult& reply);
+    void fileArrived(const update::TransferResult& reply);
+    void downloadFailed(const update::TransferResult& reply);
     void showMessage(const juce::String& text);
     void showFailure(const juce::String& title, const juce::String& message);
     void clearPageFlag();
+    void retireTransfer();
     juce::File firmwareFile() const;
-    juce::File applicationFile() const;
-    // The files the mask installs all match the server's digests.
-    bool downloadsAreIntact() const;
 
-    std::unique_ptr<juce::URL::DownloadTask> downloadTask;
-    update::UpdatablePage* page;
+    enum class Step
+    {
+        answer, // the download answer with the file link
+        file    // the file itself
+    };
+
+    std::unique_ptr<update::Transfer> transfer;
+    Step step = Step::answer;
+    juce::WeakReference<update::UpdatablePage> page;
     std::unique_ptr<juce::Label> textLabel;
     std::shared_ptr<juce::Label> firmwareNameLabel;
     std::shared_ptr<juce::Label> firmwareVersionLabel;
@@ -108,6 +117,7 @@ private:
     update::DeviceModel deviceKind;
     juce::String siteRoot;
     juce::String downloadingFileName;
+    bool installing = false; // the page is suspended: the program restarts or quits
     // Declared last: destroyed first, so the thread has ended before the
     // progress and status it writes go.
     std::unique_ptr<UpdateThread> flashingThread;

@@ -59,4 +59,16 @@ juce::File downloadFolder()
         return {};
     return documents.getChildFile(folders::application).getChildFile("Updates");
 }
+
+juce::File privateInstallerFile()
+{
+#if JUCE_WINDOWS
+    const auto base = juce::File::getSpecialLocation(juce::File::windowsLocalAppData);
+#else
+    const auto base = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+#endif
+    if (base == juce::File())
+        return {};
+    return base.getChildFile(folders::application).getChildFile("Updates").getChildFile(applicationFileName);
+}
 } // namespace varnel::update

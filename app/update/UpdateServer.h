@@ -78,4 +78,10 @@ juce::String findFileLink(const juce::String& answer, const juce::String& siteRo
 // "VARNEL/KORVANE/Updates" in the Documents folder shared by all users; a
 // default-constructed File when the system names no such folder.
 juce::File downloadFolder();
+
+// Where the verified installer is copied before it is started: below the
+// user's own application data (local on Windows), which other users cannot
+// write, unlike the shared download folder. A default-constructed File when
+// the system names no such folder.
+juce::File privateInstallerFile();
 } // namespace varnel::update

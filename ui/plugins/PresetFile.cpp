@@ -1,5 +1,7 @@
 #include "ui/plugins/PresetFile.h"
 
+#include "app/JsonNesting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -40,34 +42,6 @@ std::optional<T> toInteger(const juce::var& value)
         return doubleToInteger<T>(static_cast<double>(value));
     const auto wide = static_cast<juce::int64>(value); // int, int64 or bool
     return static_cast<T>(std::clamp<juce::int64>(wide, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-}
-
-// The deepest nesting of objects and arrays in a JSON text, outside strings.
-int jsonNestingDepth(const juce::String& text)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '{' || c == '[')
-            deepest = std::max(deepest, ++depth);
-        else if (c == '}' || c == ']')
-            depth = std::max(depth - 1, 0);
-    }
-    return deepest;
 }
 } // namespace
 
@@ -190,12 +164,10 @@ bool replaceFileWithText(const juce::File& file, const juce::String& text)
 
 juce::DynamicObject::Ptr parseJsonObject(const juce::String& text)
 {
-    if (jsonNestingDepth(text) > maximumPresetNesting)
+    const auto parsed = parseJsonWithinNesting(text, maximumPresetNesting);
+    if (!parsed)
         return nullptr;
-    juce::var parsed;
-    if (juce::JSON::parse(text, parsed).failed())
-        return nullptr;
-    return parsed.getDynamicObject();
+    return parsed->getDynamicObject();
 }
 
 int readInteger(const juce::var& value)

@@ -2,6 +2,7 @@
 
 #include "app/Folders.h"
 #include "app/UserFolders.h"
+#include "app/UserTextFile.h"
 #include "model/StateIds.h"
 #include "ui/plugins/LegacyPresetConversion.h"
 #include "ui/plugins/PresetFile.h"
@@ -73,10 +74,13 @@ bool PresetManager::savePreset(const juce::String& name, tree::ParameterTree& tr
 void PresetManager::loadPreset(const juce::String& name, tree::ParameterTree& tree)
 {
     const auto file = getPresetFile(name, false);
-    if (file == juce::File() || !file.existsAsFile() || file.getSize() > maximumPresetFileSize)
+    if (file == juce::File())
+        return;
+    const auto text = readUserTextFile(file, maximumPresetFileSize);
+    if (!text)
         return;
 
-    auto object = upgradePreset(parseJsonObject(file.loadFileAsString()));
+    auto object = upgradePreset(parseJsonObject(*text));
     if (object == nullptr)
         return;
     auto* payload = object->getProperty("payload").getDynamicObject();

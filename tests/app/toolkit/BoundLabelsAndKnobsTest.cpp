@@ -114,6 +114,23 @@ TEST(BoundLabel, AnEditWritesTheTextIntoTheLeaf)
     EXPECT_EQ(tree.leaf(ids::Volume).getValue().toString(), "7.25");
 }
 
+TEST(BoundLabel, AProgrammaticTextEqualToAnEarlierOneIsShownAfterTheDeviceChangedIt)
+{
+    SmallTree tree;
+    auto label = volumeLabel();
+    varnel::tree::bindIdentity(tree.tree.root.get(), &label);
+    label.setText("5.5", juce::dontSendNotification);
+    EXPECT_EQ(tree.leaf(ids::Volume).getValue().toString(), "5.5");
+
+    tree.level = 2.0; // the device changes it
+    tree.pull();
+    EXPECT_EQ(label.getText(), "2.0");
+
+    label.setText("5.5", juce::dontSendNotification);
+    EXPECT_EQ(label.getText(), "5.5");
+    EXPECT_EQ(tree.leaf(ids::Volume).getValue().toString(), "5.5");
+}
+
 TEST(BoundLabel, AddBoundPathMakesTheSecondLeafDecideVisibility)
 {
     SmallTree tree;
@@ -549,8 +566,10 @@ TEST(HackyKnob, CoupledBehavesAsAKnob)
     tree.pull();
     const auto knob = makeHackyKnob(false);
     varnel::tree::bindIdentity(tree.tree.root.get(), knob.get());
-    EXPECT_TRUE(knob->getValueObject().refersToSameSourceAs(tree.leaf(ids::Volume).getValue()));
+    EXPECT_DOUBLE_EQ(knob->getValue(), 6.0);
     EXPECT_EQ(knob->getValueLabel()->getText(), "6.0");
+    knob->setValue(7.0, juce::sendNotificationSync);
+    EXPECT_EQ(tree.writes, std::vector<juce::String>{"Volume=7.0"}) << "the user's change is written";
 
     knob->sliderDragStarted(knob.get());
     tree.level = 9.0;
@@ -597,6 +616,27 @@ TEST(HackyKnob, DecoupledIgnoresDeviceValuesWhileTheUserIsBusy)
     tree.pull();
     EXPECT_DOUBLE_EQ(knob->getValue(), 9.0);
     EXPECT_EQ(knob->getValueLabel()->getText(), "9.0");
+}
+
+TEST(HackyKnob, DecoupledWritesOnlyTheUsersChanges)
+{
+    SmallTree tree;
+    tree.level = 6.0;
+    tree.pull();
+    const auto knob = makeHackyKnob(true);
+    varnel::tree::bindIdentity(tree.tree.root.get(), knob.get());
+    for (const double shown : {9.0, 70.0, 12.5})
+    {
+        tree.level = shown; // the device's values, one inside the range
+        tree.pull();
+        varnel::testing::pumpFor(20);
+    }
+    EXPECT_DOUBLE_EQ(knob->getValue(), 12.5);
+    EXPECT_TRUE(tree.writes.empty()) << "the device's own values are not written back";
+
+    knob->setValue(30.0, juce::sendNotificationSync);
+    varnel::testing::pumpFor(20);
+    EXPECT_EQ(tree.writes, std::vector<juce::String>{"Volume=30.0"});
 }
 
 TEST(HackyKnob, BusyEndsAboutTwoHundredMillisecondsAfterTheRelease)

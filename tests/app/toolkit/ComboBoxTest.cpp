@@ -173,6 +173,7 @@ TEST(ComboBox, IconColumnIsTheWidestIconAndTheLookAndFeelDrawsTheSelectedOne)
         {1, "Mix B", std::make_shared<component::MultiRes>(iconOfWidth(30, juce::Colours::blue))},
         {2, "Plain", nullptr},
     };
+    FakeLeaf leaf(1);
     component::ComboBox box(onePath("Source"), options, false);
     EXPECT_TRUE(box.hasIcons());
     EXPECT_EQ(box.iconWidth(), 30);
@@ -180,7 +181,6 @@ TEST(ComboBox, IconColumnIsTheWidestIconAndTheLookAndFeelDrawsTheSelectedOne)
     EXPECT_EQ(varnel::KVLookAndFeel::iconColumnWidth(box), 30);
 
     box.setSize(160, 24);
-    FakeLeaf leaf(1);
     test::bindLeaves(box, {&leaf});
     EXPECT_EQ(varnel::KVLookAndFeel::selectedOptionIcon(box), options[1].icon);
     const auto blue = test::snapshot(box, juce::Colours::black);

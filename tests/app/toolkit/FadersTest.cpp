@@ -1,8 +1,12 @@
 #include "KitTestSupport.h"
 #include "app/toolkit/InvisibleVertSlider.h"
+#include "app/toolkit/Knob.h"
 #include "app/toolkit/VertSlider.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 namespace
 {
@@ -94,6 +98,27 @@ TEST(VertSlider, AtTheMinimumTheFilledTrackIsNotDrawnAtTheMaximumItFillsBelowThe
     test::keepSnapshot(image.rescaled(90, 600), "fader-top");
 }
 
+TEST(VertSlider, ANotANumberValueOrAnEmptyRangeDrawsNothing)
+{
+    DefaultLookAndFeel lookAndFeel;
+    struct Case
+    {
+        double minimum;
+        double maximum;
+        double value;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& c : std::vector<Case>{{-60.0, 12.0, nan}, {0.0, 0.0, 0.0}})
+    {
+        FakeLeaf leaf(c.value);
+        auto fader = makeFader(PropertyPathList(PropertyPath{"Gain"}), c.minimum, c.maximum);
+        test::bindLeaves(*fader, {&leaf});
+        const auto image = test::snapshot(*fader, juce::Colours::black);
+        EXPECT_EQ(test::countColour(image, {0, 0, 30, 200}, juce::Colours::black), 30 * 200)
+            << c.minimum << ".." << c.maximum << " value " << c.value;
+    }
+}
+
 TEST(VertSlider, DisabledItDrawsTheDisabledImagesOrFallsBackToTheNormalOnes)
 {
     DefaultLookAndFeel lookAndFeel;
@@ -162,11 +187,11 @@ TEST(VertSlider, CtrlClickStrictlyInsideTheThumbResetsToZero)
 TEST(VertSlider, ADisablingPathEnablesTheFaderWhileItsLeafIsFalse)
 {
     DefaultLookAndFeel lookAndFeel;
+    FakeLeaf volume(-10.0), mute(true);
     auto fader = makeFader({PropertyPath{"Volume"}}, -60.0, 12.0);
     fader->addDisablingPath(PropertyPath{"Mute"});
     ASSERT_EQ(fader->getPaths().size(), 2u);
 
-    FakeLeaf volume(-10.0), mute(true);
     test::bindLeaves(*fader, {&volume, &mute});
     EXPECT_FALSE(fader->isEnabled());
     EXPECT_DOUBLE_EQ(fader->getValue(), -10.0);
@@ -316,6 +341,47 @@ TEST_F(LinkedFaders, WhileAPresetIsAppliedTheDistanceIsReTakenOnEveryChange)
     EXPECT_DOUBLE_EQ(first->getValue(), -30.0);
     EXPECT_DOUBLE_EQ(second->getValue(), -2.0);
     EXPECT_DOUBLE_EQ(first->getLinkOffset(), 28.0);
+}
+
+TEST(BoundSliders, ALeafValueOutsideTheRangeIsShownClampedAndNeverWrittenBack)
+{
+    DefaultLookAndFeel lookAndFeel;
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<component::Slider>()> make;
+    };
+    const PropertyPathList gain(PropertyPath{"Gain"});
+    const std::vector<Case> cases{
+        {"fader", [&] { return std::unique_ptr<component::Slider>(makeFader(gain, -60.0, 12.0)); }},
+        {"invisible fader",
+         [&] {
+             return std::make_unique<component::InvisibleVertSlider>(gain, -60.0, 12.0, nullptr,
+                                                                     solid(30, 20, thumbColour));
+         }},
+        {"knob",
+         [&] {
+             return std::make_unique<component::Knob>(varnel::tooltips::noTooltip, gain, component::MultiRes(), -60.0,
+                                                      12.0, 27.0f, 2.7f, -141.0f, 141.0f, false, juce::Font(),
+                                                      component::Knob::Formatter(), "", component::Knob::Transform());
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        for (const double held : {40.0, -90.0})
+        {
+            FakeLeaf leaf(held);
+            auto slider = c.make();
+            test::bindLeaves(*slider, {&leaf});
+            pumpFor(20);
+            EXPECT_DOUBLE_EQ(slider->getValue(), held > 0.0 ? 12.0 : -60.0) << c.name << " shows the nearest end";
+            EXPECT_EQ(leaf.value.getValue(), juce::var(held)) << c.name << ": the device's value stays";
+
+            // The user's own change is written.
+            slider->setValue(-6.0, juce::sendNotificationSync);
+            EXPECT_EQ(leaf.value.getValue(), juce::var(-6.0)) << c.name;
+        }
+    }
 }
 
 TEST(InvisibleVertSlider, MapsTheValueBetweenTheThumbCentresAndPlacesItselfOnATrack)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 namespace component = varnel::component;
@@ -58,10 +60,10 @@ TEST(Meter, ShowsTheForegroundUpToTheLevelOrDownFromTheTop)
     };
     for (const auto& c : cases)
     {
+        FakeLeaf leaf(static_cast<double>(c.level));
         component::Meter meter({varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f, meterImages(), nullptr, c.fromTop);
         meter.setSize(10, 100);
         EXPECT_EQ(meter.getLevel(), -60.0f); // empty until bound
-        FakeLeaf leaf(static_cast<double>(c.level));
         test::bindLeaves(meter, {&leaf});
         EXPECT_FLOAT_EQ(meter.getLevel(), c.level);
         EXPECT_EQ(foregroundRows(meter), c.rows) << "level " << c.level << " from top " << c.fromTop;
@@ -129,10 +131,10 @@ TEST(RotaryMeter, ShowsTheBoundValueOrItsDistanceFromTheReference)
     };
     for (const auto& c : std::vector<Case>{{0.0f, 30.0, 30.0f}, {100.0f, 30.0, 70.0f}, {20.0f, 25.0, -5.0f}})
     {
+        FakeLeaf leaf(c.bound);
         component::RotaryMeter meter({varnel::ref::PropertyPath{"Gain"}}, 0.0f, 100.0f, palette::orangeAccent, 40.0f,
                                      3.0f, -141.0f, 141.0f, false, c.reference);
         EXPECT_EQ(meter.level, 0.0f);
-        FakeLeaf leaf(c.bound);
         test::bindLeaves(meter, {&leaf});
         EXPECT_FLOAT_EQ(meter.level, c.level) << "reference " << c.reference;
     }
@@ -195,6 +197,35 @@ TEST(RotaryMeter, DrawsNothingForAnEmptyRange)
     }
 }
 
+TEST(Meters, ANotANumberLevelOrAnEmptyRangeShowsNoForeground)
+{
+    DefaultLookAndFeel lookAndFeel;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float minimum;
+        float maximum;
+        float level;
+    };
+    for (const auto& c : std::vector<Case>{{-60.0f, 0.0f, nan}, {-10.0f, -10.0f, -10.0f}, {0.0f, -60.0f, -30.0f}})
+        for (const bool fromTop : {false, true})
+        {
+            FakeLeaf leaf(static_cast<double>(c.level));
+            component::Meter meter({varnel::ref::PropertyPath{"Level"}}, c.minimum, c.maximum, meterImages(), nullptr,
+                                   fromTop);
+            meter.setSize(10, 100);
+            test::bindLeaves(meter, {&leaf});
+            EXPECT_EQ(meter.foregroundArea(), juce::Rectangle<int>())
+                << c.minimum << ".." << c.maximum << " level " << c.level << " from top " << fromTop;
+            EXPECT_EQ(foregroundRows(meter), std::make_pair(-1, -1));
+        }
+
+    component::RotaryMeter ring({}, -60.0f, 0.0f, palette::greenAccent, 30.0f, 3.0f, 0.0f, 360.0f, false, 0.0f);
+    ring.setSize(80, 80);
+    ring.level = nan;
+    EXPECT_TRUE(ring.segment().isEmpty());
+}
+
 TEST(ClipMark, TurnsRedWhenTheFlagRisesAndIsClearedByAClick)
 {
     DefaultLookAndFeel lookAndFeel;
@@ -203,6 +234,7 @@ TEST(ClipMark, TurnsRedWhenTheFlagRisesAndIsClearedByAClick)
 
     juce::Component parent;
     parent.setSize(50, 50);
+    FakeLeaf flag(false);
     component::ClipMark mark(varnel::ref::PropertyPathList{varnel::ref::PropertyPath{"Clipping"}});
     parent.addAndMakeVisible(mark);
     mark.setBounds(10, 10, 9, 4);
@@ -210,7 +242,6 @@ TEST(ClipMark, TurnsRedWhenTheFlagRisesAndIsClearedByAClick)
     EXPECT_EQ(mark.findColour(juce::Label::backgroundColourId), clear);
     EXPECT_TRUE(mark.isOpaque());
 
-    FakeLeaf flag(false);
     test::bindLeaves(mark, {&flag});
     flag.value = true;
     pumpFor(20);

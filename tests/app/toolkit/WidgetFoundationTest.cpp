@@ -10,6 +10,7 @@
 #include "app/toolkit/StatusBar.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -527,6 +528,32 @@ TEST(DeviceRoot, ListenersRemovedDuringATickAreNotCalledAfterwards)
     first->action = nullptr;
     page.notifyTickListeners();
     EXPECT_EQ(log, (std::vector<int>{1, 1, 3}));
+}
+
+TEST(DeviceRoot, ARoundReenteredFromANestedMessageLoopStaysOnTheLiveList)
+{
+    // The first listener runs a nested message loop (a modal window) in which
+    // the next tick round runs; there the second one closes the third. The
+    // interrupted outer round must then neither call the third nor read past
+    // the shortened list.
+    Page page;
+    std::vector<int> log;
+    auto first = std::make_unique<Graph>(page, log, 1);
+    auto second = std::make_unique<Graph>(page, log, 2);
+    auto third = std::make_unique<Graph>(page, log, 3);
+    bool nested = false;
+    first->action = [&] {
+        if (std::exchange(nested, true))
+            return;
+        page.notifyTickListeners();
+    };
+    second->action = [&] {
+        if (nested)
+            third.reset();
+    };
+    page.notifyTickListeners();
+    EXPECT_EQ(log, (std::vector<int>{1, 1, 2, 2})) << "the inner round, then the rest of the outer one";
+    EXPECT_EQ(page.getTickListeners().size(), 2u);
 }
 
 TEST(DeviceRoot, ReferrersReachTheirPage)

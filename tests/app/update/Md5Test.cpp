@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 namespace varnel::update
 {
 namespace
@@ -30,23 +28,7 @@ TEST(Md5, ReferenceDigests)
         {std::string(64, 'x'), "c1bb4f81d892b2d57947682aeb252456"},
     };
     for (const auto& [text, digest] : cases)
-        EXPECT_EQ(Md5::toHex(Md5::of(bytesOf(text))), juce::String(digest)) << text.size() << " bytes";
-}
-
-TEST(Md5, PiecesGiveTheDigestOfTheWhole)
-{
-    std::vector<std::uint8_t> data(1000);
-    std::mt19937 random(7);
-    for (auto& b : data)
-        b = static_cast<std::uint8_t>(random());
-    const auto whole = Md5::of(data);
-    for (const std::size_t piece : {1u, 3u, 63u, 64u, 65u, 500u})
-    {
-        Md5 md5;
-        for (std::size_t at = 0; at < data.size(); at += piece)
-            md5.add(std::span(data).subspan(at, std::min(piece, data.size() - at)));
-        EXPECT_EQ(md5.finish(), whole) << "pieces of " << piece;
-    }
+        EXPECT_EQ(md5Of(bytesOf(text)), juce::String(digest)) << text.size() << " bytes";
 }
 
 TEST(Md5, FileDigestAgreesWithMd5sum)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fstream>
 
 namespace varnel::update
@@ -218,6 +220,48 @@ TEST_F(UpdateCheckerServer, MaskTellsWhatIsNewer)
     }
 }
 
+TEST_F(UpdateCheckerServer, AFailedCheckIsToldApartFromNothingNewer)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(testing::UpdateTestServer&)> serve;
+        bool failed;
+    };
+    const std::vector<Case> cases{
+        {"nothing newer",
+         [](testing::UpdateTestServer& s) {
+             s.setQuery("KV3-win", answer("5.2.1"));
+             s.setQuery("Marsk", answer("2.2.4"));
+         },
+         false},
+        {"no firmware answer (404)", [](testing::UpdateTestServer& s) { s.setQuery("KV3-win", answer("5.2.1")); },
+         true},
+        {"an error status with a valid body",
+         [](testing::UpdateTestServer& s) {
+             s.setQuery("KV3-win", answer("5.2.1"));
+             s.setQuery("Marsk", answer("9.9.9"));
+             s.setStatus("query-Marsk", 500);
+         },
+         true},
+        {"a version that is no version",
+         [](testing::UpdateTestServer& s) {
+             s.setQuery("KV3-win", answer("5.2"));
+             s.setQuery("Marsk", answer("2.2.4"));
+         },
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        for (const char* entry : {"query-KV3-win", "query-Marsk", "query-KV3-win.status", "query-Marsk.status"})
+            server.remove(entry);
+        c.serve(server);
+        UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
+        EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing) << c.what;
+        EXPECT_EQ(checker.lastCheckFailed(), c.failed) << c.what;
+    }
+}
+
 TEST_F(UpdateCheckerServer, AsksForTheApplicationThenTheKindsFirmwareWithTheUserAgent)
 {
     server.setQuery("KV3-win", answer("5.2.1", "11", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
@@ -331,6 +375,7 @@ TEST(UpdateChecker, UnreachableServerYieldsNothing)
     probe.close();
     UpdateChecker checker("5.2.1", "0.0.0", "http://127.0.0.1:" + juce::String(port) + "/");
     EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing);
+    EXPECT_TRUE(checker.lastCheckFailed());
     EXPECT_EQ(checker.getRemoteUpdateWindow(), nullptr);
     EXPECT_EQ(checker.getLocalUpdateWindow(), nullptr);
 }

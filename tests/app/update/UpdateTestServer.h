@@ -1,12 +1,14 @@
 #pragma once
 // A local stand-in of the maker's update server for the update tests: a small
-// python3 HTTP server on 127.0.0.1 that answers from files the test writes.
+// python3 HTTP server on 127.0.0.1 (update_server.py) that answers from files
+// the test writes.
 //
 //   /driver/query/?device=D      the content of "query-D"
 //   /driver/download/?uid=U      the content of "download-U"
 //   /files/NAME                  the content of "file-NAME"
 // A missing file answers 404. "<name>.status" holds another status code,
-// "<name>.slow" a number of seconds to spread the body over (in 16 pieces).
+// "<name>.slow" a number of seconds to spread the body over (in 16 pieces),
+// "<name>.behaviour" one of the hostile behaviours below (Behaviour).
 // Every request is logged with its path, query and User-Agent.
 
 #include <juce_core/juce_core.h>
@@ -19,13 +21,29 @@ namespace varnel::testing
 class UpdateTestServer
 {
 public:
-    UpdateTestServer() : folder(juce::File::createTempFile("update-server"))
+    // Starts update_server.py on a fresh folder; or, when VARNEL_TEST_UPDATE_SERVER_FOLDER
+    // names the folder of a server that already runs (the Windows tests under Wine, whose
+    // script starts it), serves from there after emptying it.
+    UpdateTestServer()
     {
-        folder.createDirectory();
-        const auto script = folder.getChildFile("server.py");
-        script.replaceWithText(serverScript);
-        const juce::String python = juce::File("/usr/bin/python3").existsAsFile() ? "/usr/bin/python3" : "python3";
-        started = process.start(juce::StringArray{python, script.getFullPathName(), folder.getFullPathName()}, 0);
+        const auto external = juce::SystemStats::getEnvironmentVariable("VARNEL_TEST_UPDATE_SERVER_FOLDER", {});
+        if (external.isNotEmpty())
+        {
+            folder = juce::File(external);
+            for (const auto& entry : folder.findChildFiles(juce::File::findFiles, false))
+                if (entry.getFileName() != "port")
+                    entry.deleteFile();
+            started = true;
+        }
+        else
+        {
+            folder = juce::File::createTempFile("update-server");
+            folder.createDirectory();
+            const juce::String python = juce::File("/usr/bin/python3").existsAsFile() ? "/usr/bin/python3" : "python3";
+            started =
+                process.start(juce::StringArray{python, VARNEL_UPDATE_SERVER_SCRIPT, folder.getFullPathName()}, 0);
+            ownsProcess = started;
+        }
         const auto portFile = folder.getChildFile("port");
         for (int i = 0; i < 500 && started && !portFile.existsAsFile(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -33,6 +51,8 @@ public:
     }
     ~UpdateTestServer()
     {
+        if (!ownsProcess)
+            return;
         process.kill();
         folder.deleteRecursively();
     }
@@ -49,6 +69,29 @@ public:
     }
     void setStatus(const juce::String& entry, int status) { write(entry + ".status", juce::String(status)); }
     void setSlow(const juce::String& entry, double seconds) { write(entry + ".slow", juce::String(seconds)); }
+
+    // How a hostile server answers for an entry instead of the plain answer.
+    enum class Behaviour
+    {
+        truncated,  // announces more bytes than it sends, then closes
+        stall,      // accepts the request and never answers
+        trickle,    // announces the body, then sends a byte every 200 ms for 4 s
+        endless,    // no length, bytes without end until the client goes
+        chunked,    // chunked pieces of the body without end, no length
+        hugeLength, // announces a petabyte, sends a few bytes, closes
+        redirect    // 302 to the entry's ".location" text
+    };
+    void setBehaviour(const juce::String& entry, Behaviour behaviour)
+    {
+        static const char* names[] = {"truncated", "stall", "trickle", "endless", "chunked", "huge", "redirect"};
+        write(entry + ".behaviour", names[static_cast<int>(behaviour)]);
+    }
+    void setRedirect(const juce::String& entry, const juce::String& location)
+    {
+        setBehaviour(entry, Behaviour::redirect);
+        write(entry + ".location", location);
+    }
+    int getPort() const { return port; }
     void remove(const juce::String& entry) { folder.getChildFile(entry).deleteFile(); }
     juce::String fileUrl(const juce::String& name) const { return siteRoot() + "files/" + name; }
 
@@ -76,68 +119,10 @@ public:
 private:
     void write(const juce::String& name, const juce::String& text) { folder.getChildFile(name).replaceWithText(text); }
 
-    static constexpr const char* serverScript = R"PY(
-import http.server, json, os, sys, time, urllib.parse
-
-root = sys.argv[1]
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        url = urllib.parse.urlsplit(self.path)
-        query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
-        with open(os.path.join(root, 'requests.log'), 'a') as log:
-            log.write(json.dumps({'path': url.path, 'query': url.query,
-                                  'ua': self.headers.get('User-Agent', '')}) + '\n')
-        name = None
-        if url.path == '/driver/query/':
-            name = 'query-' + query.get('device', [''])[0]
-        elif url.path == '/driver/download/':
-            name = 'download-' + query.get('uid', [''])[0]
-        elif url.path.startswith('/files/'):
-            name = 'file-' + url.path[len('/files/'):]
-        path = os.path.join(root, name) if name and '/' not in name else None
-        if path is None or not os.path.isfile(path):
-            self.send_response(404)
-            self.send_header('Content-Length', '0')
-            self.end_headers()
-            return
-        with open(path, 'rb') as f:
-            body = f.read()
-        status = 200
-        if os.path.isfile(path + '.status'):
-            status = int(open(path + '.status').read().strip())
-        slow = 0.0
-        if os.path.isfile(path + '.slow'):
-            slow = float(open(path + '.slow').read().strip())
-        self.send_response(status)
-        self.send_header('Content-Length', str(len(body)))
-        self.end_headers()
-        try:
-            if slow > 0:
-                step = max(1, len(body) // 16)
-                for at in range(0, len(body), step):
-                    self.wfile.write(body[at:at + step])
-                    self.wfile.flush()
-                    time.sleep(slow / 16)
-            else:
-                self.wfile.write(body)
-        except (BrokenPipeError, ConnectionResetError):
-            pass
-
-server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
-server.daemon_threads = True
-with open(os.path.join(root, 'port.tmp'), 'w') as f:
-    f.write(str(server.server_address[1]))
-os.replace(os.path.join(root, 'port.tmp'), os.path.join(root, 'port'))
-server.serve_forever()
-)PY";
-
     juce::File folder;
     juce::ChildProcess process;
     bool started = false;
+    bool ownsProcess = false;
     int port = 0;
 };
 } // namespace varnel::testing

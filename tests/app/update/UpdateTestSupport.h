@@ -4,6 +4,7 @@
 // program actions (start, quit) recorded instead of done.
 
 #include "app/update/ProgramActions.h"
+#include "app/update/UpdateLimits.h"
 #include "device/DeviceList.h"
 #include "device/DfuFile.h"
 #include "device/VarnelDevice.h"
@@ -99,5 +100,28 @@ public:
 
 private:
     update::ProgramActions saved;
+};
+
+// Short time limits and small caps for the update path while a test runs, so
+// hostile servers are given up on quickly: 1 s to connect, 0.5 s without
+// bytes, 2 s for a whole transfer, 4 KiB per file or answer.
+class ShortUpdateLimits
+{
+public:
+    ShortUpdateLimits() : saved(update::updateLimits())
+    {
+        const update::TransferLimits limits{connectMs, stallMs, deadlineMs, capBytes, 5};
+        auto& current = update::updateLimits();
+        current.query = current.downloadAnswer = current.firmware = current.installer = limits;
+    }
+    ~ShortUpdateLimits() { update::updateLimits() = saved; }
+
+    static constexpr int connectMs = 1000;
+    static constexpr int stallMs = 500;
+    static constexpr int deadlineMs = 2000;
+    static constexpr juce::int64 capBytes = 4096;
+
+private:
+    update::UpdateLimits saved;
 };
 } // namespace varnel::testing

@@ -17,6 +17,8 @@
 #include "app/update/FirmwareFileChooser.h"
 #include "device/UsbIds.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace varnel::update
@@ -43,7 +45,7 @@ juce::MemoryBlock installerContent()
 
 juce::String md5Of(const juce::MemoryBlock& block)
 {
-    return Md5::toHex(Md5::of({static_cast<const std::uint8_t*>(block.getData()), block.getSize()}));
+    return update::md5Of({static_cast<const std::uint8_t*>(block.getData()), block.getSize()});
 }
 
 class UpdateWindows : public ::testing::Test
@@ -56,6 +58,7 @@ protected:
         ASSERT_NE(standin::findBus(), nullptr);
         standin::bus().reset();
         downloadFolder().deleteRecursively();
+        privateInstallerFile().deleteFile();
     }
     void TearDown() override
     {
@@ -96,6 +99,7 @@ protected:
     }
 
     KVLookAndFeel lookAndFeel;
+    testing::ShortUpdateLimits limits;
     testing::UpdateTestServer server;
     testing::RecordedProgramActions actions{juce::File("/usr/bin/true")};
     VRN::DeviceList devices;
@@ -204,7 +208,9 @@ TEST_F(UpdateWindows, CombinedUpdateDownloadsBothFlashesThenStartsTheInstaller)
     ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_EQ(page.suspends, 1);
     ASSERT_EQ(actions.starts.size(), 1u);
-    EXPECT_EQ(actions.starts[0].program, downloadFolder().getChildFile("kvmqApplicationUpdate.exe"));
+    // The verified private copy is started, not the file in the shared folder.
+    EXPECT_EQ(actions.starts[0].program, privateInstallerFile());
+    EXPECT_EQ(md5OfFile(actions.starts[0].program), application.md5);
     EXPECT_EQ(actions.starts[0].argument, instanceText);
     EXPECT_EQ(actions.quits, 1);
     const auto state = standin::bus().devices();
@@ -233,6 +239,26 @@ TEST_F(UpdateWindows, FirmwareUpdateOffersRelaunchAfterFlashing)
     EXPECT_EQ(actions.starts[0].program, juce::File("/usr/bin/true"));
     EXPECT_EQ(actions.starts[0].argument, instanceText);
     EXPECT_EQ(actions.quits, 1);
+}
+
+TEST_F(UpdateWindows, ClosingTheUpdateWindowsWaitsForAFlashingToEnd)
+{
+    // What the program does on quitting before its devices go.
+    plugMarsk();
+    const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
+    auto* content = open(Offer::firmware, firmware, {}, DeviceModel::marsk);
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, State::readyToInstall));
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, State::flashing));
+    ASSERT_TRUE(content->hasFlashingThread());
+
+    closeUpdateWindows();
+    EXPECT_EQ(window, nullptr);
+    // The flashing thread has ended: the device may go now.
+    EXPECT_EQ(standin::bus().devices()[0].firmware, (standin::FirmwareVersion{2, 3, 0}));
+    devices.clear();
+    device.reset();
 }
 
 TEST_F(UpdateWindows, AFailedFlashingShowsWhyAndCloseRestarts)
@@ -275,18 +301,20 @@ TEST_F(UpdateWindows, ADownloadThatDoesNotMatchItsDigestIsRefused)
     EXPECT_EQ(actions.quits, 0);
 }
 
-TEST_F(UpdateWindows, AnInstallerReplacedAfterTheDownloadIsNotStarted)
+TEST_F(UpdateWindows, AnInstallerReplacedInTheSharedFolderIsNotWhatStarts)
 {
     const auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
     auto* content = open(Offer::application, {}, application, DeviceModel::marsk);
     content->getActionButton().triggerClick();
     ASSERT_TRUE(pumpToState(content, State::readyToInstall));
+    // Another user of the machine swaps the file in the shared download folder.
     downloadFolder().getChildFile("kvmqApplicationUpdate.exe").replaceWithText("something else");
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, State::ended));
-    EXPECT_EQ(content->getMessageText(), UpdateComponentUpdateAvailable::damagedDownloadText);
-    EXPECT_EQ(page.suspends, 0);
-    EXPECT_EQ(actions.starts.size(), 0u);
+    ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
+    ASSERT_EQ(actions.starts.size(), 1u);
+    EXPECT_EQ(actions.starts[0].program, privateInstallerFile());
+    EXPECT_NE(actions.starts[0].program.getParentDirectory(), downloadFolder());
+    EXPECT_EQ(md5OfFile(actions.starts[0].program), application.md5) << "exactly the verified bytes";
 }
 
 TEST_F(UpdateWindows, ApplicationOnlyInstallStartsTheInstallerAndQuits)
@@ -299,6 +327,7 @@ TEST_F(UpdateWindows, ApplicationOnlyInstallStartsTheInstallerAndQuits)
     ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_EQ(page.suspends, 1);
     ASSERT_EQ(actions.starts.size(), 1u);
+    EXPECT_EQ(actions.starts[0].program, privateInstallerFile());
     EXPECT_EQ(actions.starts[0].program.getFileName(), "kvmqApplicationUpdate.exe");
     EXPECT_EQ(actions.quits, 1);
 }
@@ -314,40 +343,80 @@ TEST_F(UpdateWindows, DownloadErrorsEndWithClose)
     EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
 }
 
-TEST_F(UpdateWindows, WithoutALinkToTheSiteTheWindowWaitsForCancel)
+TEST_F(UpdateWindows, WithoutAnAnswerOrALinkToTheSiteTheDownloadEndsInError)
 {
-    for (const juce::String& answer : {juce::String("'http://elsewhere.example/file.exe'"), juce::String()})
+    const juce::String answers[] = {"'http://elsewhere.example/file.exe'", "", "no answer"};
+    for (const auto& answer : answers)
     {
-        server.setDownload("22", answer);
+        if (answer == "no answer")
+            server.remove("download-22"); // 404
+        else
+            server.setDownload("22", answer);
         auto* content = open(Offer::application, {}, {"", "5.3.0", "22"}, DeviceModel::marsk);
         content->getActionButton().triggerClick();
-        ASSERT_TRUE(testing::pumpUntil([&] { return content->getState() == State::downloadingApplication; }));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
-        EXPECT_EQ(content->getState(), State::downloadingApplication);
-        EXPECT_EQ(content->getActionButton().getButtonText(), "Cancel");
-        content->getActionButton().triggerClick();
-        ASSERT_TRUE(pumpToState(content, State::ended));
-        EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
+        ASSERT_TRUE(pumpToState(content, State::ended)) << answer;
+        EXPECT_EQ(content->getActionButton().getButtonText(), "Close") << answer;
+        EXPECT_TRUE(content->getTitleLabel().getText().startsWith("Error occurred")) << answer;
         delete window.getComponent();
     }
 }
 
 TEST_F(UpdateWindows, CancelDuringTheFirstDownloadOfACombinedUpdate)
 {
-    juce::MemoryBlock big(400000, true);
-    const auto firmware = offer("11", "fw.dfu", big, "2.3.0");
-    server.setSlow("file-fw.dfu", 10.0);
+    const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
+    server.setBehaviour("file-fw.dfu", testing::UpdateTestServer::Behaviour::stall);
     auto* content = open(Offer::firmwareAndApplication, firmware, {}, DeviceModel::marsk);
     content->getActionButton().triggerClick();
     ASSERT_TRUE(testing::pumpUntil(
         [&] { return content->getState() == State::downloadingCombinedFirmware && content->isDownloadRunning(); }));
     juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+    const auto clicked = juce::Time::getMillisecondCounter();
     content->getActionButton().triggerClick();
     ASSERT_TRUE(pumpToState(content, State::ended));
+    EXPECT_LT(juce::Time::getMillisecondCounter() - clicked, 1000u) << "Cancel does not wait for the server";
     EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
     content->getActionButton().triggerClick();
     ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_FALSE(page.flag.load());
+    EXPECT_FALSE(downloadFolder().getChildFile("kvmqFirmwareUpdate.dfu").exists());
+}
+
+TEST_F(UpdateWindows, ARedirectWithinTheSiteIsFollowed)
+{
+    plugMarsk();
+    const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
+    server.setDownload("11", "'" + server.fileUrl("moved.dfu") + "'");
+    server.setFile("moved.dfu", juce::MemoryBlock(1, true)); // answered by the redirect instead
+    server.setRedirect("file-moved.dfu", "/files/fw.dfu");
+    auto* content = open(Offer::firmware, firmware, {}, DeviceModel::marsk);
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(content, State::readyToInstall));
+    EXPECT_EQ(md5OfFile(downloadFolder().getChildFile("kvmqFirmwareUpdate.dfu")), firmware.md5);
+}
+
+TEST_F(UpdateWindows, HowEverTheWindowGoesThePageMayCheckAgain)
+{
+    // Deleted from outside (the hot-plug handler dismisses modal windows), in
+    // the offer, while downloading and after a failure.
+    server.setBehaviour("download-22", testing::UpdateTestServer::Behaviour::stall);
+    for (const auto state : {State::offer, State::downloadingApplication})
+    {
+        page.flag = true;
+        auto* content = open(Offer::application, {}, {"", "5.3.0", "22"}, DeviceModel::marsk);
+        if (state != State::offer)
+            content->getActionButton().triggerClick();
+        ASSERT_TRUE(pumpToState(content, state));
+        delete window.getComponent();
+        EXPECT_FALSE(page.flag.load());
+    }
+
+    // The page goes first: the window must not reach it afterwards.
+    auto gone = std::make_unique<FakePage>();
+    auto* opened = new RemoteUpdateWindow(nullptr, {}, {"", "5.3.0", "22"}, Offer::application, "User-Agent: x",
+                                          gone.get(), DeviceModel::marsk, server.siteRoot());
+    window = opened;
+    gone.reset();
+    delete window.getComponent();
 }
 
 // ---- local update ----

@@ -246,9 +246,10 @@ TEST_F(EditorPresetsTest, BadPresetFilesAndNamesChangeNothing)
         const auto after = deviceBytes(ids::Input1, ids::Compressor);
         if (juce::String(f.name) == "Types")
         {
-            // Only where the types fit: Release takes true as 1 ms, which the
-            // open editor's release knob (50 to 1000 ms) raises to its least.
-            EXPECT_EQ(page.value(g + "Release"), juce::var(50));
+            // Only where the types fit: Release takes true as 1 ms; the open
+            // editor's release knob (50 to 1000 ms) shows its least but writes
+            // nothing back.
+            EXPECT_EQ(page.value(g + "Release"), juce::var(1));
             auto others = after;
             auto othersBefore = before;
             others.erase("Release");

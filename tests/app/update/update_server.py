@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+# The loopback stand-in of the update server for the update tests (see UpdateTestServer.h):
+# python3 update_server.py FOLDER serves from FOLDER on 127.0.0.1 and writes its port to FOLDER/port.
+import http.server, json, os, sys, time, urllib.parse
+
+root = sys.argv[1]
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        url = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
+        with open(os.path.join(root, 'requests.log'), 'a') as log:
+            log.write(json.dumps({'path': url.path, 'query': url.query,
+                                  'ua': self.headers.get('User-Agent', '')}) + '\n')
+        name = None
+        if url.path == '/driver/query/':
+            name = 'query-' + query.get('device', [''])[0]
+        elif url.path == '/driver/download/':
+            name = 'download-' + query.get('uid', [''])[0]
+        elif url.path.startswith('/files/'):
+            name = 'file-' + url.path[len('/files/'):]
+        path = os.path.join(root, name) if name and '/' not in name else None
+        if path is None or not os.path.isfile(path):
+            self.send_response(404)
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return
+        with open(path, 'rb') as f:
+            body = f.read()
+        status = 200
+        if os.path.isfile(path + '.status'):
+            status = int(open(path + '.status').read().strip())
+        slow = 0.0
+        if os.path.isfile(path + '.slow'):
+            slow = float(open(path + '.slow').read().strip())
+        behaviour = ''
+        if os.path.isfile(path + '.behaviour'):
+            behaviour = open(path + '.behaviour').read().strip()
+        self.close_connection = True
+        try:
+            if behaviour:
+                self.hostile(behaviour, path, body)
+                return
+            self.send_response(status)
+            self.send_header('Content-Length', str(len(body)))
+            self.end_headers()
+            if slow > 0:
+                step = max(1, len(body) // 16)
+                for at in range(0, len(body), step):
+                    self.wfile.write(body[at:at + step])
+                    self.wfile.flush()
+                    time.sleep(slow / 16)
+            else:
+                self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def hostile(self, behaviour, path, body):
+        if behaviour == 'stall':
+            time.sleep(30)
+            return
+        if behaviour == 'redirect':
+            self.send_response(302)
+            self.send_header('Location', open(path + '.location').read().strip())
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return
+        if behaviour == 'chunked':
+            self.protocol_version = 'HTTP/1.1'
+            self.send_response(200)
+            self.send_header('Transfer-Encoding', 'chunked')
+            self.send_header('Connection', 'close')
+            self.end_headers()
+            while True:
+                self.wfile.write(b'%x\r\n%s\r\n' % (len(body), body))
+                self.wfile.flush()
+            return
+        self.send_response(200)
+        if behaviour == 'truncated':
+            self.send_header('Content-Length', str(len(body) + 1000))
+        elif behaviour == 'trickle':
+            self.send_header('Content-Length', str(len(body)))
+        elif behaviour == 'huge':
+            self.send_header('Content-Length', str(10 ** 15))
+        self.end_headers()
+        if behaviour == 'truncated':
+            self.wfile.write(body)
+        elif behaviour == 'trickle':
+            # For 4 s at most: long past the tests' deadline, short enough that a
+            # client whose HTTP library cannot abort a read gets its answer soon.
+            for at in range(min(len(body), 20)):
+                self.wfile.write(body[at:at + 1])
+                self.wfile.flush()
+                time.sleep(0.2)
+        elif behaviour == 'endless':
+            piece = b'x' * 65536
+            while True:
+                self.wfile.write(piece)
+        elif behaviour == 'huge':
+            self.wfile.write(body[:16])
+
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+server.daemon_threads = True
+with open(os.path.join(root, 'port.tmp'), 'w') as f:
+    f.write(str(server.server_address[1]))
+os.replace(os.path.join(root, 'port.tmp'), os.path.join(root, 'port'))
+server.serve_forever()
