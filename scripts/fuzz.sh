@@ -48,7 +48,7 @@ jobs="${VARNEL_FUZZ_JOBS:-3}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVARNEL_FUZZING=ON \
   -DVARNEL_WITH_TESTS=OFF -DVARNEL_WITH_BENCHMARKS=OFF > /dev/null
-cmake --build "$build" -j "$VARNEL_JOBS" --target fuzz_all
+cmake --build "$build" -j "$VARNEL_JOBS" --target "${targets[@]/#/fuzz_}"
 
 run_target() {
   local name="$1" build="$2" seconds="$3"
