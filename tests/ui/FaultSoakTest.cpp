@@ -110,24 +110,28 @@ void PrintTo(const SoakModel& model, std::ostream* os)
 }
 
 const SoakModel kModels[] = {
-    {"Pello", DeviceKind::pello, standin::Model::pello, {1, 0, 7}, {1, 0, 6},
-     [](VRN::VarnelDevice& device) {
-         return tree::buildPelloTree(&dynamic_cast<VRN::Pello::PelloDevice&>(device));
-     },
+    {"Pello",
+     DeviceKind::pello,
+     standin::Model::pello,
+     {1, 0, 7},
+     {1, 0, 6},
+     [](VRN::VarnelDevice& device) { return tree::buildPelloTree(&dynamic_cast<VRN::Pello::PelloDevice&>(device)); },
      [](VRN::VarnelDevice& device) {
          using VRN::Pello::PelloDeviceMode;
          auto& pello = dynamic_cast<VRN::Pello::PelloDevice&>(device);
          pello.setDeviceMode(pello.getDeviceMode() == PelloDeviceMode::normal ? PelloDeviceMode::macosStreaming
-                                                                                : PelloDeviceMode::normal);
+                                                                              : PelloDeviceMode::normal);
      },
      // At 96 kHz the inputs' denoiser and compressor are switched off, and back on after it.
      {{"Main/HardwareBox/SampleRate",
        {"Main/Microphone/Denoise", "Main/Microphone/Compress", "Main/Instrument/Denoise",
         "Main/Instrument/Compress"}}}},
-    {"Marsk", DeviceKind::marsk, standin::Model::marsk, {2, 2, 4}, {1, 0, 0},
-     [](VRN::VarnelDevice& device) {
-         return tree::buildMarskTree(&dynamic_cast<VRN::Marsk::MarskDevice&>(device));
-     },
+    {"Marsk",
+     DeviceKind::marsk,
+     standin::Model::marsk,
+     {2, 2, 4},
+     {1, 0, 0},
+     [](VRN::VarnelDevice& device) { return tree::buildMarskTree(&dynamic_cast<VRN::Marsk::MarskDevice&>(device)); },
      nullptr,
      {}},
 };
@@ -136,15 +140,15 @@ const SoakModel kModels[] = {
 
 // The requests the pages make, and what a failing driver answers.
 const Function kFaultedFunctions[] = {
-    Function::AudioControlRequestGet, Function::AudioControlRequestSet,     Function::GetCurrentSampleRate,
-    Function::SetSampleRate,          Function::GetASIOInstanceInfo,        Function::SetASIOBufferPreferredSize,
-    Function::GetDeviceProperties,    Function::GetUsbConfigDescriptor,     Function::GetDeviceUsbMode,
+    Function::AudioControlRequestGet, Function::AudioControlRequestSet, Function::GetCurrentSampleRate,
+    Function::SetSampleRate,          Function::GetASIOInstanceInfo,    Function::SetASIOBufferPreferredSize,
+    Function::GetDeviceProperties,    Function::GetUsbConfigDescriptor, Function::GetDeviceUsbMode,
     Function::ClassVendorRequestIn,   Function::ClassVendorRequestOut,
 };
 const tusb::Status kFailures[] = {
-    tusb::kStatusFailed,         tusb::kStatusInvalidHandle, tusb::kStatusInvalidParameter, tusb::kStatusNoSuchDevice,
-    tusb::kStatusDeviceRemoved,  tusb::kStatusTimeout,       tusb::kStatusRequestStalled,   tusb::kStatusWrongState,
-    tusb::kStatusPending,        tusb::kStatusFunctionMissing, tusb::kStatusVersionMismatch,
+    tusb::kStatusFailed,        tusb::kStatusInvalidHandle,   tusb::kStatusInvalidParameter, tusb::kStatusNoSuchDevice,
+    tusb::kStatusDeviceRemoved, tusb::kStatusTimeout,         tusb::kStatusRequestStalled,   tusb::kStatusWrongState,
+    tusb::kStatusPending,       tusb::kStatusFunctionMissing, tusb::kStatusVersionMismatch,
 };
 // A refused driver value (sample rate, buffer size) is dropped by design: the page shows the
 // device's value again. A user's change of such a leaf counts only when none of these failed.
@@ -218,7 +222,10 @@ public:
     SoakDirectory() : real(makeDeviceDirectory()) {}
     int scan(DeviceKind kind) override { return real->scan(kind); }
     DeviceForPage firstDevice(DeviceKind kind) override { return real->firstDevice(kind); }
-    std::unique_ptr<HotPlugWatcher> startWatcher(HotPlugCallback) override { return std::make_unique<HotPlugWatcher>(); }
+    std::unique_ptr<HotPlugWatcher> startWatcher(HotPlugCallback) override
+    {
+        return std::make_unique<HotPlugWatcher>();
+    }
 
 private:
     std::unique_ptr<DeviceDirectory> real;
@@ -305,7 +312,8 @@ protected:
         {
             const auto report = reports.front();
             reports.pop_front();
-            trace(std::string(report.arrived ? "arrival" : "removal") + " reported, product " + std::to_string(report.productId));
+            trace(std::string(report.arrived ? "arrival" : "removal") + " reported, product "
+                  + std::to_string(report.productId));
             main->handleHotPlugEvent(hotPlugEventCode(report.productId, report.arrived));
         }
     }
@@ -480,7 +488,8 @@ protected:
                 return fromHardware && oracleLeaves.at(path)->getValue().getValue() == value;
             };
             for (const auto& value : values)
-                if (std::all_of(values.begin(), values.end(), [&](const juce::var& from) { return keeps(from, value); }))
+                if (std::all_of(values.begin(), values.end(),
+                                [&](const juce::var& from) { return keeps(from, value); }))
                     kept.push_back(value);
             writeOnHardware(path, original);
             tickPage();
@@ -571,15 +580,16 @@ protected:
         {
             ActiveFault f{kFaultedFunctions[pick(static_cast<int>(std::size(kFaultedFunctions)))], {}, std::nullopt};
             f.fault.zeroBytes = chance(0.3);
-            f.fault.status = f.fault.zeroBytes ? tusb::kStatusOk : kFailures[pick(static_cast<int>(std::size(kFailures)))];
+            f.fault.status =
+                f.fault.zeroBytes ? tusb::kStatusOk : kFailures[pick(static_cast<int>(std::size(kFailures)))];
             f.fault.times = chance(0.5) ? -1 : 1 + pick(5);
             if ((f.function == Function::AudioControlRequestGet || f.function == Function::AudioControlRequestSet)
                 && !addresses.empty() && chance(0.7))
                 f.address = *std::next(addresses.begin(), pick(static_cast<int>(addresses.size())));
             bus.injectFault(f.function, f.fault, f.address);
-            trace("fault " + std::string(standin::functionName(f.function)) + " status " + std::to_string(f.fault.status)
-                  + (f.fault.zeroBytes ? " zero bytes" : "") + " times " + std::to_string(f.fault.times)
-                  + (f.address ? " address " + std::to_string(*f.address) : ""));
+            trace("fault " + std::string(standin::functionName(f.function)) + " status "
+                  + std::to_string(f.fault.status) + (f.fault.zeroBytes ? " zero bytes" : "") + " times "
+                  + std::to_string(f.fault.times) + (f.address ? " address " + std::to_string(*f.address) : ""));
             faults.push_back(f);
             ++counts.faults;
         }
@@ -855,12 +865,11 @@ TEST_P(FaultSoakTest, ThePageSurvivesFaultsAndKeepsEveryChange)
     checkAfterCleanCycle();
     main.reset();
 
-    const auto seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("[ soak     ] %s: %ld ticks in %.1f s, %ld checks; %ld faults, %ld user changes, %ld hardware "
                 "changes, %ld plug events (%ld firmware-mode, %ld USB-mode switches)\n",
-                model().name, tick, seconds, counts.checks, counts.faults, counts.userChanges,
-                counts.hardwareChanges, counts.plugEvents, counts.firmwareModeSwitches, counts.modeSwitches);
+                model().name, tick, seconds, counts.checks, counts.faults, counts.userChanges, counts.hardwareChanges,
+                counts.plugEvents, counts.firmwareModeSwitches, counts.modeSwitches);
     EXPECT_GT(counts.checks, 0);
 }
 
