@@ -1,5 +1,7 @@
 #include "app/update/UpdateChecker.h"
 
+#include "app/JsonText.h"
+
 #include "app/VersionComparison.h"
 #include "app/update/LocalUpdateWindow.h"
 #include "app/update/RemoteUpdateWindow.h"
@@ -59,7 +61,7 @@ bool UpdateChecker::queryServer(const juce::URL& url, UpdateInfo& answer)
     if (!text.contains("ID") || !text.contains("MD5") || !text.contains("version"))
         return false;
     // Text that mentions the three names but is no JSON object has nothing to read.
-    const auto parsed = juce::JSON::parse(text);
+    const auto parsed = hasOverlongJsonInteger(text) ? juce::var() : juce::JSON::parse(text);
     auto* object = parsed.getDynamicObject();
     if (object == nullptr)
         return false;

@@ -1,5 +1,7 @@
 #include "ui/plugins/PresetFile.h"
 
+#include "app/JsonText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -190,7 +192,7 @@ bool replaceFileWithText(const juce::File& file, const juce::String& text)
 
 juce::DynamicObject::Ptr parseJsonObject(const juce::String& text)
 {
-    if (jsonNestingDepth(text) > maximumPresetNesting)
+    if (jsonNestingDepth(text) > maximumPresetNesting || hasOverlongJsonInteger(text))
         return nullptr;
     juce::var parsed;
     if (juce::JSON::parse(text, parsed).failed())
