@@ -30,8 +30,9 @@ bool hasOverlongJsonInteger(const juce::String& text)
         {
             // Fraction and exponent digits are read as a floating-point number.
             if (digits == 0)
-                integerPart = !(previous == '.' || previous == 'e' || previous == 'E'
-                                || ((previous == '+' || previous == '-') && (beforePrevious == 'e' || beforePrevious == 'E')));
+                integerPart =
+                    !(previous == '.' || previous == 'e' || previous == 'E'
+                      || ((previous == '+' || previous == '-') && (beforePrevious == 'e' || beforePrevious == 'E')));
             if (++digits > maximumJsonIntegerDigits && integerPart)
                 return true;
         }
