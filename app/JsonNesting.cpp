@@ -1,4 +1,5 @@
 #include "app/JsonNesting.h"
+#include "app/JsonText.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ int jsonNestingDepth(const juce::String& text)
 
 std::optional<juce::var> parseJsonWithinNesting(const juce::String& text, int maximumNesting)
 {
-    if (jsonNestingDepth(text) > maximumNesting)
+    if (jsonNestingDepth(text) > maximumNesting || hasOverlongJsonInteger(text))
         return std::nullopt;
     juce::var parsed;
     if (juce::JSON::parse(text, parsed).failed())

@@ -12,7 +12,7 @@ namespace varnel
 // The deepest nesting of objects and arrays in a JSON text, outside strings.
 int jsonNestingDepth(const juce::String& text);
 
-// The parsed text when it nests at most maximumNesting levels deep and parses;
-// none otherwise.
+// The parsed text when it nests at most maximumNesting levels deep, holds no integer too long
+// for the framework's parser and parses; none otherwise.
 std::optional<juce::var> parseJsonWithinNesting(const juce::String& text, int maximumNesting);
 } // namespace varnel

@@ -11,12 +11,14 @@ namespace
 {
 constexpr int kSampleRateOk = 4;
 
-// read(value&) and write(value) report whether the driver answered.
+// read(value&) and write(value) report whether the driver answered. An answer without a value
+// (a rate of 0 Hz, a buffer of 0 frames: the driver reported success but filled in nothing) is
+// no answer either: the page would show it and take it for a change of the rate.
 template <typename Read>
 void readValue(ThreeCopyValue<std::uint32_t>& value, Read&& read)
 {
     std::uint32_t reported = 0;
-    if (read(reported))
+    if (read(reported) && reported != 0)
         value.current() = reported;
 }
 

@@ -18,7 +18,8 @@ public:
     ThreeCopyValue<std::uint32_t> bufferSize;
 
     void startCycle();
-    // Reads both values into the current copies; a value the driver cannot give keeps its copy.
+    // Reads both values into the current copies; a value the driver cannot give (or gives as 0)
+    // keeps its copy.
     void readFromDriver(VarnelDevice& device);
     // Sets a changed value through the driver. The current copy takes it only when the driver
     // accepted it; otherwise the failure is logged, the device's real value stays current and

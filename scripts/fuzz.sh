@@ -7,8 +7,9 @@
 #   bash scripts/fuzz.sh seeds                   write the seed corpora that the program, its
 #                                                stand-in devices and dfu-suffix make
 #
-# Environment: VARNEL_FUZZ_JOBS targets at a time (default 4, one core each); VARNEL_FUZZ_RUNS
-# stops a target after that many executions; VARNEL_FUZZ_BUILD_DIR (default build-fuzz).
+# Environment: VARNEL_FUZZ_JOBS targets at a time (default 3, one core each, at nice 10: the
+# machine is shared); VARNEL_FUZZ_RUNS stops a target after that many executions;
+# VARNEL_FUZZ_BUILD_DIR (default build-fuzz).
 #
 # Inputs that reach new code collect in build-fuzz/corpus/<target>; a crash stops its target and
 # leaves its reproducer in build-fuzz/crashes/<target>. Keep a reproducer with its fix in
@@ -42,12 +43,12 @@ seconds="${1:-60}"
 shift || true
 if [ $# -gt 0 ]; then targets=("$@"); fi
 build="${VARNEL_FUZZ_BUILD_DIR:-build-fuzz}"
-jobs="${VARNEL_FUZZ_JOBS:-4}"
+jobs="${VARNEL_FUZZ_JOBS:-3}"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVARNEL_FUZZING=ON \
   -DVARNEL_WITH_TESTS=OFF -DVARNEL_WITH_BENCHMARKS=OFF > /dev/null
-cmake --build "$build" -j "$VARNEL_JOBS" --target fuzz_all
+cmake --build "$build" -j "$VARNEL_JOBS" --target "${targets[@]/#/fuzz_}"
 
 run_target() {
   local name="$1" build="$2" seconds="$3"
@@ -57,7 +58,7 @@ run_target() {
   if [ -d "tests/fuzz/reproducers/$name" ]; then inputs+=("tests/fuzz/reproducers/$name"); fi
   local runs=()
   if [ -n "${VARNEL_FUZZ_RUNS:-}" ]; then runs=("-runs=$VARNEL_FUZZ_RUNS"); fi
-  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" "${runs[@]}" -timeout=20 -rss_limit_mb=4096 \
+  nice -n 10 "$build/fuzz/fuzz_$name" -max_total_time="$seconds" "${runs[@]}" -timeout=20 -rss_limit_mb=4096 \
     -print_final_stats=1 -artifact_prefix="$crashes/" "${inputs[@]}" > "$build/logs/$name.log" 2>&1 || true
 }
 export -f run_target

@@ -231,6 +231,27 @@ TEST_F(PelloDeviceTest, UserChangeAndHardwareChangeMeetInOneWrite)
     EXPECT_FALSE(device->settings().wasChangedInLastCycle());
 }
 
+// A driver that reports success but fills in no value (the fault soak's zero-byte answers) leaves
+// the rate and the buffer size as they were: a rate of 0 Hz would reach the page as a change of
+// the rate (and out of 96 kHz), which switches the inputs' processing.
+TEST_F(PelloDeviceTest, DriverValuesAnsweredWithoutAValueKeepTheirLastReading)
+{
+    auto device = openPello();
+    const auto rate = device->sampleRate().current();
+    const auto frames = device->bufferSize().current();
+    ASSERT_NE(rate, 0u);
+    ASSERT_NE(frames, 0u);
+    for (auto function : {Function::GetCurrentSampleRate, Function::GetASIOInstanceInfo})
+    {
+        bus.injectFault(function, Fault{.status = tusb::kStatusOk, .zeroBytes = true});
+        device->sync(true);
+        bus.clearFaults();
+        EXPECT_EQ(device->sampleRate().current(), rate) << varnel::standin::functionName(function);
+        EXPECT_EQ(device->bufferSize().current(), frames) << varnel::standin::functionName(function);
+        EXPECT_FALSE(device->sampleRate().isChanged()) << varnel::standin::functionName(function);
+    }
+}
+
 TEST_F(PelloDeviceTest, HardwareChangeShowsAsChangeBetweenCurrentAndPrevious)
 {
     auto device = openPello();

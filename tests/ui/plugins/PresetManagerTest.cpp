@@ -349,6 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"PayloadNotAnObject", "{\"presetVersion\": 2, \"payload\": [50]}"},
         BrokenFile{"PayloadNull", "{\"presetVersion\": 2, \"payload\": null}"},
         BrokenFile{"DeepNesting", nested(100000)},
+        BrokenFile{"IntegerTooLongForTheParser",
+                   "{\"presetVersion\": 2, \"payload\": {\"Attack\": 55555555555555555555}}"},
         BrokenFile{"DeepArrays", "{\"payload\": " + juce::String::repeatedString("[", 200000) + "}"},
         BrokenFile{"TooLarge", "{\"presetVersion\": 2, \"payload\": {\"Attack\": 50}, \"pad\": \""
                                    + juce::String::repeatedString("x", static_cast<int>(maximumPresetFileSize))
