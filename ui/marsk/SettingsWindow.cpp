@@ -1,0 +1,15 @@
+#include "ui/marsk/SettingsWindow.h"
+
+namespace varnel::component::marsk
+{
+SettingsWindow::SettingsWindow(std::unique_ptr<juce::Component> content)
+    : PopupWindow(juce::translate("Settings"), std::move(content), true)
+{
+}
+
+SettingsContentMaker& settingsContentMaker()
+{
+    static SettingsContentMaker maker;
+    return maker;
+}
+} // namespace varnel::component::marsk
