@@ -107,8 +107,8 @@ MarskComponent::MarskComponent(VRN::Marsk::MarskDevice* deviceToShow, bool runsA
                caption("Hardware outputs", art::hardwareOutputsCaption)},
       inputStrips{inputStrip(tooltipSection, this, Region::input1), inputStrip(tooltipSection, this, Region::input2)},
       stereoLinkButton(tooltipSection.single(children::stereoLinkTooltip),
-                       ref::PropertyPathList{ref::PropertyPath(ids::Input12StereoLinked)},
-                       pageImages::buttonImages(art::stereoLinkButton), true, false, {},
+                       ref::PropertyPathList{ref::PropertyPath(ids::Input12StereoLinked)}, ButtonImageSet{}, true,
+                       false, {},
                        {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
                        regularFont(12.0f), 0),
       linkCover({}, {}, {}, linkCoverJustification, regularFont(13.0f)),
@@ -330,9 +330,8 @@ void MarskComponent::resized()
     for (int i = 0; i < layout::regionCount; ++i)
         if (auto* child = getChild(static_cast<Region>(i)); child != &statusBar)
             child->setBounds(regions[static_cast<std::size_t>(i)]);
-    const auto& linkImage = stereoLinkButton.getImages().defaultImage;
     linkCover.setBounds(layout::linkCoverBounds(regions[static_cast<std::size_t>(Region::input2)]));
-    stereoLinkButton.setBounds(layout::stereoLinkButtonBounds(linkImage.getWidth(), linkImage.getHeight()));
+    stereoLinkButton.setBounds(layout::stereoLinkButtonBounds(40, 25));
     statusBar.setBounds(regions[static_cast<std::size_t>(Region::statusLine)]);
     for (std::size_t i = 0; i < tiles.size(); ++i)
         tiles[i].setBounds(regions[i]);

@@ -26,7 +26,6 @@ constexpr ImageSpec kSingleImages[] = {
 
 constexpr ButtonSpec kButtonSets[] = {
     {settingsButton, 26, 26},
-    {stereoLinkButton, 40, 25},
     {maximizerSwitch, 139, 21},
 };
 

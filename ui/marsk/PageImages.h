@@ -63,7 +63,6 @@ inline constexpr std::string_view maximizerKnob = "marsk-maximizer-knob";
 
 // Button sets.
 inline constexpr std::string_view settingsButton = "marsk-settings";
-inline constexpr std::string_view stereoLinkButton = "marsk-stereo-link";
 inline constexpr std::string_view maximizerSwitch = "marsk-maximizer";
 } // namespace names
 } // namespace varnel::component::marsk::pageImages

@@ -26,7 +26,7 @@ public:
 
     void addConnectionOverlay(ref::PropertyPath, MultiRes, const juce::String& text = {}) { setOverlayText(text); }
     void setOverlayText(const juce::String& text) { overlayText.setText(text, juce::dontSendNotification); }
-    juce::String getOverlayText() const { return overlayText.getText(); }
+    juce::Label* getOverlayLabel() noexcept { return &overlayText; }
 
     void resized() override
     {

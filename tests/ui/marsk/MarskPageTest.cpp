@@ -304,11 +304,12 @@ TEST_F(MarskPageTest, RenamingTheAuxAndMobileStripsRewritesTheirConnectionText)
     openPage();
     auto& aux = page->getCommonStrip(0);
     auto& mobile = page->getCommonStrip(1);
-    EXPECT_EQ(aux.getOverlayText(), "Connect\nAux in");
-    EXPECT_EQ(mobile.getOverlayText(), "Connect\nMobile in");
+    const auto overlayText = [](auto& strip) { return strip.getOverlayLabel()->getText(); };
+    EXPECT_EQ(overlayText(aux), "Connect\nAux in");
+    EXPECT_EQ(overlayText(mobile), "Connect\nMobile in");
     aux.getNameLabel()->setText("Synth", juce::sendNotificationSync);
-    EXPECT_EQ(aux.getOverlayText(), "Connect\nSynth");
-    EXPECT_EQ(mobile.getOverlayText(), "Connect\nMobile in");
+    EXPECT_EQ(overlayText(aux), "Connect\nSynth");
+    EXPECT_EQ(overlayText(mobile), "Connect\nMobile in");
 }
 
 TEST_F(MarskPageTest, DeletingThePageDeletesItsAutoSetupAndSettingsWindows)
