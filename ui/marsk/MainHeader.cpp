@@ -35,11 +35,11 @@ std::unique_ptr<juce::Drawable> makeLogo()
     return juce::Drawable::createFromImageData(bytes.data(), bytes.size());
 }
 
-void styleLabel(juce::Label& label, const juce::String& text)
+void styleLabel(juce::Label& label, const juce::String& text, juce::Colour colour)
 {
     label.setText(text, juce::dontSendNotification);
     label.setFont(regularFont(16.0f));
-    label.setColour(juce::Label::textColourId, findColour(palette::standardText));
+    label.setColour(juce::Label::textColourId, colour);
 }
 } // namespace
 
@@ -63,8 +63,8 @@ MainHeader::MainHeader(tooltips::TooltipKey section, DeviceRoot* pageRoot, std::
             juce::RectanglePlacement::stretchToFit);
         addAndMakeVisible(*logo);
     }
-    styleLabel(presetLabel, juce::translate("Preset:"));
-    styleLabel(sampleRateLabel, juce::translate("Sample rate:"));
+    styleLabel(presetLabel, juce::translate("Preset:"), findColour(palette::standardText));
+    styleLabel(sampleRateLabel, juce::translate("Sample rate:"), findColour(palette::standardText));
     sampleRateLabel.setJustificationType(juce::Justification::horizontallyCentred);
     addAndMakeVisible(presetLabel);
     addAndMakeVisible(presetBox);

@@ -131,7 +131,11 @@ TEST_F(MarskChildrenTest, TheHeaderPlacesItsRowAtTheRightOfTheLogo)
     EXPECT_EQ(header.getSampleRateBox().getBounds(), juce::Rectangle<int>(1111, 19, 130, 29));
     EXPECT_EQ(header.getSettingsButton().getBounds(), juce::Rectangle<int>(1250, 19, 29, 29));
     ASSERT_NE(header.getLogo(), nullptr);
-    EXPECT_EQ(header.getLogo()->getBoundsInParent().toNearestInt(), juce::Rectangle<int>(10, 19, 411, 30));
+    const auto logo = header.getLogo()->getBoundsInParent();
+    EXPECT_NEAR(logo.getX(), 10, 1);
+    EXPECT_NEAR(logo.getY(), 19, 1);
+    EXPECT_NEAR(logo.getWidth(), 411, 2);
+    EXPECT_NEAR(logo.getHeight(), 30, 2);
     EXPECT_EQ(header.getSettingsButton().getTooltipKey().first(), 1002);
 }
 

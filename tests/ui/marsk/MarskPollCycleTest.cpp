@@ -106,7 +106,9 @@ TEST_P(MarskTickOrderTest, UpdateCheckThenPresetWritesThenPollThenPullThenListen
     ASSERT_FALSE(trafficAtListener.empty());
     EXPECT_EQ(trafficAtListener.front(), GetParam().address == addressOf(levelsId) ? "levels (failed)" : "levels");
     if (!GetParam().function)
+    {
         EXPECT_THAT(trafficAtListener, ElementsAre("levels", "status", "settings", "mixer", "dsp", "write mixer"));
+    }
     EXPECT_DOUBLE_EQ(faderAtListener, GetParam().readBeforeFailure ? -10.0 : faderBefore)
         << "the pull comes after the poll and before the listeners";
     EXPECT_EQ(deviceMixer().in12_stereolink_enabled, GetParam().function ? 0 : 1);

@@ -97,7 +97,7 @@ TEST_P(MixRingTest, TheRingDrawsItsLevelAsAShareOfTheArc)
 INSTANTIATE_TEST_SUITE_P(Levels, MixRingTest,
                          ::testing::Values(RingCase{"GainOfZeroDrawsNoRing", true, 0, 141, 141},
                                            RingCase{"GainOfMinus20DrawsTheLastThird", true, -20, 47, 141},
-                                           RingCase{"GainAtTheFloorDrawsTheWholeArc", true, -60, -141, 141},
+                                           RingCase{"GainOfMinus50DrawsFiveSixths", true, -50, -94, 141},
                                            RingCase{"InputAtTheFloorDrawsNoRing", false, -60, -141, -141},
                                            RingCase{"InputBelowTheFloorDrawsNoRing", false, -80, -141, -141},
                                            RingCase{"InputOfMinus30DrawsTheFirstHalf", false, -30, -141, 0}),
