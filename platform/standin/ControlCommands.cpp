@@ -25,6 +25,8 @@ constexpr std::string_view kHelp =
     "  measure DEV                            PELLO: start a measurement on the device\n"
     "  result DEV FLAGS                       PELLO: result flags at the end of a measurement\n"
     "  calibration DEV STATUS                 MARSK: calibration status at the end of a calibration\n"
+    "  aux DEV on|off                         MARSK: a cable in the aux input or none\n"
+    "  mobile DEV STATUS                      MARSK: state of the mobile port (1 = connected)\n"
     "  reads DEV N                            status reads a measurement or calibration takes\n"
     "  listed DEV yes|no                      listed by the driver or only present on USB\n"
     "  nextfw DEV M.m.p                       firmware after the next download\n"
@@ -289,6 +291,10 @@ std::string runControlCommand(IStandinBus& bus, std::string_view line)
         return ok(bus.setMeasurementResultFlags(*id, static_cast<std::uint8_t>(*number(w[2]))));
     if (cmd == "calibration" && w.size() == 3 && number(w[2]))
         return ok(bus.setCalibrationResult(*id, static_cast<std::uint8_t>(*number(w[2]))));
+    if (cmd == "aux" && w.size() == 3 && (w[2] == "on" || w[2] == "off"))
+        return ok(bus.setAuxConnected(*id, w[2] == "on"));
+    if (cmd == "mobile" && w.size() == 3 && number(w[2]))
+        return ok(bus.setMobileStatus(*id, static_cast<std::uint8_t>(*number(w[2]))));
     if (cmd == "reads" && w.size() == 3 && number(w[2]))
         return ok(bus.setMeasurementReads(*id, static_cast<int>(*number(w[2]))));
     if (cmd == "nextfw" && w.size() == 3 && version(w[2]))

@@ -299,6 +299,16 @@ bool EmulatedBus::setCalibrationResult(int deviceId, std::uint8_t status)
     return changeDevice(deviceId, [&](EmulatedDevice& device) { device.calibrationResult = status; });
 }
 
+bool EmulatedBus::setAuxConnected(int deviceId, bool connected)
+{
+    return changeDevice(deviceId, [&](EmulatedDevice& device) { return device.setAuxConnected(connected); });
+}
+
+bool EmulatedBus::setMobileStatus(int deviceId, std::uint8_t status)
+{
+    return changeDevice(deviceId, [&](EmulatedDevice& device) { return device.setMobileStatus(status); });
+}
+
 bool EmulatedBus::setListedByDriver(int deviceId, bool listed)
 {
     return changeDevice(deviceId, [&](EmulatedDevice& device) { device.listedByDriver = listed; });

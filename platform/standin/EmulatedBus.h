@@ -40,6 +40,8 @@ public:
     bool setMeasurementReads(int deviceId, int statusReads) override;
     bool setMeasurementResultFlags(int deviceId, std::uint8_t flags) override;
     bool setCalibrationResult(int deviceId, std::uint8_t status) override;
+    bool setAuxConnected(int deviceId, bool connected) override;
+    bool setMobileStatus(int deviceId, std::uint8_t status) override;
     bool setListedByDriver(int deviceId, bool listed) override;
     bool setDescriptorVariant(int deviceId, DescriptorVariant variant) override;
     bool setNextFirmware(int deviceId, FirmwareVersion version) override;

@@ -61,6 +61,8 @@ constexpr std::uint16_t settings = 0x0100, status = 0x0101, mixer = 0x0102, vers
                         dsp = 0x010D, levels = 0x0111;
 constexpr std::size_t outVolumes = 0, inVolumes = 15, ledBrightness = 60;
 constexpr std::size_t calibrationStatus = 13; // + input
+constexpr std::size_t auxConnected = 0, mobileStatus = 6;
+constexpr std::uint8_t mobileConnected = 1;
 constexpr std::size_t versionBytes = 49;
 constexpr std::size_t clipCounts = 132; // uint32 per input
 } // namespace marsk
@@ -216,6 +218,10 @@ void EmulatedDevice::resetStore()
         put16(dsp, 170, dB(-13));
         put16(dsp, 172, dB(-3));
         setMarskVersionBytes();
+        // On the desk: a cable in the aux input and a phone on the mobile port.
+        auto& st = messages[marsk::status];
+        st[marsk::auxConnected] = 1;
+        st[marsk::mobileStatus] = marsk::mobileConnected;
     }
 }
 
@@ -476,6 +482,22 @@ void EmulatedDevice::pressCustomButton()
 {
     auto& st = messages[pello::status];
     ++st[pello::touchEvent];
+}
+
+bool EmulatedDevice::setAuxConnected(bool connected)
+{
+    if (model != Model::marsk)
+        return false;
+    messages[marsk::status][marsk::auxConnected] = connected ? 1 : 0;
+    return true;
+}
+
+bool EmulatedDevice::setMobileStatus(std::uint8_t status)
+{
+    if (model != Model::marsk)
+        return false;
+    messages[marsk::status][marsk::mobileStatus] = status;
+    return true;
 }
 
 void EmulatedDevice::enterDfuMode()

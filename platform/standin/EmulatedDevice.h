@@ -68,6 +68,9 @@ public:
 
     void startMeasurement(int command, bool startedOnHardware);
     void pressCustomButton();
+    // MARSK: the aux input's plug and the mobile port's state in the status; false for another model.
+    bool setAuxConnected(bool connected);
+    bool setMobileStatus(std::uint8_t status);
     // Moves the device into or out of its DFU image (product id and mode).
     void enterDfuMode();
     void leaveDfuMode();

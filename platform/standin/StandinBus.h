@@ -176,6 +176,10 @@ public:
     virtual bool setMeasurementResultFlags(int deviceId, std::uint8_t flags) = 0;
     // MARSK: calibration status at the end of a calibration; default 1 (241 = no signal).
     virtual bool setCalibrationResult(int deviceId, std::uint8_t status) = 0;
+    // MARSK: a cable plugged into the aux input or pulled (status byte 0; plugged by default).
+    virtual bool setAuxConnected(int deviceId, bool connected) = 0;
+    // MARSK: the state of the mobile port (status byte 6; 1 = a phone connected, the default).
+    virtual bool setMobileStatus(int deviceId, std::uint8_t status) = 0;
     // Lists or hides the device in the driver's device list (it stays on USB).
     virtual bool setListedByDriver(int deviceId, bool listed) = 0;
     virtual bool setDescriptorVariant(int deviceId, DescriptorVariant variant) = 0;

@@ -352,13 +352,13 @@ TEST_F(StandinFirmware, HardwareChangesAppearInTheNextRead)
 {
     int id = 0;
     const auto h = plugAndOpen({.model = Model::marsk}, &id);
-    const std::uint8_t auxPlugged[] = {1};
-    ASSERT_TRUE(bus.changeOnHardware(id, 0x0101, 0, auxPlugged));
-    EXPECT_EQ(get(h, 0x0101, 64).bytes[0], 1);
-    EXPECT_EQ(bus.memory(id, 0x0101)[0], 1);
+    const std::uint8_t auxPulled[] = {0}; // a MARSK starts with a cable in its aux input
+    ASSERT_TRUE(bus.changeOnHardware(id, 0x0101, 0, auxPulled));
+    EXPECT_EQ(get(h, 0x0101, 64).bytes[0], 0);
+    EXPECT_EQ(bus.memory(id, 0x0101)[0], 0);
     const std::uint8_t tooLong[2] = {};
     EXPECT_FALSE(bus.changeOnHardware(id, 0x0101, 63, tooLong));
-    EXPECT_FALSE(bus.changeOnHardware(id, 0x0199, 0, auxPlugged));
+    EXPECT_FALSE(bus.changeOnHardware(id, 0x0199, 0, auxPulled));
 }
 
 TEST_F(StandinFirmware, VendorRequestsMoveTheDeviceIntoAndOutOfDfuMode)

@@ -1,0 +1,300 @@
+#include "ui/marsk/InputChannelPanel.h"
+
+#include "app/toolkit/Fonts.h"
+#include "model/StateIds.h"
+#include "ui/marsk/StripImages.h"
+#include "ui/marsk/StripWindows.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace varnel::component::marsk
+{
+namespace
+{
+namespace ids = tree::ids;
+namespace img = stripImages::names;
+using enum ButtonLook;
+
+// The buttons in widget order; the tooltip numbers are relative to the strip's base.
+const StripButtonRow kButtons[] = {
+    {"Autosetup", img::autosetupButton, nullptr, nullptr, false, false, 11, "Autosetup", autosetup},
+    {"phantom power", img::phantomButton, nullptr, &ids::PhantomPower, true, false, 13, nullptr, plain},
+    {"high-pass filter", img::highPassButton, nullptr, &ids::HighPassFilter, true, false, 14, nullptr, plain},
+    {"phase flip", img::phaseButton, nullptr, &ids::PhaseFlip, true, false, 15, nullptr, plain},
+    {"MUTE", img::inputMuteButton, nullptr, &ids::Mute, true, false, 16, "MUTE", plainText},
+    {"expander switch", img::powerButton, &ids::Expander, &ids::Active, true, false, 0, nullptr, plain},
+    {"Expander", img::stageButton, nullptr, nullptr, false, false, 0, "Expander", stageText},
+    {"compressor switch", img::powerButton, &ids::Compressor, &ids::Active, true, false, 0, nullptr, plain},
+    {"Compressor", img::stageButton, nullptr, nullptr, false, false, 0, "Compressor", stageText},
+    {"equalizer switch", img::powerButton, &ids::Equalizer, &ids::Active, true, false, 0, nullptr, plain},
+    {"Equalizer", img::stageButton, nullptr, nullptr, false, false, 0, "Equalizer", stageText},
+    {"Mix A", img::mixAButton, nullptr, &ids::MixAMute, true, true, 17, nullptr, plain},
+    {"Mix B", img::mixBButton, nullptr, &ids::MixBMute, true, true, 18, nullptr, plain},
+    {"link", img::linkButton, nullptr, &ids::MixABLinked, true, false, 19, nullptr, plain},
+};
+
+constexpr InputWidget kButtonWidgets[] = {
+    InputWidget::autosetupButton, InputWidget::phantomPowerSwitch, InputWidget::highPassFilterSwitch,
+    InputWidget::phaseFlipSwitch, InputWidget::muteButton,         InputWidget::expanderSwitch,
+    InputWidget::expanderButton,  InputWidget::compressorSwitch,   InputWidget::compressorButton,
+    InputWidget::equalizerSwitch, InputWidget::equalizerButton,    InputWidget::mixAButton,
+    InputWidget::mixBButton,      InputWidget::linkButton,
+};
+static_assert(std::size(kButtons) == std::size(kButtonWidgets));
+
+constexpr int tooltipBlock = 100;
+constexpr int gainKnobTip = 12;
+
+// Gain knob: -6 to 72 dB, the pointer turning from -141 to +141 degrees.
+constexpr double gainMinimum = -6.0;
+constexpr double gainMaximum = 72.0;
+constexpr float knobPointerRadius = 27.0f;
+constexpr float knobPointerWidth = 2.7f;
+constexpr float knobStartAngle = -141.0f;
+constexpr float knobEndAngle = 141.0f;
+constexpr float knobValueTextHeight = 13.0f;
+
+// Levels and the faders in the mixes share the meters' range.
+constexpr double levelMinimum = -60.0;
+constexpr double levelMaximum = 0.0;
+
+// Layout (see boundsOf): sizes of the widgets and the rows they sit in.
+constexpr int autosetupY = 39, autosetupW = 121, autosetupH = 26;
+constexpr int knobY = 80, knobW = 94, knobH = 93;
+constexpr int switchRowY = 194, switchRowLeft = 11, switchRowRightMargin = 7, switchW = 36, switchH = 25;
+constexpr int muteY = 227, muteW = 69, muteH = 26;
+constexpr int stageY = 275, stageStep = 29, stageSwitchX = 8, stageSwitchSize = 21, stageButtonX = 35,
+              stageButtonW = 95, stageButtonH = 21;
+constexpr int meterX = 69, meterW = 21, meterH = 163, clipMarkH = 4, clipMarkGap = 6;
+constexpr int mixAFaderX = 18, mixBFaderRightMargin = 38, faderW = 20;
+constexpr int scaleColumnX = 49, scaleW = 12, scaleH = 168;
+constexpr int sendRowW = 106, sendRowBottomMargin = 34, linkRowBottomMargin = 28, meterGapAboveSendRow = 12;
+constexpr int sendButtonSize = 26, linkButtonSize = 13, linkOffset = 46, mixBOffset = 80;
+
+std::size_t buttonIndex(InputWidget which)
+{
+    for (std::size_t i = 0; i < std::size(kButtonWidgets); ++i)
+        if (kButtonWidgets[i] == which)
+            return i;
+    throw std::logic_error("MARSK input strip: widget " + std::to_string(static_cast<int>(which)) + " is no button");
+}
+
+void checkRows()
+{
+    static const bool checked = [] {
+        checkButtonRows("input strip", kButtons, tooltipBlock);
+        return true;
+    }();
+    (void)checked;
+}
+
+std::vector<std::unique_ptr<Button>> makeButtons(const tooltips::TooltipKey& section)
+{
+    checkRows();
+    return makeStripButtons(kButtons, section);
+}
+
+const bool* presetFlagOf(DeviceRoot* page)
+{
+    return page != nullptr ? &page->getParameterTree().applyingPreset : nullptr;
+}
+
+ref::PropertyPathList faderPaths(const juce::Identifier& own, const juce::Identifier& partner)
+{
+    return {ref::PropertyPath(own), ref::PropertyPath(partner), ref::PropertyPath(ids::MixABLinked)};
+}
+
+ImageButtonPictures track()
+{
+    return {stripImages::image(img::inputTrack), stripImages::image(img::inputTrackDisabled)};
+}
+
+ImageButtonPictures filledTrack()
+{
+    return {stripImages::image(img::inputTrackFilled), MultiRes()};
+}
+
+ThumbImages thumbs()
+{
+    return {stripImages::image(img::faderThumb), MultiRes(), stripImages::image(img::faderThumbDisabled)};
+}
+} // namespace
+
+std::span<const StripButtonRow> InputChannelPanel::buttonRows()
+{
+    checkRows();
+    return kButtons;
+}
+
+InputChannelPanel::InputChannelPanel(tooltips::TooltipKey section, ref::PropertyPath identityPath,
+                                     const juce::String& defaultName, DeviceRoot* pageRoot)
+    : NamedPanel(section, defaultName, true, ref::PropertyPath(ids::Name), stripImages::image(img::inputPlate)),
+      ref::Identity(ref::PropertyPathList(std::move(identityPath))), DeviceRootReferrer(pageRoot),
+      buttons(makeButtons(section)),
+      gainKnob(section.single(gainKnobTip), ref::PropertyPathList(ids::Volume), stripImages::image(img::gainKnob),
+               gainMinimum, gainMaximum, knobPointerRadius, knobPointerWidth, knobStartAngle, knobEndAngle, true,
+               regularFont(knobValueTextHeight), Knob::Formatter{}, juce::String(), Knob::Transform{}),
+      clipMark(ref::PropertyPathList(ids::Clipping)),
+      levelMeter(ref::PropertyPathList(ids::Level), static_cast<float>(levelMinimum), static_cast<float>(levelMaximum),
+                 ImageButtonPictures(stripImages::image(img::inputMeterEmpty), stripImages::image(img::inputMeterFull)),
+                 Meter::LevelSource{}, false),
+      mixAFader(faderPaths(ids::FaderMixA, ids::FaderMixB), levelMinimum, levelMaximum, track(), filledTrack(),
+                thumbs(), &mixBFader, &button(InputWidget::linkButton), presetFlagOf(pageRoot)),
+      mixBFader(faderPaths(ids::FaderMixB, ids::FaderMixA), levelMinimum, levelMaximum, track(), filledTrack(),
+                thumbs(), &mixAFader, &button(InputWidget::linkButton), presetFlagOf(pageRoot)),
+      levelScale(stripImages::image(img::inputScale), true, MultiRes::logicalSizeCentred)
+{
+    setOpaque(true);
+
+    button(InputWidget::autosetupButton).onClick = [this] { openAutoSetupWindow(); };
+    button(InputWidget::expanderButton).onClick = [this] { openExpanderWindow(); };
+    button(InputWidget::compressorButton).onClick = [this] { openCompressorWindow(); };
+    button(InputWidget::equalizerButton).onClick = [this] { openEqualizerWindow(); };
+
+    for (auto which : {InputWidget::autosetupButton, InputWidget::gainKnob, InputWidget::phantomPowerSwitch,
+                       InputWidget::highPassFilterSwitch, InputWidget::phaseFlipSwitch, InputWidget::muteButton,
+                       InputWidget::expanderSwitch, InputWidget::expanderButton, InputWidget::compressorSwitch,
+                       InputWidget::compressorButton, InputWidget::equalizerSwitch, InputWidget::equalizerButton,
+                       InputWidget::levelScale})
+        addAndMakeVisible(widget(which));
+
+    // A fader greys out while its mix is muted for this channel.
+    mixAFader.addDisablingPath(ref::PropertyPath(ids::MixAMute));
+    mixBFader.addDisablingPath(ref::PropertyPath(ids::MixBMute));
+
+    for (auto which : {InputWidget::clipMark, InputWidget::levelMeter, InputWidget::mixAFader, InputWidget::mixBFader,
+                       InputWidget::mixAButton, InputWidget::mixBButton, InputWidget::linkButton})
+        addAndMakeVisible(widget(which));
+
+    setSize(width, height);
+}
+
+InputChannelPanel::~InputChannelPanel()
+{
+    deleteWindow(expanderWindow);
+    deleteWindow(compressorWindow);
+    deleteWindow(equalizerWindow);
+    deleteWindow(ownAutoSetupWindow);
+}
+
+juce::Rectangle<int> InputChannelPanel::boundsOf(InputWidget which, int w, int h)
+{
+    // The meter block (meter and faders) ends 12 pixels above the row of the send buttons.
+    const int sendRowY = h - sendRowBottomMargin;
+    const int meterY = sendRowY - meterGapAboveSendRow - meterH;
+    const int sendRowX = (w - sendRowW) / 2;
+    const int switchRowRight = w - switchRowRightMargin;
+    const auto stageRow = [](int row) { return stageY + row * stageStep; };
+    switch (which)
+    {
+        case InputWidget::autosetupButton: return {(w - autosetupW) / 2, autosetupY, autosetupW, autosetupH};
+        case InputWidget::gainKnob: return {(w - knobW) / 2, knobY, knobW, knobH};
+        case InputWidget::phantomPowerSwitch: return {switchRowLeft, switchRowY, switchW, switchH};
+        case InputWidget::highPassFilterSwitch:
+            return {switchRowLeft + (switchRowRight - switchRowLeft - switchW) / 2, switchRowY, switchW, switchH};
+        case InputWidget::phaseFlipSwitch: return {switchRowRight - switchW, switchRowY, switchW, switchH};
+        case InputWidget::muteButton: return {(w - muteW) / 2, muteY, muteW, muteH};
+        case InputWidget::expanderSwitch: return {stageSwitchX, stageRow(0), stageSwitchSize, stageSwitchSize};
+        case InputWidget::expanderButton: return {stageButtonX, stageRow(0), stageButtonW, stageButtonH};
+        case InputWidget::compressorSwitch: return {stageSwitchX, stageRow(1), stageSwitchSize, stageSwitchSize};
+        case InputWidget::compressorButton: return {stageButtonX, stageRow(1), stageButtonW, stageButtonH};
+        case InputWidget::equalizerSwitch: return {stageSwitchX, stageRow(2), stageSwitchSize, stageSwitchSize};
+        case InputWidget::equalizerButton: return {stageButtonX, stageRow(2), stageButtonW, stageButtonH};
+        case InputWidget::clipMark: return {meterX, meterY - clipMarkGap, meterW, clipMarkH};
+        case InputWidget::levelMeter: return {meterX, meterY, meterW, meterH};
+        case InputWidget::mixAFader: return {mixAFaderX, meterY, faderW, meterH};
+        case InputWidget::mixBFader: return {w - mixBFaderRightMargin, meterY, faderW, meterH};
+        case InputWidget::levelScale:
+            // The scale's image centred on the meter column from x 49 and on the meter's height.
+            return {scaleColumnX + (meterW - scaleW) / 2, meterY + (meterH - scaleH) / 2, scaleW, scaleH};
+        case InputWidget::mixAButton: return {sendRowX, sendRowY, sendButtonSize, sendButtonSize};
+        case InputWidget::mixBButton: return {sendRowX + mixBOffset, sendRowY, sendButtonSize, sendButtonSize};
+        case InputWidget::linkButton:
+            return {sendRowX + linkOffset, h - linkRowBottomMargin, linkButtonSize, linkButtonSize};
+    }
+    return {};
+}
+
+void InputChannelPanel::resized()
+{
+    NamedPanel::resized();
+    for (int i = 0; i <= static_cast<int>(InputWidget::linkButton); ++i)
+    {
+        const auto which = static_cast<InputWidget>(i);
+        widget(which).setBounds(boundsOf(which, getWidth(), getHeight()));
+    }
+}
+
+juce::Component& InputChannelPanel::widget(InputWidget which)
+{
+    switch (which)
+    {
+        case InputWidget::gainKnob: return gainKnob;
+        case InputWidget::clipMark: return clipMark;
+        case InputWidget::levelMeter: return levelMeter;
+        case InputWidget::mixAFader: return mixAFader;
+        case InputWidget::mixBFader: return mixBFader;
+        case InputWidget::levelScale: return levelScale;
+        default: return button(which);
+    }
+}
+
+Button& InputChannelPanel::button(InputWidget which)
+{
+    return *buttons[buttonIndex(which)];
+}
+
+VertSlider& InputChannelPanel::getFader(InputWidget which)
+{
+    if (which == InputWidget::mixBFader)
+        return mixBFader;
+    if (which == InputWidget::mixAFader)
+        return mixAFader;
+    throw std::logic_error("MARSK input strip: no fader " + std::to_string(static_cast<int>(which)));
+}
+
+// ---- windows ----
+
+void InputChannelPanel::openEqualizerWindow()
+{
+    openOrRaise(equalizerWindow, getDeviceRoot(),
+                [this] { return new EqualizerPluginWindow(getPanelName(), this, getDeviceRoot()); });
+}
+
+void InputChannelPanel::openCompressorWindow()
+{
+    openOrRaise(compressorWindow, getDeviceRoot(),
+                [this] { return new CompressorPluginWindow(getPanelName(), this, getDeviceRoot()); });
+}
+
+void InputChannelPanel::openExpanderWindow()
+{
+    openOrRaise(expanderWindow, getDeviceRoot(),
+                [this] { return new ExpanderPluginWindow(getPanelName(), this, getDeviceRoot()); });
+}
+
+juce::Component::SafePointer<AutoSetupWindow>& InputChannelPanel::autoSetupReference()
+{
+    if (auto* owner = dynamic_cast<AutoSetupWindowOwner*>(getDeviceRoot()))
+        return owner->autoSetupWindowReference();
+    return ownAutoSetupWindow;
+}
+
+void InputChannelPanel::openAutoSetupWindow()
+{
+    const auto& makeContent = autoSetupContentMaker();
+    if (!makeContent)
+        return; // HOOK: no wizard in this program yet (see AutoSetupWindow.h)
+    auto content = makeContent(*this, getDeviceRoot());
+    if (content == nullptr)
+        return;
+    auto* window =
+        new AutoSetupWindow(juce::translate("Autosetup wizard") + " - " + getPanelName(), std::move(content));
+    // One wizard for the page: a click on either input restarts it for that input.
+    auto& reference = autoSetupReference();
+    deleteWindow(reference);
+    reference = window;
+    bindWindowContent(window->getContentComponent(), getDeviceRoot());
+}
+} // namespace varnel::component::marsk

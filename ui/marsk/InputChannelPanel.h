@@ -1,0 +1,116 @@
+#pragma once
+// The strip of one analogue input of the MARSK page (Main/Input1 or Main/Input2): its editable
+// name, the "Autosetup" button, gain, phantom power, high-pass filter, phase flip and mute, the
+// expander, compressor and equalizer rows (an on/off switch and the button that opens the stage's
+// editor), the clip mark and level meter with the channel's faders in Mix A and Mix B, and the
+// Mix A and Mix B send buttons with the link of the two faders.
+//
+// The widgets' paths are relative to the strip, so one class serves both inputs. The editor
+// windows the strip opens belong to it (one per kind, deleted with the strip); the auto-setup
+// window belongs to the page, which has one for both inputs.
+
+#include "app/Tooltips.h"
+#include "app/toolkit/Button.h"
+#include "app/toolkit/ClipMark.h"
+#include "app/toolkit/DeviceRoot.h"
+#include "app/toolkit/Knob.h"
+#include "app/toolkit/Meter.h"
+#include "app/toolkit/NamedPanel.h"
+#include "app/toolkit/VertSlider.h"
+#include "model/Identity.h"
+#include "ui/marsk/AutoSetupWindow.h"
+#include "ui/marsk/StripButtons.h"
+#include "ui/plugins/PluginWindows.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace varnel::component::marsk
+{
+// The strip's widgets in the order they are declared and added.
+enum class InputWidget
+{
+    autosetupButton,
+    gainKnob,
+    phantomPowerSwitch,
+    highPassFilterSwitch,
+    phaseFlipSwitch,
+    muteButton,
+    expanderSwitch,
+    expanderButton,
+    compressorSwitch,
+    compressorButton,
+    equalizerSwitch,
+    equalizerButton,
+    clipMark,
+    levelMeter,
+    mixAFader,
+    mixBFader,
+    levelScale,
+    mixAButton,
+    mixBButton,
+    linkButton,
+};
+
+class InputChannelPanel : public NamedPanel, public ref::Identity, public DeviceRootReferrer
+{
+public:
+    static constexpr int width = 138;
+    static constexpr int height = 607;
+
+    // section: the strip's tooltip block, its first number the base (1100 for Input1, 1200 for
+    // Input2); identityPath: the input's group below the page ("Input1", "Input2"); page: the
+    // page that binds the strip and whose tree the windows bind to.
+    InputChannelPanel(tooltips::TooltipKey section, ref::PropertyPath identityPath, const juce::String& defaultName,
+                      DeviceRoot* page);
+    // Deletes the editor windows still open (and the auto-setup window when the strip keeps it
+    // itself, on a page that does not).
+    ~InputChannelPanel() override;
+
+    void resized() override;
+
+    // Where a widget lies in a strip of the given size.
+    static juce::Rectangle<int> boundsOf(InputWidget which, int stripWidth, int stripHeight);
+
+    // The click handlers of the four buttons that open windows.
+    void openAutoSetupWindow();
+    void openEqualizerWindow();
+    void openCompressorWindow();
+    void openExpanderWindow();
+
+    juce::Component& widget(InputWidget which);
+    Button& button(InputWidget which); // throws std::logic_error for a widget that is no button
+    Knob& getGainKnob() noexcept { return gainKnob; }
+    VertSlider& getFader(InputWidget which); // mixAFader or mixBFader
+    Meter& getLevelMeter() noexcept { return levelMeter; }
+    ClipMark& getClipMark() noexcept { return clipMark; }
+
+    EqualizerPluginWindow* getEqualizerWindow() const noexcept { return equalizerWindow.getComponent(); }
+    CompressorPluginWindow* getCompressorWindow() const noexcept { return compressorWindow.getComponent(); }
+    ExpanderPluginWindow* getExpanderWindow() const noexcept { return expanderWindow.getComponent(); }
+    // The auto-setup window of the page (or of the strip, on a page that keeps none).
+    AutoSetupWindow* getAutoSetupWindow() noexcept { return autoSetupReference().getComponent(); }
+
+    // The button table: one row per button of the strip, in widget order.
+    static std::span<const StripButtonRow> buttonRows();
+
+private:
+    juce::Component::SafePointer<AutoSetupWindow>& autoSetupReference();
+
+    std::vector<std::unique_ptr<Button>> buttons; // by buttonRows()
+    Knob gainKnob;
+    ClipMark clipMark;
+    Meter levelMeter;
+    VertSlider mixAFader;
+    VertSlider mixBFader;
+    Picture levelScale;
+
+    juce::Component::SafePointer<ExpanderPluginWindow> expanderWindow;
+    juce::Component::SafePointer<CompressorPluginWindow> compressorWindow;
+    juce::Component::SafePointer<EqualizerPluginWindow> equalizerWindow;
+    juce::Component::SafePointer<AutoSetupWindow> ownAutoSetupWindow;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(InputChannelPanel)
+};
+} // namespace varnel::component::marsk

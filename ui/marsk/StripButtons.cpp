@@ -1,0 +1,70 @@
+#include "ui/marsk/StripButtons.h"
+
+#include "app/toolkit/Fonts.h"
+#include "ui/marsk/StripImages.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace varnel::component::marsk
+{
+namespace
+{
+constexpr float textHeight = 12.0f;
+constexpr float autosetupTextHeight = 13.0f;
+constexpr int autosetupTextInset = 42;
+
+constexpr std::array<palette::ColourId, 4> plainColours{palette::standardText, palette::transparent,
+                                                        palette::transparent, palette::transparent};
+constexpr std::array<palette::ColourId, 4> accentColours{palette::standardText, palette::greenAccent,
+                                                         palette::greenAccent, palette::greenAccent};
+} // namespace
+
+ref::PropertyPathList pathsOf(const StripButtonRow& row)
+{
+    if (row.leaf == nullptr)
+        return {};
+    if (row.group == nullptr)
+        return ref::PropertyPathList(*row.leaf);
+    return ref::PropertyPathList(ref::PropertyPath(*row.group, *row.leaf));
+}
+
+std::unique_ptr<Button> makeStripButton(const StripButtonRow& row, const tooltips::TooltipKey& section)
+{
+    const auto key = row.tip != 0 ? section.single(row.tip) : tooltips::noTooltip;
+    const auto text = row.text != nullptr ? juce::translate(row.text) : juce::String();
+    const bool accent = row.look == ButtonLook::stageText || row.look == ButtonLook::autosetup;
+    const auto font = row.look == ButtonLook::autosetup ? boldFont(autosetupTextHeight) : regularFont(textHeight);
+    const int inset = row.look == ButtonLook::autosetup ? autosetupTextInset : 0;
+    return std::make_unique<Button>(key, pathsOf(row), stripImages::buttonImages(row.images), row.toggles, row.inverted,
+                                    text, accent ? accentColours : plainColours, font, inset);
+}
+
+std::vector<std::unique_ptr<Button>> makeStripButtons(std::span<const StripButtonRow> rows,
+                                                      const tooltips::TooltipKey& section)
+{
+    std::vector<std::unique_ptr<Button>> buttons;
+    for (const auto& row : rows)
+        buttons.push_back(makeStripButton(row, section));
+    return buttons;
+}
+
+void checkButtonRows(const char* strip, std::span<const StripButtonRow> rows, int tipLimit)
+{
+    for (const auto& row : rows)
+    {
+        const auto fail = [&](const std::string& what) {
+            throw std::logic_error(std::string("MARSK ") + strip + " buttons, \"" + row.name + "\": " + what);
+        };
+        (void)stripImages::buttonSpecOf(row.images);
+        if ((row.text != nullptr) != (row.look != ButtonLook::plain))
+            fail("a text exactly on the buttons that show one");
+        if ((row.leaf != nullptr) != row.toggles)
+            fail("a switch toggles its bound flag; a button that opens something binds nothing");
+        if (row.inverted && row.leaf == nullptr)
+            fail("inverted without a binding");
+        if (row.tip != 0 && (row.tip < 0 || row.tip >= tipLimit))
+            fail("tooltip number outside the strip's block");
+    }
+}
+} // namespace varnel::component::marsk
