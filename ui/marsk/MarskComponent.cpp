@@ -14,6 +14,7 @@
 #include "model/StateIds.h"
 #include "ui/marsk/PageChildren.h"
 #include "ui/marsk/PageImages.h"
+#include "ui/marsk/StripImages.h"
 
 #include <spdlog/spdlog.h>
 
@@ -28,8 +29,6 @@ namespace
 namespace ids = tree::ids;
 namespace art = pageImages::names;
 using layout::Region;
-
-constexpr int linkCoverJustification = juce::Justification::centredLeft;
 
 juce::String versionText(const VRN::DeviceInfo& info)
 {
@@ -71,8 +70,8 @@ MixerPanel mixPanel(const tooltips::TooltipKey& pageKey, Region region)
 OutputChannelPanel outputStrip(const tooltips::TooltipKey& pageKey, Region region)
 {
     const auto& spec = children::panel(region);
-    return OutputChannelPanel(keyOf(pageKey, spec), ref::PropertyPath(juce::Identifier(spec.group)), MultiRes(),
-                              spec.withMute);
+    return OutputChannelPanel(keyOf(pageKey, spec), ref::PropertyPath(juce::Identifier(spec.group)),
+                              stripImages::outputIcon(spec.icon), spec.withMute);
 }
 
 void pause()
@@ -106,12 +105,7 @@ MarskComponent::MarskComponent(VRN::Marsk::MarskDevice* deviceToShow, bool runsA
                caption("Loopback channels", art::loopbackChannelsCaption),
                caption("Hardware outputs", art::hardwareOutputsCaption)},
       inputStrips{inputStrip(tooltipSection, this, Region::input1), inputStrip(tooltipSection, this, Region::input2)},
-      stereoLinkButton(tooltipSection.single(children::stereoLinkTooltip),
-                       ref::PropertyPathList{ref::PropertyPath(ids::Input12StereoLinked)}, ButtonImageSet{}, true,
-                       false, {},
-                       {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
-                       regularFont(12.0f), 0),
-      linkCover({}, {}, {}, linkCoverJustification, regularFont(13.0f)),
+      stereoLinkButton(tooltipSection.single(children::stereoLinkTooltip)),
       commonStrips{
           commonStrip(tooltipSection, this, Region::auxIn), commonStrip(tooltipSection, this, Region::mobileIn),
           commonStrip(tooltipSection, this, Region::out12), commonStrip(tooltipSection, this, Region::out34),
@@ -145,9 +139,6 @@ MarskComponent::MarskComponent(VRN::Marsk::MarskDevice* deviceToShow, bool runsA
     addAndMakeVisible(fillerA);
     addAndMakeVisible(fillerB);
 
-    // Shown while the inputs are stereo-linked: the second strip then follows the first.
-    linkCover.setColour(juce::Label::backgroundColourId, findColour(palette::stereoLinkLabelBackground));
-    linkCover.addBoundPath(ref::PropertyPath(ids::Input12StereoLinked));
     addConnectionOverlays();
 
     tooltipStore.load(systemLanguage(), "en");
@@ -196,9 +187,9 @@ void MarskComponent::addConnectionOverlays()
     auto& mobile = commonStrips[1];
     const ref::PropertyPath mobileStatus(std::vector<juce::Identifier>{ids::Main, ids::HardwareBox, ids::MobileStatus},
                                          false);
-    aux.addConnectionOverlay(ref::PropertyPath(ids::Connected), MultiRes(), {});
-    mobile.addConnectionOverlay(mobileStatus, MultiRes(), {});
-    outputStrips[6].addConnectionOverlay(mobileStatus, MultiRes());
+    aux.addConnectionOverlay(ref::PropertyPath(ids::Connected), stripImages::auxPlugPicture(), {});
+    mobile.addConnectionOverlay(mobileStatus, stripImages::mobileCablePicture(), {});
+    outputStrips[6].addConnectionOverlay(mobileStatus, stripImages::mobileCablePicture());
     for (auto* strip : {&aux, &mobile})
         strip->setNameChangedCallback(
             [strip] { strip->setOverlayText(juce::translate("Connect") + "\n" + strip->getPanelName()); });
@@ -331,7 +322,8 @@ void MarskComponent::resized()
         if (auto* child = getChild(static_cast<Region>(i)); child != &statusBar)
             child->setBounds(regions[static_cast<std::size_t>(i)]);
     linkCover.setBounds(layout::linkCoverBounds(regions[static_cast<std::size_t>(Region::input2)]));
-    stereoLinkButton.setBounds(layout::stereoLinkButtonBounds(40, 25));
+    const auto& linkImage = stereoLinkButton.getImages().defaultImage;
+    stereoLinkButton.setBounds(layout::stereoLinkButtonBounds(linkImage.getWidth(), linkImage.getHeight()));
     statusBar.setBounds(regions[static_cast<std::size_t>(Region::statusLine)]);
     for (std::size_t i = 0; i < tiles.size(); ++i)
         tiles[i].setBounds(regions[i]);

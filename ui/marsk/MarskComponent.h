@@ -25,10 +25,14 @@
 #include "app/update/UpdateServer.h"
 #include "device/marsk/MarskDevice.h"
 #include "model/Identity.h"
+#include "ui/marsk/AutoSetupWindow.h"
+#include "ui/marsk/CommonChannelPanel.h"
+#include "ui/marsk/InputChannelPanel.h"
 #include "ui/marsk/MainHeader.h"
 #include "ui/marsk/MarskLayout.h"
 #include "ui/marsk/MixerPanel.h"
-#include "ui/marsk/PageStrips.h"
+#include "ui/marsk/OutputChannelPanel.h"
+#include "ui/marsk/StereoLink.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -50,7 +54,8 @@ class MarskComponent : public Component,
                        public ref::Identity,
                        public DeviceRoot,
                        public tooltips::TooltipDisplayComponent,
-                       public update::UpdatablePage
+                       public update::UpdatablePage,
+                       public AutoSetupWindowOwner
 {
 public:
     static constexpr int pollIntervalMs = 20;
@@ -95,7 +100,8 @@ public:
     update::UpdateChecker& getUpdateChecker() { return *updateChecker; }
 
     // The one open auto-setup window of the page, set by the input strips' "Autosetup" buttons.
-    juce::Component::SafePointer<PopupWindow> autoSetupWindow;
+    juce::Component::SafePointer<AutoSetupWindow> autoSetupWindow;
+    juce::Component::SafePointer<AutoSetupWindow>& autoSetupWindowReference() override { return autoSetupWindow; }
 
     // The children, for the tour and the tests.
     MainHeader& getHeader() noexcept { return header; }
@@ -142,8 +148,8 @@ private:
     MainHeader header;
     std::array<ChannelsCaption, 5> captions;
     std::array<InputChannelPanel, 2> inputStrips;
-    Button stereoLinkButton;
-    Label linkCover;
+    StereoLinkButton stereoLinkButton;
+    StereoLinkCover linkCover;
     std::array<CommonChannelPanel, 6> commonStrips;
     std::array<MixerPanel, 2> mixPanels;
     std::array<OutputChannelPanel, 7> outputStrips;

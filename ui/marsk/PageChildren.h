@@ -5,6 +5,7 @@
 // mistake throws std::logic_error naming the region.
 
 #include "ui/marsk/MarskLayout.h"
+#include "ui/marsk/StripImages.h"
 
 #include <juce_core/juce_core.h>
 
@@ -20,17 +21,7 @@ enum class Kind
     output,
 };
 
-// The icon an output strip shows beside its name.
-enum class OutputIcon
-{
-    loopback1,
-    loopback2,
-    loopback3,
-    speakers,
-    headphone1,
-    headphone2,
-    mobile,
-};
+using stripImages::OutputIcon;
 
 struct PanelSpec
 {

@@ -10,6 +10,7 @@ namespace varnel::testing
 {
 namespace
 {
+using namespace marskpage;
 TEST_F(MarskPageTest, WithNoPresetsStoredThePresetBoxHoldsOnlyItsCommands)
 {
     openPage();

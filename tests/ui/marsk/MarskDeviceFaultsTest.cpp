@@ -12,6 +12,7 @@ namespace varnel::testing
 {
 namespace
 {
+using namespace marskpage;
 namespace ids = tree::ids;
 using standin::Function;
 

@@ -15,6 +15,7 @@ namespace varnel::testing
 {
 namespace
 {
+using namespace marskpage;
 using component::marsk::layout::Region;
 
 struct ChildRow

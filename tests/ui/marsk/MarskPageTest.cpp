@@ -22,6 +22,7 @@ namespace varnel::testing
 {
 namespace
 {
+using namespace marskpage;
 using component::marsk::isMarskFirmwareAccepted;
 using ::testing::Contains;
 using ::testing::IsEmpty;
@@ -288,8 +289,7 @@ TEST_F(MarskPageTest, TheLinkCoverFollowsTheStereoLinkBothWays)
     bool childClicks = false;
     cover.getInterceptsMouseClicks(clicks, childClicks);
     EXPECT_TRUE(clicks) << "the cover takes the clicks meant for the strip below";
-    EXPECT_EQ(cover.findColour(juce::Label::backgroundColourId),
-              page->findColour(palette::stereoLinkLabelBackground));
+    EXPECT_EQ(cover.findColour(juce::Label::backgroundColourId), page->findColour(palette::stereoLinkLabelBackground));
 
     clickNow(page->getStereoLinkButton());
     EXPECT_FALSE(cover.isVisible());
@@ -331,15 +331,27 @@ TEST_F(MarskPageTest, DeletingThePageDeletesItsAutoSetupAndSettingsWindows)
     juce::Component::SafePointer<juce::Component> settings = page->getHeader().getSettingsWindow();
     ASSERT_NE(settings, nullptr);
 
-    auto content = std::make_unique<juce::Component>();
-    content->setSize(200, 100);
-    page->autoSetupWindow = new component::PopupWindow("Autosetup wizard", std::move(content), true);
+    // One wizard for both inputs: the second strip's button replaces the first strip's window.
+    auto& wizardMaker = component::marsk::autoSetupContentMaker();
+    const auto keptWizard = wizardMaker;
+    wizardMaker = [](ref::Identity&, component::DeviceRoot*) {
+        auto content = std::make_unique<juce::Component>();
+        content->setSize(200, 100);
+        return content;
+    };
+    page->getInputStrip(0).openAutoSetupWindow();
+    juce::Component::SafePointer<juce::Component> first = page->autoSetupWindow.getComponent();
+    ASSERT_NE(first, nullptr);
+    page->getInputStrip(1).openAutoSetupWindow();
     juce::Component::SafePointer<juce::Component> wizard = page->autoSetupWindow.getComponent();
+    EXPECT_EQ(first, nullptr);
+    ASSERT_NE(wizard, nullptr);
 
     page.reset();
     EXPECT_EQ(settings, nullptr);
-    EXPECT_EQ(wizard, nullptr);
+    EXPECT_EQ(wizard, nullptr) << "the wizard never outlives the page";
     maker = kept;
+    wizardMaker = keptWizard;
 }
 
 TEST_F(MarskPageTest, CancelOnTheBannerQuitsTheProgram)

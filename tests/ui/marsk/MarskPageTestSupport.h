@@ -24,7 +24,9 @@
 #include <string>
 #include <vector>
 
-namespace varnel::testing
+// The helpers live in a namespace of their own: the PELLO page's tests have helpers of the same
+// names in the same test program.
+namespace varnel::testing::marskpage
 {
 namespace api = VRN::Marsk::APIv1;
 using component::marsk::MarskComponent;
@@ -215,4 +217,4 @@ public:
     int ticks = 0;
     std::function<void()> check;
 };
-} // namespace varnel::testing
+} // namespace varnel::testing::marskpage

@@ -16,6 +16,7 @@ namespace varnel::testing
 {
 namespace
 {
+using namespace marskpage;
 namespace ids = tree::ids;
 using standin::Function;
 using ::testing::ElementsAre;

@@ -10,6 +10,7 @@ namespace varnel::testing
 {
 namespace
 {
+using namespace marskpage;
 using L = api::iface_levels_t;
 
 class MarskScreenshotTest : public MarskPageTest
