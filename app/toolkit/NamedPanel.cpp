@@ -102,8 +102,17 @@ void NamedPanel::loadStoredName()
     const auto key = nameSettingsKey();
     if (key.isEmpty())
         return;
-    if (auto* settings = ApplicationSettings::getInstance())
-        nameLabel->setText(settings->getValue(key, nameLabel->getText()), juce::dontSendNotification);
+    auto* settings = ApplicationSettings::getInstance();
+    if (settings == nullptr)
+        return;
+    const auto stored = settings->getValue(key, nameLabel->getText());
+    if (stored == nameLabel->getText())
+        return;
+    // Without notification, so the name is not stored again; but whatever shows the panel's name
+    // (the connection overlay's caption) takes the remembered one too.
+    nameLabel->setText(stored, juce::dontSendNotification);
+    if (nameLabel->onTextChange)
+        nameLabel->onTextChange();
 }
 
 void NamedPanel::setNameChangedCallback(std::function<void()> callback)

@@ -192,6 +192,7 @@ TEST_F(StripBehaviourTest, TheStereoLinkCoversTheSecondInputWhileTheInputsAreLin
     tree::bindIdentity(host->tree.root.get(), &cover);
     tree::bindIdentity(host->tree.root.get(), &linkButton);
 
+    host->setVisible(true); // hit tests find visible components only
     const auto insideInput2 = juce::Point<int>(200, 300);
     EXPECT_FALSE(linkButton.getToggleState());
     EXPECT_FALSE(cover.isVisible());
