@@ -151,7 +151,8 @@ MarskComponent::MarskComponent(VRN::Marsk::MarskDevice* deviceToShow, bool runsA
         startTimer(pollIntervalMs);
         readFirmwareVersion();
     }
-    // HOOK: the first-run tour builds its overlay here in application mode.
+    if (applicationMode)
+        createOnboardingOverlay();
     if (isBannerShown())
         showFirmwareBanner();
 
@@ -263,7 +264,40 @@ void MarskComponent::suspendForFirmwareUpdate()
 
 void MarskComponent::startOnboarding()
 {
-    // HOOK: the first-run tour (its tiles, texts and steps) comes with its own screens.
+    setOnboardingStep(1);
+}
+
+// ---- first-run tour ----
+
+void MarskComponent::createOnboardingOverlay()
+{
+    if (!tour.isOnPage())
+        tour.addToPage();
+}
+
+void MarskComponent::setOnboardingStep(int n)
+{
+    // Under the firmware banner the tiles belong to the banner.
+    if (tour.isOnPage() && !isBannerShown())
+        tour.show(n >= tourStepCount ? 0 : n);
+}
+
+void MarskComponent::onOnboardingNext(int n)
+{
+    if (n == 1)
+    {
+        setSetting(settingsSection, keys::automaticUpdates, tour.getAutomaticUpdatesBox().getToggleState());
+        setSetting(settingsSection, keys::dataAnalytics, tour.getDataAnalyticsBox().getToggleState());
+    }
+    setOnboardingStep(n + 1);
+    if (n == tourStepCount - 1)
+        setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
+}
+
+void MarskComponent::skipOnboarding()
+{
+    setOnboardingStep(0);
+    setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
 }
 
 // ---- screen ----

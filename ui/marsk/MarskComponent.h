@@ -33,6 +33,7 @@
 #include "ui/marsk/MixerPanel.h"
 #include "ui/marsk/OutputChannelPanel.h"
 #include "ui/marsk/StereoLink.h"
+#include "ui/marsk/Tour.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -84,8 +85,19 @@ public:
     // ---- what the main component, the header and the windows use ----
     // Stops the poll timer for good and lets a running device request settle for 40 ms.
     void stopPolling();
-    // HOOK: the first-run tour comes with its own screens; until then this does nothing.
+    // Shows the first step of the first-run tour, whatever the settings say (application mode).
     void startOnboarding();
+
+    // ---- the first-run tour ----
+    // Puts the tour's widgets on the page, hidden; once, in application mode.
+    void createOnboardingOverlay();
+    // Shows step n; 0, and 7 or more, hide the tour.
+    void setOnboardingStep(int n);
+    // Next (Finish on the last step) at step n; the welcome stores its two choices first.
+    void onOnboardingNext(int n);
+    // Hides the tour and stores that it ran.
+    void skipOnboarding();
+    FirstRunTour& getTour() noexcept { return tour; }
 
     VRN::Marsk::MarskDevice* getDevice() const noexcept { return device; }
     const juce::String& getFirmwareVersion() const noexcept { return firmwareVersion; }
@@ -98,6 +110,7 @@ public:
     bool isLive() const noexcept { return parameterTree.root != nullptr; }
     int getUpdateCheckCountdown() const noexcept { return updateCheckCountdown; }
     update::UpdateChecker& getUpdateChecker() { return *updateChecker; }
+    const juce::String& getUpdateSite() const noexcept { return updateSite; }
 
     // The one open auto-setup window of the page, set by the input strips' "Autosetup" buttons.
     juce::Component::SafePointer<AutoSetupWindow> autoSetupWindow;
@@ -160,6 +173,9 @@ private:
     bool applicationMode;
     bool firmwareAccepted = false;
     std::array<DarkOverlay, layout::regionCount> tiles;
+    FirstRunTour tour{*this, tiles, statusBar,
+                      FirstRunTour::Actions{[this](int n) { setOnboardingStep(n - 1); },
+                                            [this](int n) { onOnboardingNext(n); }, [this] { skipOnboarding(); }}};
     juce::String settingsSection{"general"};
     int updateCheckCountdown = 0;
     juce::String updateSite;

@@ -19,9 +19,8 @@ public:
     explicit SettingsWindow(std::unique_ptr<juce::Component> content);
 };
 
-// HOOK: the maker of the settings screen for the page (its identity, the page and the page's
-// call that starts the first-run tour). The settings screen installs its maker here; until then
-// the settings button opens no window.
+// The maker of the settings screen for the page (its identity, the page and the page's call
+// that starts the first-run tour): the MARSK settings screen unless a test puts its own.
 using SettingsContentMaker = std::function<std::unique_ptr<juce::Component>(
     ref::Identity& pageIdentity, DeviceRoot* page, std::function<void()> startOnboarding)>;
 SettingsContentMaker& settingsContentMaker();

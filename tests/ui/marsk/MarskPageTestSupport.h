@@ -107,7 +107,12 @@ inline std::string eventOf(const standin::CallRecord& call)
 class MarskPageTest : public ::testing::Test
 {
 protected:
-    MarskPageTest() : bus(standin::bus()) { bus.reset(); }
+    MarskPageTest() : bus(standin::bus())
+    {
+        bus.reset();
+        // Pages open without the first-run tour; its own tests start it.
+        setBoolSetting(keys::onboardingDidNotRunYet, false);
+    }
 
     ~MarskPageTest() override
     {
