@@ -329,7 +329,8 @@ TEST_F(MarskSettingsTest, WithSourceZeroTheSwitchIsOffTheOverlayCoversAndTheBoxS
     EXPECT_FALSE(g.getOverwriteSwitch().getToggleState());
     EXPECT_TRUE(g.getOverlay().isVisible());
     EXPECT_EQ(g.getOverlay().getBounds(), g.getSourceBox().getBounds());
-    EXPECT_EQ(g.getSourceBox().getText(), " - - - ");
+    EXPECT_EQ(g.getSourceBox().getSelectedId(), 0);
+    EXPECT_EQ(g.getSourceBox().getTextWhenNothingSelected(), " - - - ");
 
     clickNow(g.getOverwriteSwitch());
     tick();

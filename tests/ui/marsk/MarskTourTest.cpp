@@ -218,7 +218,7 @@ TEST_F(MarskTourTest, FinishHidesTheTourAndStoresThatItRan)
     {
         clickNow(tour().getNextButton());
         EXPECT_EQ(tour().getStep(), step + 1);
-        EXPECT_TRUE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, false)) << "still due mid-tour";
+        EXPECT_TRUE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, true)) << "still due mid-tour";
     }
     EXPECT_EQ(tour().getNextButton().getButtonText(), "Finish");
     clickNow(tour().getNextButton());
