@@ -68,6 +68,41 @@ TEST(Meter, ShowsTheForegroundUpToTheLevelOrDownFromTheTop)
     }
 }
 
+TEST(Meter, RedrawsOnlyTheRowsBetweenTheOldAndTheNewLevel)
+{
+    using R = juce::Rectangle<int>;
+    struct Case
+    {
+        R before;
+        R after;
+        R changed;
+    };
+    const Case cases[] = {
+        {{0, 50, 10, 50}, {0, 30, 10, 70}, {0, 30, 10, 20}}, // rising from the bottom
+        {{0, 30, 10, 70}, {0, 50, 10, 50}, {0, 30, 10, 20}}, // falling to the bottom
+        {{0, 100, 10, 0}, {0, 90, 10, 10}, {0, 90, 10, 10}}, // from nothing
+        {{0, 90, 10, 10}, {0, 100, 10, 0}, {0, 90, 10, 10}}, // to nothing
+        {{0, 0, 10, 40}, {0, 0, 10, 60}, {0, 40, 10, 20}},   // reduction, from the top
+        {{0, 0, 10, 60}, {0, 0, 10, 40}, {0, 40, 10, 20}},
+        {{0, 40, 10, 60}, {0, 40, 10, 60}, {}}, // a change smaller than a row: nothing drawn
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(component::Meter::changedArea(c.before, c.after), c.changed)
+            << c.before.toString() << " -> " << c.after.toString();
+
+    // The level moves by less than a row: the shown meter is the same.
+    DefaultLookAndFeel lookAndFeel;
+    component::Meter meter({varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f, meterImages(), nullptr, false);
+    meter.setSize(10, 100);
+    FakeLeaf leaf(-30.0);
+    test::bindLeaves(meter, {&leaf});
+    const auto shown = meter.foregroundArea();
+    leaf.getValue() = -30.2;
+    meter.refresh(leaf.getValue()); // what the value's listener call does
+    EXPECT_FLOAT_EQ(meter.getLevel(), -30.2f);
+    EXPECT_EQ(meter.foregroundArea(), shown);
+}
+
 TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
 {
     DefaultLookAndFeel lookAndFeel;
