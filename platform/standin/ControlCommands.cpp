@@ -24,7 +24,9 @@ constexpr std::string_view kHelp =
     "  button DEV                             PELLO: press the custom button\n"
     "  measure DEV                            PELLO: start a measurement on the device\n"
     "  result DEV FLAGS                       PELLO: result flags at the end of a measurement\n"
-    "  calibration DEV STATUS                 MARSK: calibration status at the end of a calibration\n"
+    "  calibration DEV STATUS|silent [ms=N] [gain=DB] [clipping]\n"
+    "                                         MARSK: how calibrations answer: the status at their end\n"
+    "                                         (or none), their duration, the gain found, clipping\n"
     "  aux DEV on|off                         MARSK: a cable in the aux input or none\n"
     "  mobile DEV STATUS                      MARSK: state of the mobile port (1 = connected)\n"
     "  reads DEV N                            status reads a measurement or calibration takes\n"
@@ -289,8 +291,25 @@ std::string runControlCommand(IStandinBus& bus, std::string_view line)
         return ok(bus.setListedByDriver(*id, w[2] == "yes"));
     if (cmd == "result" && w.size() == 3 && number(w[2]))
         return ok(bus.setMeasurementResultFlags(*id, static_cast<std::uint8_t>(*number(w[2]))));
-    if (cmd == "calibration" && w.size() == 3 && number(w[2]))
-        return ok(bus.setCalibrationResult(*id, static_cast<std::uint8_t>(*number(w[2]))));
+    if (cmd == "calibration" && w.size() >= 3 && (number(w[2]) || w[2] == "silent"))
+    {
+        CalibrationBehaviour b;
+        b.answers = w[2] != "silent";
+        if (b.answers)
+            b.result = static_cast<std::uint8_t>(*number(w[2]));
+        for (std::size_t i = 3; i < w.size(); ++i)
+        {
+            if (w[i].starts_with("ms=") && number(w[i].substr(3)))
+                b.durationMs = static_cast<std::uint32_t>(*number(w[i].substr(3)));
+            else if (w[i].starts_with("gain=") && number(w[i].substr(5)))
+                b.foundGainDb = static_cast<double>(*number(w[i].substr(5)));
+            else if (w[i] == "clipping")
+                b.clipping = true;
+            else
+                return error("bad argument " + std::string(w[i]));
+        }
+        return ok(bus.setCalibrationBehaviour(*id, b));
+    }
     if (cmd == "aux" && w.size() == 3 && (w[2] == "on" || w[2] == "off"))
         return ok(bus.setAuxConnected(*id, w[2] == "on"));
     if (cmd == "mobile" && w.size() == 3 && number(w[2]))

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +134,7 @@ void EmulatedBus::restoreDefaults()
     downloadBehaviour = {};
     download = {};
     asioFrames = 512;
+    clock = nullptr;
     log.clear();
     logLimit = 20000;
 }
@@ -296,7 +298,32 @@ bool EmulatedBus::setMeasurementResultFlags(int deviceId, std::uint8_t flags)
 
 bool EmulatedBus::setCalibrationResult(int deviceId, std::uint8_t status)
 {
-    return changeDevice(deviceId, [&](EmulatedDevice& device) { device.calibrationResult = status; });
+    return changeDevice(deviceId, [&](EmulatedDevice& device) { device.calibration.result = status; });
+}
+
+bool EmulatedBus::setCalibrationBehaviour(int deviceId, CalibrationBehaviour behaviour)
+{
+    return changeDevice(deviceId, [&](EmulatedDevice& device) {
+        if (device.model != Model::marsk)
+            return false;
+        device.calibration = behaviour;
+        return true;
+    });
+}
+
+void EmulatedBus::setClock(std::function<std::uint64_t()> milliseconds)
+{
+    Scope scope(*this);
+    clock = std::move(milliseconds);
+}
+
+std::uint64_t EmulatedBus::now()
+{
+    if (clock)
+        return clock();
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 bool EmulatedBus::setAuxConnected(int deviceId, bool connected)
@@ -624,7 +651,7 @@ tusb::Status EmulatedBus::audioControlRequestGet(tusb::Handle handle, std::uint8
             if (device.dfuMode || entity != kEntity || request != expected || message == nullptr || !message->readable
                 || length != message->size)
                 return tusb::kStatusRequestStalled;
-            call.data = device.read(address);
+            call.data = device.read(address, now());
             std::copy(call.data.begin(), call.data.end(), static_cast<std::uint8_t*>(data));
             *transferred = static_cast<std::uint32_t>(call.data.size());
             return tusb::kStatusOk;
@@ -657,7 +684,7 @@ tusb::Status EmulatedBus::audioControlRequestSet(tusb::Handle handle, std::uint8
                 return tusb::kStatusRequestStalled;
             *transferred = length;
             const auto pathBefore = device.interfacePath();
-            if (device.write(address, call.data) == AfterWrite::reenumerate)
+            if (device.write(address, call.data, now()) == AfterWrite::reenumerate)
             {
                 // The firmware restarts under its new product id once the request is answered.
                 ++device.generation;

@@ -40,6 +40,7 @@ public:
     bool setMeasurementReads(int deviceId, int statusReads) override;
     bool setMeasurementResultFlags(int deviceId, std::uint8_t flags) override;
     bool setCalibrationResult(int deviceId, std::uint8_t status) override;
+    bool setCalibrationBehaviour(int deviceId, CalibrationBehaviour behaviour) override;
     bool setAuxConnected(int deviceId, bool connected) override;
     bool setMobileStatus(int deviceId, std::uint8_t status) override;
     bool setListedByDriver(int deviceId, bool listed) override;
@@ -48,6 +49,7 @@ public:
     void injectFault(Function function, Fault fault, std::optional<std::uint16_t> address) override;
     void clearFaults() override;
     void setDownloadBehaviour(DownloadBehaviour behaviour) override;
+    void setClock(std::function<std::uint64_t()> milliseconds) override;
     std::uint32_t asioBufferSize() override;
     void setAsioBufferSize(std::uint32_t frames) override;
     std::vector<CallRecord> callLog() override;
@@ -150,6 +152,8 @@ private:
     // says, and its end.
     void advanceDownload();
     void restoreDefaults();
+    // The bus clock (under the lock).
+    std::uint64_t now();
 
     std::mutex mutex;
     std::map<int, std::unique_ptr<EmulatedDevice>> plugged; // by id = plug order
@@ -162,6 +166,7 @@ private:
     DownloadBehaviour downloadBehaviour;
     Download download;
     std::uint32_t asioFrames = 512;
+    std::function<std::uint64_t()> clock; // empty: the steady clock
     std::deque<CallRecord> log;
     std::size_t logLimit = 20000;
     std::map<int, std::shared_ptr<NotificationSink>> sinks;

@@ -341,12 +341,12 @@ std::vector<std::uint8_t>* EmulatedDevice::store(std::uint16_t address)
     return it == messages.end() ? nullptr : &it->second;
 }
 
-std::vector<std::uint8_t> EmulatedDevice::read(std::uint16_t address)
+std::vector<std::uint8_t> EmulatedDevice::read(std::uint16_t address, std::uint64_t nowMs)
 {
     if (model == Model::pello && address == pello::status)
         advancePelloStatus();
     else if (model == Model::marsk && address == marsk::status)
-        advanceMarskStatus();
+        advanceMarskStatus(nowMs);
     else if (model == Model::marsk && address == marsk::levels)
         advanceMarskLevels();
     return messages.at(address);
@@ -389,26 +389,34 @@ void EmulatedDevice::advancePelloStatus()
     }
 }
 
-void EmulatedDevice::advanceMarskStatus()
+void EmulatedDevice::advanceMarskStatus(std::uint64_t nowMs)
 {
     auto& st = messages[marsk::status];
     for (std::size_t input = 0; input < 2; ++input)
     {
-        if (calibrationReadsLeft[input] == 0)
+        if (calibrationKind[input] == 0)
             continue;
-        if (--calibrationReadsLeft[input] > 0)
+        if (calibrationReadsLeft[input] > 0)
+            --calibrationReadsLeft[input];
+        if (calibrationReadsLeft[input] > 0 || nowMs - calibrationStartedAt[input] < calibration.durationMs)
             continue;
-        st[marsk::calibrationStatus + input] = calibrationResult;
-        if (calibrationKind[input] == 1 && calibrationResult == 1)
-            put16(messages[marsk::settings], marsk::inVolumes + 2 * input, dB(30)); // the gain it chose
+        st[marsk::calibrationStatus + input] = calibration.result;
+        if (calibrationKind[input] == 1 && calibration.result == 1) // the gain it found
+            put16(messages[marsk::settings], marsk::inVolumes + 2 * input, dB(calibration.foundGainDb));
+        calibrationKind[input] = 0;
     }
 }
 
 void EmulatedDevice::advanceMarskLevels()
 {
+    auto& lv = messages[marsk::levels];
+    // A signal too loud for the input while the device calibrates it.
+    if (calibration.clipping)
+        for (std::size_t input = 0; input < 2; ++input)
+            if (calibrationKind[input] != 0)
+                put32(lv, marsk::clipCounts + 4 * input, get32(lv, marsk::clipCounts + 4 * input) + 1);
     if (!metersMoving)
         return;
-    auto& lv = messages[marsk::levels];
     ++meterTick;
     for (std::size_t at = 12; at < 128; at += 2)
         if (at < 20 || at >= 24) // bytes 20..23 carry nothing
@@ -421,18 +429,19 @@ void EmulatedDevice::advanceMarskLevels()
         put32(lv, marsk::clipCounts + 4, get32(lv, marsk::clipCounts + 4) + 1);
 }
 
-AfterWrite EmulatedDevice::write(std::uint16_t address, std::span<const std::uint8_t> bytes)
+AfterWrite EmulatedDevice::write(std::uint16_t address, std::span<const std::uint8_t> bytes, std::uint64_t nowMs)
 {
     if (model == Model::pello && address == pello::triggers)
         return runPelloCommand(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
     if (model == Model::marsk && address == marsk::dspEvent)
     {
         for (std::size_t input = 0; input < 2; ++input)
-            if (bytes[input] == 1 || bytes[input] == 2)
+            if (calibration.answers && (bytes[input] == 1 || bytes[input] == 2))
             {
                 calibrationKind[input] = bytes[input];
                 calibrationReadsLeft[input] = std::max(1, measurementReads);
-                messages[marsk::status][marsk::calibrationStatus + input] = 0;
+                calibrationStartedAt[input] = nowMs;
+                messages[marsk::status][marsk::calibrationStatus + input] = 0; // busy
             }
         return AfterWrite::nothing;
     }

@@ -50,7 +50,7 @@ public:
     bool metersMoving = true;
     int measurementReads = 50;
     std::uint8_t measurementResultFlags = 0x40;
-    std::uint8_t calibrationResult = 1;
+    CalibrationBehaviour calibration;
 
     std::uint16_t bcdRevision() const;
     std::wstring interfacePath() const;
@@ -62,9 +62,10 @@ public:
     const MessageSpec* findMessage(std::uint16_t address) const;
     std::vector<std::uint8_t>* store(std::uint16_t address);
 
-    // The answer to a read: runs the firmware's per-read work first (meters, progress).
-    std::vector<std::uint8_t> read(std::uint16_t address);
-    AfterWrite write(std::uint16_t address, std::span<const std::uint8_t> bytes);
+    // The answer to a read: runs the firmware's per-read work first (meters, progress,
+    // calibrations). nowMs: the bus clock (a device without one lives at time 0).
+    std::vector<std::uint8_t> read(std::uint16_t address, std::uint64_t nowMs = 0);
+    AfterWrite write(std::uint16_t address, std::span<const std::uint8_t> bytes, std::uint64_t nowMs = 0);
 
     void startMeasurement(int command, bool startedOnHardware);
     void pressCustomButton();
@@ -82,7 +83,7 @@ private:
     void resetPelloSettings();
     void resetPelloLedColours();
     void advancePelloStatus();
-    void advanceMarskStatus();
+    void advanceMarskStatus(std::uint64_t nowMs);
     void advanceMarskLevels();
     AfterWrite runPelloCommand(std::uint16_t command);
     void setMarskVersionBytes();
@@ -93,9 +94,10 @@ private:
     int measurementCommand = 0;
     int measurementReadsDone = 0;
     bool measurementRunning = false;
-    // MARSK calibrations of inputs 1 and 2: status reads left, 0 = idle
-    int calibrationReadsLeft[2] = {0, 0};
+    // MARSK calibrations of inputs 1 and 2: kind 0 = idle, 1 gain, 2 noise level
     int calibrationKind[2] = {0, 0};
+    int calibrationReadsLeft[2] = {0, 0};
+    std::uint64_t calibrationStartedAt[2] = {0, 0};
 };
 
 std::uint16_t dfuProductId(Model model);

@@ -133,6 +133,21 @@ struct DownloadBehaviour
     tusb::Status failStatus = tusb::kStatusTimeout; // completion status of a failed download
 };
 
+// How a MARSK answers the calibration commands of its DSP event message (byte 0 for input 1,
+// byte 1 for input 2: 1 starts a gain calibration, 2 a noise-level calibration). A command
+// sets the input's status byte to 0 (busy). The calibration ends at the first status read
+// at which `durationMs` have passed on the bus clock and the status reads of
+// setMeasurementReads are done: its end writes `result` into the status byte and, for a gain
+// calibration with result 1, `foundGainDb` into the input's gain setting.
+struct CalibrationBehaviour
+{
+    bool answers = true;     // false: the device ignores the commands; the status byte keeps its value
+    std::uint8_t result = 1; // 1 gain calibrated, 241 no signal, any other byte as a firmware might send it
+    std::uint32_t durationMs = 0;
+    double foundGainDb = 30.0;
+    bool clipping = false; // while one runs, the input's clip counter climbs on every levels read
+};
+
 // Receives arrival (true) and removal (false) of a device interface.
 using NotificationSink = std::function<void(bool arrived, const std::wstring& interfacePath)>;
 
@@ -176,6 +191,8 @@ public:
     virtual bool setMeasurementResultFlags(int deviceId, std::uint8_t flags) = 0;
     // MARSK: calibration status at the end of a calibration; default 1 (241 = no signal).
     virtual bool setCalibrationResult(int deviceId, std::uint8_t status) = 0;
+    // MARSK: the whole answer to calibration commands (the result is the one above).
+    virtual bool setCalibrationBehaviour(int deviceId, CalibrationBehaviour behaviour) = 0;
     // MARSK: a cable plugged into the aux input or pulled (status byte 0; plugged by default).
     virtual bool setAuxConnected(int deviceId, bool connected) = 0;
     // MARSK: the state of the mobile port (status byte 6; 1 = a phone connected, the default).
@@ -193,6 +210,10 @@ public:
     virtual void injectFault(Function function, Fault fault, std::optional<std::uint16_t> address = std::nullopt) = 0;
     virtual void clearFaults() = 0;
     virtual void setDownloadBehaviour(DownloadBehaviour behaviour) = 0;
+    // The bus clock in milliseconds that timed device behaviour (calibrations) reads; an empty
+    // function restores the steady clock, and so does reset(). The clock is called under the
+    // bus lock: it must not call the bus.
+    virtual void setClock(std::function<std::uint64_t()> milliseconds) = 0;
     // The driver-wide ASIO buffer size in frames (default 512).
     virtual std::uint32_t asioBufferSize() = 0;
     virtual void setAsioBufferSize(std::uint32_t frames) = 0;

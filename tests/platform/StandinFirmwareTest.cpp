@@ -4,6 +4,7 @@
 #include "StandinDriver.h"
 
 using namespace varnel::testing;
+using varnel::standin::CalibrationBehaviour;
 using varnel::standin::DescriptorVariant;
 using varnel::standin::DeviceSpec;
 using varnel::standin::FirmwareVersion;
@@ -325,6 +326,57 @@ TEST_F(StandinFirmware, MarskCalibrationCommandsDriveTheStatusBytes)
     }
     EXPECT_EQ(states, (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {1, 1}, {1, 1}}));
     EXPECT_EQ(le16(get(h, 0x0100, 128).bytes, 15), 30 * 256); // input 1 gain set by the calibration
+}
+
+TEST_F(StandinFirmware, MarskCalibrationsAnswerAsScriptedOnTheBusClock)
+{
+    struct Case
+    {
+        const char* name;
+        CalibrationBehaviour behaviour;
+        std::uint8_t statusBefore;
+        // the status byte of input 1 read at 0, 900 and 1100 ms after the command
+        std::vector<int> statuses;
+        std::uint32_t clipsAtEnd;
+        int gainAtEnd; // dB of input 1
+    };
+    const Case cases[] = {
+        {"success", {.durationMs = 1000, .foundGainDb = 37.5}, 0xEE, {0, 0, 1}, 0, 37},
+        {"no signal", {.result = 241, .durationMs = 1000}, 0xEE, {0, 0, 241}, 0, 20},
+        {"an unlisted byte", {.result = 7, .durationMs = 1000}, 0xEE, {0, 0, 7}, 0, 20},
+        {"no answer keeps an old status", {.answers = false, .durationMs = 1000}, 1, {1, 1, 1}, 0, 20},
+        {"clipping while it runs", {.durationMs = 1000, .clipping = true}, 0xEE, {0, 0, 1}, 3, 30},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bus.reset();
+        std::uint64_t now = 5000;
+        bus.setClock([&now] { return now; });
+        int id = 0;
+        const auto h = plugAndOpen({.model = Model::marsk}, &id);
+        bus.setMeasurementReads(id, 1);
+        ASSERT_TRUE(bus.setCalibrationBehaviour(id, c.behaviour));
+        const std::uint8_t before[] = {c.statusBefore};
+        bus.changeOnHardware(id, 0x0101, 13, before);
+        std::vector<std::uint8_t> event(64, 0);
+        event[0] = 1; // gain calibration of input 1
+        ASSERT_EQ(set(h, 0x010C, event).status, tusb::kStatusOk);
+        std::vector<int> statuses;
+        for (const std::uint64_t at : {0, 900, 1100})
+        {
+            now = 5000 + at;
+            get(h, 0x0111, 192); // a levels read, as every poll makes one
+            statuses.push_back(get(h, 0x0101, 64).bytes[13]);
+        }
+        EXPECT_EQ(statuses, c.statuses);
+        const auto levels = get(h, 0x0111, 192).bytes;
+        EXPECT_EQ(levels[132] | (levels[133] << 8), static_cast<int>(c.clipsAtEnd))
+            << "one per levels read while it ran";
+        EXPECT_EQ(le16(get(h, 0x0100, 128).bytes, 15) / 256, c.gainAtEnd);
+        EXPECT_EQ(get(h, 0x0101, 64).bytes[14], 0) << "input 2 untouched";
+    }
+    EXPECT_FALSE(bus.setCalibrationBehaviour(bus.plug({.model = Model::pello}), {})) << "a PELLO has none";
 }
 
 TEST_F(StandinFirmware, MetersAndClipCountersMoveUnlessFrozen)

@@ -175,7 +175,6 @@ InputChannelPanel::~InputChannelPanel()
     deleteWindow(expanderWindow);
     deleteWindow(compressorWindow);
     deleteWindow(equalizerWindow);
-    deleteWindow(ownAutoSetupWindow);
 }
 
 juce::Rectangle<int> InputChannelPanel::boundsOf(InputWidget which, int w, int h)
@@ -274,27 +273,15 @@ void InputChannelPanel::openExpanderWindow()
                 [this] { return new ExpanderPluginWindow(getPanelName(), this, getDeviceRoot()); });
 }
 
-juce::Component::SafePointer<AutoSetupWindow>& InputChannelPanel::autoSetupReference()
+AutoSetupWindow* InputChannelPanel::getAutoSetupWindow() const
 {
-    if (auto* owner = dynamic_cast<AutoSetupWindowOwner*>(getDeviceRoot()))
-        return owner->autoSetupWindowReference();
-    return ownAutoSetupWindow;
+    auto* host = dynamic_cast<AutoSetupHost*>(getDeviceRoot());
+    return host != nullptr ? host->getAutoSetupWindows().getWindow() : nullptr;
 }
 
 void InputChannelPanel::openAutoSetupWindow()
 {
-    const auto& makeContent = autoSetupContentMaker();
-    if (!makeContent)
-        return; // HOOK: no wizard in this program yet (see AutoSetupWindow.h)
-    auto content = makeContent(*this, getDeviceRoot());
-    if (content == nullptr)
-        return;
-    auto* window =
-        new AutoSetupWindow(juce::translate("Autosetup wizard") + " - " + getPanelName(), std::move(content));
-    // One wizard for the page: a click on either input restarts it for that input.
-    auto& reference = autoSetupReference();
-    deleteWindow(reference);
-    reference = window;
-    bindWindowContent(window->getContentComponent(), getDeviceRoot());
+    // One wizard for the page: a click on either input closes the open one and starts anew.
+    openAutoSetupWizard(*this, getPanelName(), getDeviceRoot());
 }
 } // namespace varnel::component::marsk

@@ -7,7 +7,7 @@
 //
 // The widgets' paths are relative to the strip, so one class serves both inputs. The editor
 // windows the strip opens belong to it (one per kind, deleted with the strip); the auto-setup
-// window belongs to the page, which has one for both inputs.
+// window belongs to the page (an AutoSetupHost), which has one for both inputs.
 
 #include "app/Tooltips.h"
 #include "app/toolkit/Button.h"
@@ -18,9 +18,9 @@
 #include "app/toolkit/NamedPanel.h"
 #include "app/toolkit/VertSlider.h"
 #include "model/Identity.h"
-#include "ui/marsk/AutoSetupWindow.h"
 #include "ui/marsk/StripButtons.h"
 #include "ui/plugins/PluginWindows.h"
+#include "ui/wizards/MarskAutoSetupWindow.h"
 
 #include <memory>
 #include <span>
@@ -64,8 +64,7 @@ public:
     // page that binds the strip and whose tree the windows bind to.
     InputChannelPanel(tooltips::TooltipKey section, ref::PropertyPath identityPath, const juce::String& defaultName,
                       DeviceRoot* page);
-    // Deletes the editor windows still open (and the auto-setup window when the strip keeps it
-    // itself, on a page that does not).
+    // Deletes the editor windows still open.
     ~InputChannelPanel() override;
 
     void resized() override;
@@ -73,7 +72,8 @@ public:
     // Where a widget lies in a strip of the given size.
     static juce::Rectangle<int> boundsOf(InputWidget which, int stripWidth, int stripHeight);
 
-    // The click handlers of the four buttons that open windows.
+    // The click handlers of the four buttons that open windows. The auto-setup wizard opens only
+    // on a page that is an AutoSetupHost.
     void openAutoSetupWindow();
     void openEqualizerWindow();
     void openCompressorWindow();
@@ -89,15 +89,13 @@ public:
     EqualizerPluginWindow* getEqualizerWindow() const noexcept { return equalizerWindow.getComponent(); }
     CompressorPluginWindow* getCompressorWindow() const noexcept { return compressorWindow.getComponent(); }
     ExpanderPluginWindow* getExpanderWindow() const noexcept { return expanderWindow.getComponent(); }
-    // The auto-setup window of the page (or of the strip, on a page that keeps none).
-    AutoSetupWindow* getAutoSetupWindow() noexcept { return autoSetupReference().getComponent(); }
+    // The page's auto-setup window; null when none is open or the page keeps none.
+    AutoSetupWindow* getAutoSetupWindow() const;
 
     // The button table: one row per button of the strip, in widget order.
     static std::span<const StripButtonRow> buttonRows();
 
 private:
-    juce::Component::SafePointer<AutoSetupWindow>& autoSetupReference();
-
     std::vector<std::unique_ptr<Button>> buttons; // by buttonRows()
     Knob gainKnob;
     ClipMark clipMark;
@@ -109,7 +107,6 @@ private:
     juce::Component::SafePointer<ExpanderPluginWindow> expanderWindow;
     juce::Component::SafePointer<CompressorPluginWindow> compressorWindow;
     juce::Component::SafePointer<EqualizerPluginWindow> equalizerWindow;
-    juce::Component::SafePointer<AutoSetupWindow> ownAutoSetupWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(InputChannelPanel)
 };

@@ -51,11 +51,12 @@ inline void clickNow(juce::Button& button)
     static_cast<juce::Component&>(button).handleCommandMessage(frameworkClickMessage);
 }
 
-// The page's part: what the strips need of the page, and nothing else.
+// The page's part: what the strips need of the page (the auto-setup window holder included),
+// and nothing else.
 class StripHost final : public juce::Component,
                         public ref::Identity,
                         public component::DeviceRoot,
-                        public component::marsk::AutoSetupWindowOwner
+                        public component::marsk::AutoSetupHost
 {
 public:
     explicit StripHost(VRN::Marsk::MarskDevice* device) : ref::Identity(ids::Main), marsk(device)
@@ -124,17 +125,14 @@ public:
 
     ~StripHost() override
     {
-        component::marsk::deleteWindow(autoSetupWindow);
+        autoSetupWindows.close();
         inputs.clear();
         commons.clear();
         outputs.clear();
     }
 
     tree::ParameterTree& getParameterTree() override { return tree; }
-    juce::Component::SafePointer<component::marsk::AutoSetupWindow>& autoSetupWindowReference() override
-    {
-        return autoSetupWindow;
-    }
+    component::marsk::AutoSetupWindowHolder& getAutoSetupWindows() override { return autoSetupWindows; }
 
     // The page's tick: levels, read-all synchronisation, pull, tick listeners.
     void tick()
@@ -166,7 +164,7 @@ public:
 
     tooltips::TooltipStore tooltipStore;
     tree::ParameterTree tree;
-    juce::Component::SafePointer<component::marsk::AutoSetupWindow> autoSetupWindow;
+    component::marsk::AutoSetupWindowHolder autoSetupWindows; // after the tree: goes before it
 
 private:
     VRN::Marsk::MarskDevice* marsk;
@@ -185,7 +183,6 @@ protected:
     {
         host.reset();
         device.reset();
-        component::marsk::autoSetupContentMaker() = nullptr;
         bus.reset();
     }
 
@@ -243,14 +240,4 @@ protected:
     std::unique_ptr<StripHost> host;
 };
 
-// A stand-in for the wizard's content: an identity below the input strip that opened it.
-class StubWizardContent final : public juce::Component, public ref::Identity
-{
-public:
-    explicit StubWizardContent(ref::Identity& channel)
-        : ref::Identity(ref::PropertyPathList{ref::PropertyPath()}, &channel)
-    {
-        setSize(945, 593);
-    }
-};
 } // namespace varnel::testing

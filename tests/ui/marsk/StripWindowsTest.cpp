@@ -4,6 +4,7 @@
 #include "StripTestSupport.h"
 #include "ui/plugins/DuckerComponent.h"
 #include "ui/plugins/PluginBaseComponent.h"
+#include "ui/wizards/MarskAutoSetupFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -156,9 +157,6 @@ TEST_F(StripWindowsTest, TheStripsDeleteTheirOpenWindowsWhenThePageGoes)
     clickNow(host->input(0).button(InputWidget::equalizerButton));
     clickNow(host->input(1).button(InputWidget::expanderButton));
     clickNow(host->aux().button(CommonWidget::duckerButton));
-    component::marsk::autoSetupContentMaker() = [](ref::Identity& channel, component::DeviceRoot*) {
-        return std::make_unique<StubWizardContent>(channel);
-    };
     clickNow(host->input(0).button(InputWidget::autosetupButton));
     ASSERT_EQ(openWindows<component::PopupWindow>(), 4);
     host.reset();
@@ -166,42 +164,64 @@ TEST_F(StripWindowsTest, TheStripsDeleteTheirOpenWindowsWhenThePageGoes)
     EXPECT_TRUE(device != nullptr) << "the device outlives the page";
 }
 
+TEST_F(StripWindowsTest, WithoutATreeTheEditorsOpenUnbound)
+{
+    StripHost unbound(nullptr);
+    clickNow(unbound.input(0).button(InputWidget::equalizerButton));
+    clickNow(unbound.common(3).button(CommonWidget::duckerButton));
+    auto* equalizer = unbound.input(0).getEqualizerWindow();
+    ASSERT_NE(equalizer, nullptr);
+    auto* editor = dynamic_cast<component::PluginBaseComponent*>(equalizer->getContentComponent());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->getPowerButton().getBoundProperties().empty());
+    EXPECT_NE(unbound.common(3).getDuckerWindow(), nullptr);
+}
+
 // ---- the auto-setup wizard ----
 
-TEST_F(StripWindowsTest, WithoutAWizardTheAutosetupButtonOpensNothing)
+// A page that keeps no wizard window.
+class PlainPage final : public juce::Component, public ref::Identity, public component::DeviceRoot
 {
-    clickNow(host->input(0).button(InputWidget::autosetupButton));
-    EXPECT_EQ(host->autoSetupWindow, nullptr);
+public:
+    PlainPage() : ref::Identity(ids::Main) {}
+    tree::ParameterTree& getParameterTree() override { return tree; }
+    tree::ParameterTree tree;
+};
+
+TEST_F(StripWindowsTest, OnAPageWithoutAWizardHolderTheAutosetupButtonOpensNothing)
+{
+    PlainPage page;
+    InputChannelPanel strip(tooltips::noTooltip, ids::Input1, "Input 1", &page);
+    page.addAndMakeVisible(strip);
+    clickNow(strip.button(InputWidget::autosetupButton));
+    EXPECT_EQ(strip.getAutoSetupWindow(), nullptr);
     EXPECT_EQ(openWindows<component::marsk::AutoSetupWindow>(), 0);
 }
 
 TEST_F(StripWindowsTest, ThePageHasOneWizardWindowThatEitherInputRestarts)
 {
-    std::vector<juce::String> madeFor;
-    component::marsk::autoSetupContentMaker() = [&](ref::Identity& channel, component::DeviceRoot* page) {
-        EXPECT_EQ(page, host.get());
-        madeFor.push_back(channel.getAbsolutePath().toString("/"));
-        return std::make_unique<StubWizardContent>(channel);
-    };
     clickNow(host->input(0).button(InputWidget::autosetupButton));
-    juce::Component::SafePointer<component::marsk::AutoSetupWindow> first = host->autoSetupWindow;
+    juce::Component::SafePointer<component::marsk::AutoSetupWindow> first = host->autoSetupWindows.getWindow();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getName(), "Autosetup wizard - Input 1");
-    EXPECT_EQ(host->input(1).getAutoSetupWindow(), first.getComponent()) << "one reference for both inputs";
+    EXPECT_EQ(first->getFrame().getAbsolutePath().toString("/"), "Main/Input1");
+    EXPECT_EQ(host->input(1).getAutoSetupWindow(), first.getComponent()) << "one window for both inputs";
 
+    host->input(1).getNameLabel()->setText("Vocals", juce::sendNotificationSync);
     clickNow(host->input(1).button(InputWidget::autosetupButton));
     EXPECT_EQ(first, nullptr) << "the open wizard is closed";
-    ASSERT_NE(host->autoSetupWindow, nullptr);
-    EXPECT_EQ(host->autoSetupWindow->getName(), "Autosetup wizard - Input 2");
+    juce::Component::SafePointer<component::marsk::AutoSetupWindow> second = host->autoSetupWindows.getWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getName(), "Autosetup wizard - Vocals");
+    EXPECT_EQ(second->getFrame().getAbsolutePath().toString("/"), "Main/Input2");
 
-    juce::Component::SafePointer<component::marsk::AutoSetupWindow> second = host->autoSetupWindow;
     clickNow(host->input(1).button(InputWidget::autosetupButton));
     EXPECT_EQ(second, nullptr) << "a click on its own input restarts it";
     EXPECT_EQ(openWindows<component::marsk::AutoSetupWindow>(), 1);
-    EXPECT_EQ(madeFor, (std::vector<juce::String>{"Main/Input1", "Main/Input2", "Main/Input2"}));
 
-    host->autoSetupWindow->closeButtonPressed();
-    EXPECT_EQ(host->autoSetupWindow, nullptr);
+    host->autoSetupWindows.getWindow()->closeButtonPressed();
+    EXPECT_EQ(host->input(0).getAutoSetupWindow(), nullptr);
+    host->input(1).getNameLabel()->setText("Input 2", juce::sendNotificationSync);
 }
 } // namespace
 } // namespace varnel::testing

@@ -1,0 +1,42 @@
+#pragma once
+// The images of the MARSK auto-setup wizard, by name in resources/embedded, with the size the
+// pages give them: one background per page (the summary has one per path) and the two states
+// of the summary's indicators. The pages ask for their images only through this table, so a
+// test can load every one at both resolutions and hold it against its size here.
+
+#include "app/toolkit/MultiRes.h"
+
+#include <span>
+#include <string_view>
+
+namespace varnel::component::marsk::autosetup_images
+{
+struct ImageSpec
+{
+    std::string_view name;
+    int width;
+    int height;
+};
+
+namespace names
+{
+inline constexpr std::string_view connect = "marsk-autosetup-connect";
+inline constexpr std::string_view advancedOrBasic = "marsk-autosetup-advanced-or-basic";
+inline constexpr std::string_view singOrTalk = "marsk-autosetup-sing-or-talk";
+inline constexpr std::string_view lowCut = "marsk-autosetup-low-cut";
+inline constexpr std::string_view soundTest = "marsk-autosetup-sound-test";
+inline constexpr std::string_view compressor = "marsk-autosetup-compressor";
+inline constexpr std::string_view expander = "marsk-autosetup-expander";
+inline constexpr std::string_view ambientNoiseTest = "marsk-autosetup-ambient-noise";
+inline constexpr std::string_view summaryAdvanced = "marsk-autosetup-summary-advanced";
+inline constexpr std::string_view summaryBasic = "marsk-autosetup-summary-basic";
+inline constexpr std::string_view indicatorOff = "marsk-autosetup-indicator-off";
+inline constexpr std::string_view indicatorOn = "marsk-autosetup-indicator-on";
+} // namespace names
+
+std::span<const ImageSpec> images();
+
+// The image of the table in both resolutions. Throws std::logic_error for a name the table
+// does not hold, resources::ResourceError when the build lacks the image.
+MultiRes image(std::string_view name);
+} // namespace varnel::component::marsk::autosetup_images

@@ -1,0 +1,109 @@
+#include "ui/wizards/MarskAutoSetupWindow.h"
+
+#include "model/Binding.h"
+#include "model/ListeningPropertyBinder.h"
+#include "model/StateIds.h"
+#include "ui/wizards/MarskAutoSetupFrame.h"
+
+namespace varnel::component::marsk
+{
+// Bound to the input's calibration status, gain and mute, below the input strip (which lives
+// as long as the page). Every answer of the device (a status other than 0) writes the gain and
+// mute again; writing values the tree already holds sends nothing.
+class CalibrationAftermath final : public ref::ListeningPropertyBinder
+{
+public:
+    CalibrationAftermath(ref::Identity& input, double gainToKeep, bool mutedToKeep)
+        : ref::ListeningPropertyBinder(ref::PropertyPathList{ref::PropertyPath(), statusPath(), gainPath(), mutePath()},
+                                       &input),
+          gain(gainToKeep), muted(mutedToKeep)
+    {
+    }
+
+private:
+    static ref::PropertyPath statusPath() { return {tree::ids::CalibrationStatus}; }
+    static ref::PropertyPath gainPath() { return {tree::ids::Volume}; }
+    static ref::PropertyPath mutePath() { return {tree::ids::Mute}; }
+
+    void valueChanged(juce::Value& value) override
+    {
+        const auto* path = pathOf(value);
+        if (path == nullptr || *path != statusPath() || ref::intFromVar(value.getValue()) == 0)
+            return;
+        ref::setDouble(*this, gainPath(), gain);
+        ref::setBool(*this, mutePath(), muted);
+    }
+
+    double gain;
+    bool muted;
+};
+
+juce::String autoSetupWindowTitle(const juce::String& inputName)
+{
+    return juce::translate("Autosetup wizard") + " - " + inputName;
+}
+
+AutoSetupWindow::AutoSetupWindow(const juce::String& title, std::unique_ptr<AutoSetupBaseComponent> frame)
+    : PopupWindow(title, std::move(frame), true)
+{
+}
+
+AutoSetupBaseComponent& AutoSetupWindow::getFrame() const
+{
+    return *static_cast<AutoSetupBaseComponent*>(getContentComponent());
+}
+
+AutoSetupWindowHolder::AutoSetupWindowHolder() = default;
+
+AutoSetupWindowHolder::~AutoSetupWindowHolder()
+{
+    close();
+    aftermath.reset();
+}
+
+AutoSetupWindow& AutoSetupWindowHolder::open(ref::Identity& input, const juce::String& inputName, DeviceRoot& page,
+                                             MillisecondClock clock)
+{
+    // The open wizard goes first, so a measurement it runs has put its gain back before the
+    // new one starts.
+    close();
+    auto* opened = new AutoSetupWindow(autoSetupWindowTitle(inputName),
+                                       std::make_unique<AutoSetupBaseComponent>(&input, &page, std::move(clock)));
+    window = opened;
+    if (auto* root = page.getParameterTree().root.get())
+        ref::forEachIdentity(&opened->getFrame(),
+                             [root](ref::Identity* identity) { tree::bindIdentity(root, identity); });
+    return *opened;
+}
+
+void AutoSetupWindowHolder::close()
+{
+    delete window.getComponent();
+    window = nullptr;
+}
+
+void AutoSetupWindowHolder::keepAfterCalibration(DeviceRoot& page, ref::Identity& input, double gain, bool muted)
+{
+    aftermath = std::make_unique<CalibrationAftermath>(input, gain, muted);
+    tree::bindIdentity(page.getParameterTree().root.get(), aftermath.get());
+}
+
+void AutoSetupWindowHolder::forgetCalibration()
+{
+    aftermath.reset();
+}
+
+AutoSetupWindowHolder* holderOf(const AutoSetupBaseComponent& frame)
+{
+    auto* host = dynamic_cast<AutoSetupHost*>(frame.getDeviceRoot());
+    return host != nullptr ? &host->getAutoSetupWindows() : nullptr;
+}
+
+AutoSetupWindow* openAutoSetupWizard(ref::Identity& input, const juce::String& inputName, DeviceRoot* page)
+{
+    auto* host = dynamic_cast<AutoSetupHost*>(page);
+    if (host == nullptr)
+        return nullptr;
+    return &host->getAutoSetupWindows().open(input, inputName, *page);
+}
+} // namespace varnel::component::marsk
