@@ -25,7 +25,6 @@
 #include "app/update/UpdateServer.h"
 #include "device/marsk/MarskDevice.h"
 #include "model/Identity.h"
-#include "ui/marsk/AutoSetupWindow.h"
 #include "ui/marsk/CommonChannelPanel.h"
 #include "ui/marsk/InputChannelPanel.h"
 #include "ui/marsk/MainHeader.h"
@@ -34,6 +33,7 @@
 #include "ui/marsk/OutputChannelPanel.h"
 #include "ui/marsk/StereoLink.h"
 #include "ui/marsk/Tour.h"
+#include "ui/wizards/MarskAutoSetupWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -56,7 +56,7 @@ class MarskComponent : public Component,
                        public DeviceRoot,
                        public tooltips::TooltipDisplayComponent,
                        public update::UpdatablePage,
-                       public AutoSetupWindowOwner
+                       public AutoSetupHost
 {
 public:
     static constexpr int pollIntervalMs = 20;
@@ -112,9 +112,8 @@ public:
     update::UpdateChecker& getUpdateChecker() { return *updateChecker; }
     const juce::String& getUpdateSite() const noexcept { return updateSite; }
 
-    // The one open auto-setup window of the page, set by the input strips' "Autosetup" buttons.
-    juce::Component::SafePointer<AutoSetupWindow> autoSetupWindow;
-    juce::Component::SafePointer<AutoSetupWindow>& autoSetupWindowReference() override { return autoSetupWindow; }
+    // The one auto-setup wizard of the page, opened by either input strip's "Autosetup" button.
+    AutoSetupWindowHolder& getAutoSetupWindows() override { return autoSetupWindows; }
 
     // The children, for the tour and the tests.
     MainHeader& getHeader() noexcept { return header; }
@@ -156,6 +155,8 @@ private:
     void deleteOpenWindows();
 
     tree::ParameterTree parameterTree;
+    // After the tree, so that it goes first: the wizard is bound to the tree and keeps the page.
+    AutoSetupWindowHolder autoSetupWindows;
     tooltips::TooltipStore tooltipStore;
     tooltips::TooltipKey tooltipSection;
     MainHeader header;
