@@ -2,12 +2,14 @@
 # The idle CPU use of VARNEL KORVANE with emulated devices: starts the built program under a
 # virtual display with the given device list (VARNEL_STANDIN_DEVICES syntax), lets it settle,
 # and prints its CPU time over the measuring period as a share of one core.
+#   bash benchmarks/idle-cpu.sh "marsk" 30
 #   bash benchmarks/idle-cpu.sh "pello fw=1.0.7" [seconds]
-# The period ends before the page's automatic update check (30 s after it opened).
+# The program runs with settings of its own in which the automatic update check (a server
+# query 30 s after a page opened) is off, so the period may be of any length.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 devices="${1:-marsk; pello}"
-seconds="${2:-20}"
+seconds="${2:-30}"
 settle="${VARNEL_IDLE_SETTLE:-6}"
 program="$PWD/${VARNEL_BUILD_DIR:-build}/bin/VARNEL KORVANE"
 [ -x "$program" ] || { echo "idle-cpu: build the program first ($program)" >&2; exit 1; }
@@ -15,7 +17,16 @@ program="$PWD/${VARNEL_BUILD_DIR:-build}/bin/VARNEL KORVANE"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" VARNEL_STANDIN_DEVICES="$devices" VARNEL_STANDIN_CONTROL=off
-unset XDG_CONFIG_HOME XDG_DATA_HOME
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_DOCUMENTS_DIR
+settings="$home/Documents/VARNEL/KORVANE/VARNEL KORVANE.settings"
+mkdir -p "$(dirname "$settings")"
+cat >"$settings" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="general.automaticUpdates" val="0"/>
+  <VALUE name="general.onboardingDidNotRunYet" val="0"/>
+</PROPERTIES>
+XML
 
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   "$1" & pid=$!

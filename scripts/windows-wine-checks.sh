@@ -79,9 +79,20 @@ EOF
   return $failed
 }
 
-# The main program under Wine. By default (VARNEL_SMOKE_MAIN_WINDOW=1): its main window appears
-# (screenshot saved beside the log), and it ends with exit code 0 when the system asks it
-# to. With VARNEL_SMOKE_MAIN_WINDOW=0: it starts and ends by itself with exit code 0.
+# The main program under Wine. By default (VARNEL_SMOKE_MAIN_WINDOW=1) with an emulated MARSK:
+# the Windows stand-in driver library is registered under the driver's class id and a MARSK
+# is on the system's USB device list and on the stand-in's bus; the main window appears with
+# the MARSK page (1304 x 730, not the 600 x 300 of "No VARNEL device connected!"; screenshot
+# saved beside the log), and the program ends with exit code 0 when the system asks it to.
+# With VARNEL_SMOKE_MAIN_WINDOW=0: it starts and ends by itself with exit code 0.
+marsk_serial=MK0000AA0001
+register_emulated_marsk() {
+  wine reg add 'HKCR\CLSID\{6e14a9c3-3b07-4d52-9f81-d27a6c0b4e38}\InprocServer32' /ve /t REG_SZ \
+    /d "$(winpath "$bin_dir/tusbaudio_standin.dll")" /f >/dev/null 2>&1 || return 1
+  wine_logged "$build_abs/usb_device.log" "$bin_dir/wine_run.exe" usb 'USB\VID_E4B9&PID_0005\'"$marsk_serial"
+  grep -q '^wine_run: usb device ' "$build_abs/usb_device.log"
+}
+
 smoke_test() {
   local program log="$build_abs/smoke_wine.log"
   program="$(winpath "$bin_dir/VARNEL KORVANE.exe")"
@@ -89,11 +100,14 @@ smoke_test() {
     run_to_exit "$log" 60000 "$program"
     return
   fi
+  register_emulated_marsk || { echo "cannot register the emulated MARSK"; return 1; }
   local go="$build_abs/smoke-go" screenshot="$build_abs/varnel-korvane-wine.png"
   rm -f "$go" "$screenshot"
   : >"$log.raw"
+  run_env=(VARNEL_STANDIN_DEVICES="marsk serial=$marsk_serial")
   wine_logged "$log" "$bin_dir/wine_run.exe" window 60000 "$(winpath "$go")" "$program" &
   local runner=$!
+  run_env=()
   for _ in $(seq 600); do
     tr -d '\r' <"$log.raw" | grep -Eq '^wine_run: (window|no window|cannot start)' && break
     sleep 0.1
@@ -106,6 +120,13 @@ smoke_test() {
   wait "$runner" || true
   grep -q '^wine_run: window "VARNEL KORVANE" ' "$log" || { echo "no main window"; return 1; }
   grep -q '^wine_run: exit code 0$' "$log" || return 1
+  # The window holds the MARSK page (its frame adds to the page's size).
+  local width height
+  read -r width height < <(sed -n 's/^wine_run: window "VARNEL KORVANE" \([0-9]*\)x\([0-9]*\)$/\1 \2/p' "$log")
+  if [ "${width:-0}" -lt 1304 ] || [ "${height:-0}" -lt 730 ]; then
+    echo "the main window (${width:-?} x ${height:-?}) does not hold the MARSK page"
+    return 1
+  fi
   # A window that drew nothing leaves a screen of one colour.
   local colours
   colours=$(convert "$screenshot" -format %k info: 2>/dev/null || echo 0)

@@ -1,7 +1,9 @@
 // The device pages the program builds for each interface model.
 #include "ui/DevicePages.h"
 
+#include "device/marsk/MarskDevice.h"
 #include "device/pello/PelloDevice.h"
+#include "ui/marsk/MarskComponent.h"
 #include "ui/pello/PelloComponent.h"
 #include "ui/wizards/PelloWizardWindows.h"
 
@@ -9,6 +11,15 @@ namespace varnel
 {
 namespace
 {
+std::unique_ptr<DevicePage> makeMarskPage(const DeviceForPage& device)
+{
+    auto* marsk = dynamic_cast<VRN::Marsk::MarskDevice*>(device.device);
+    if (marsk == nullptr)
+        return nullptr;
+    return std::make_unique<HeldDevicePage<component::marsk::MarskComponent>>(
+        std::make_unique<component::marsk::MarskComponent>(marsk, device.applicationMode));
+}
+
 std::unique_ptr<DevicePage> makePelloPage(const DeviceForPage& device)
 {
     auto* pello = dynamic_cast<VRN::Pello::PelloDevice*>(device.device);
@@ -25,14 +36,12 @@ public:
     {
         if (device.device == nullptr || kind == DeviceKind::none)
             return nullptr;
+        // Each page takes its model's device class and the application-mode flag; without a
+        // page the main component keeps showing its "No VARNEL device connected!" label.
+        if (kind == DeviceKind::marsk)
+            return makeMarskPage(device);
         if (kind == DeviceKind::pello)
             return makePelloPage(device);
-        // Each page takes its model's device class and the application-mode flag and is held
-        // as a HeldDevicePage:
-        //   marsk: component::marsk::MarskComponent (VRN::Marsk::MarskDevice*, bool)
-        //   pello: component::pello::PelloComponent (VRN::Pello::PelloDevice*, bool)
-        // Without a page of the kind the main component keeps showing its "No VARNEL device
-        // connected!" label.
         return nullptr;
     }
 };

@@ -16,8 +16,22 @@ Meter::Meter(ref::PropertyPathList paths, float minimumLevel, float maximumLevel
 
 void Meter::refresh(juce::Value& value)
 {
+    const auto before = foregroundArea();
     level = levelSource ? levelSource(*this) : static_cast<float>(static_cast<double>(value.getValue()));
-    repaint();
+    // A page's meters change on every poll tick: only the rows that change are drawn again.
+    if (const auto changed = changedArea(before, foregroundArea()); !changed.isEmpty())
+        repaint(changed);
+}
+
+juce::Rectangle<int> Meter::changedArea(juce::Rectangle<int> before, juce::Rectangle<int> after)
+{
+    if (before == after)
+        return {};
+    const auto both = before.getIntersection(after);
+    const auto either = before.isEmpty() ? after : after.isEmpty() ? before : before.getUnion(after);
+    if (both.isEmpty())
+        return either;
+    return both.getY() > either.getY() ? either.withBottom(both.getY()) : either.withTop(both.getBottom());
 }
 
 juce::Rectangle<int> Meter::foregroundArea() const

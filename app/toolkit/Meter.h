@@ -29,6 +29,9 @@ public:
 
     // The part of the meter in which the foreground shows at the current level.
     juce::Rectangle<int> foregroundArea() const;
+    // What changes on screen when the foreground area changes from one to the other: the rows
+    // between their moving edges (both areas share the other three edges); empty when equal.
+    static juce::Rectangle<int> changedArea(juce::Rectangle<int> before, juce::Rectangle<int> after);
 
     void refresh(juce::Value& value) override;
     void valueChanged(juce::Value& value) override { refresh(value); }

@@ -7,7 +7,8 @@ namespace varnel::component
 namespace
 {
 constexpr float radiansPerDegree = 0.017453292f;
-}
+constexpr float arcClipMargin = 3.0f; // how far the cutting pie reaches past the ring
+} // namespace
 
 RotaryMeter::RotaryMeter(ref::PropertyPathList paths, float minimumLevel, float maximumLevel,
                          palette::ColourId colourId, float ringRadius, float ringThickness, float start, float end,
@@ -22,10 +23,40 @@ RotaryMeter::RotaryMeter(ref::PropertyPathList paths, float minimumLevel, float 
 
 void RotaryMeter::refresh(juce::Value& value)
 {
+    const float before = level;
     level = static_cast<float>(static_cast<double>(value.getValue()));
     if (reference != 0.0f)
         level = reference - level;
-    repaint();
+    // Levels change on every poll tick: only the part of the ring that changes is drawn again.
+    if (const auto changed = changedArea(before, level); !changed.isEmpty())
+        repaint(changed);
+}
+
+float RotaryMeter::movingEnd(float shownLevel) const
+{
+    const float fixedEnd = fromEnd ? endAngle : startAngle;
+    if (!(minimum < maximum))
+        return fixedEnd;
+    const float p = (juce::jlimit(minimum, maximum, shownLevel) - minimum) / (maximum - minimum);
+    return p <= 0.0f ? fixedEnd : startAngle + (endAngle - startAngle) * p;
+}
+
+juce::Rectangle<float> RotaryMeter::ringSquare() const
+{
+    return juce::Rectangle<float>(2.0f * radius, 2.0f * radius).withCentre(getLocalBounds().toFloat().getCentre());
+}
+
+juce::Rectangle<int> RotaryMeter::changedArea(float before, float after) const
+{
+    const float a = movingEnd(before);
+    const float b = movingEnd(after);
+    if (a == b)
+        return {};
+    juce::Path wedge;
+    wedge.addPieSegment(ringSquare(), juce::jmin(a, b) * radiansPerDegree, juce::jmax(a, b) * radiansPerDegree,
+                        1.0f - thickness / radius);
+    // A pixel of margin for the edges' antialiasing.
+    return wedge.getBounds().getSmallestIntegerContainer().expanded(2).getIntersection(getLocalBounds());
 }
 
 juce::Path RotaryMeter::segment() const
@@ -38,8 +69,7 @@ juce::Path RotaryMeter::segment() const
     if (p <= 0.0f)
         return path;
 
-    const auto square =
-        juce::Rectangle<float>(2.0f * radius, 2.0f * radius).withCentre(getLocalBounds().toFloat().getCentre());
+    const auto square = ringSquare();
     const float from = (fromEnd ? endAngle : startAngle) * radiansPerDegree;
     const float to = (startAngle + (endAngle - startAngle) * p) * radiansPerDegree;
     path.addPieSegment(square, from, to, 1.0f - thickness / radius);
@@ -48,10 +78,19 @@ juce::Path RotaryMeter::segment() const
 
 void RotaryMeter::paint(juce::Graphics& g)
 {
-    const auto path = segment();
-    if (path.isEmpty())
+    const float fixedEnd = fromEnd ? endAngle : startAngle;
+    const float end = movingEnd(level);
+    if (end == fixedEnd)
         return;
+    // The whole ring, cut to the arc by a pie that reaches past it: the ring's curved edges are
+    // drawn the same at every level, so a level change redraws only the part near the moving end.
+    juce::Path ring;
+    ring.addPieSegment(ringSquare(), startAngle * radiansPerDegree, endAngle * radiansPerDegree,
+                       1.0f - thickness / radius);
+    juce::Path arc;
+    arc.addPieSegment(ringSquare().expanded(arcClipMargin), fixedEnd * radiansPerDegree, end * radiansPerDegree, 0.0f);
+    g.reduceClipRegion(arc);
     g.setColour(colour);
-    g.fillPath(path);
+    g.fillPath(ring);
 }
 } // namespace varnel::component

@@ -28,12 +28,19 @@ public:
 
     // The ring's shape for the current level; empty when nothing is shown.
     juce::Path segment() const;
+    // What changes on screen when the shown level goes from one value to the other: the bounds
+    // of the ring between the two positions of the arc's moving end; empty when they are equal.
+    juce::Rectangle<int> changedArea(float before, float after) const;
 
     void refresh(juce::Value& value) override;
     void valueChanged(juce::Value& value) override { refresh(value); }
     void paint(juce::Graphics&) override;
 
 private:
+    // The moving end of the arc for a level, in degrees; the fixed end when nothing is shown.
+    float movingEnd(float shownLevel) const;
+    juce::Rectangle<float> ringSquare() const;
+
     float minimum;
     float maximum;
     float reference;

@@ -142,8 +142,10 @@ FirmwareVersion defaultFirmware(Model model)
 {
     switch (model)
     {
-        case Model::pello: return {1, 0, 6};
-        case Model::marsk: return {2, 2, 4};
+        // Newer than the versions the program expects, so that its pages open; a device that
+        // needs a firmware update is one option away ("fw=1.0.6", "fw=2.2.4").
+        case Model::pello: return {1, 0, 7};
+        case Model::marsk: return {2, 2, 5};
         case Model::marskMobile: return {1, 0, 0};
     }
     return {};

@@ -56,7 +56,7 @@ struct DeviceSpec
     Model model = Model::pello;
     std::string serial{};                      // empty: a new unique serial (PELLO 8, MARSK 12 characters)
     std::uint16_t productId = 0;               // 0: the model's product id for the mode (see Model)
-    std::optional<FirmwareVersion> firmware{}; // default: PELLO 1.0.6, MARSK 2.2.4, mobile 1.0.0
+    std::optional<FirmwareVersion> firmware{}; // default: PELLO 1.0.7, MARSK 2.2.5, mobile 1.0.0
     bool dfuMode = false;
     bool listedByDriver = true; // false: present on USB but not in the driver's device list
     DescriptorVariant descriptor = DescriptorVariant::normal;

@@ -235,7 +235,7 @@ TEST_F(FirmwareUpdate, StartFlagsAndDfuSwitchDependOnTheModel)
 
 TEST_F(FirmwareUpdate, PelloUpdateComesBackWithTheNewVersion)
 {
-    const int id = bus().plug({.model = Model::pello, .serial = "PL000001"});
+    const int id = bus().plug({.model = Model::pello, .serial = "PL000001", .firmware = FirmwareVersion{1, 0, 6}});
     auto device = openDevice(VRN::PelloDeviceIds);
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->isFirmwareOlderThan(firmwareFile(0x000A, {1, 0, 7})));
@@ -255,7 +255,7 @@ TEST_F(FirmwareUpdate, TheDeviceIsFoundByItsModelAndSerialNotByAnotherModelWithT
 {
     // The MARSK's id keeps "MK00AA00", which is also the PELLO's whole serial; the PELLO comes
     // first in the driver's list.
-    const int pello = bus().plug({.model = Model::pello, .serial = "MK00AA00"});
+    const int pello = bus().plug({.model = Model::pello, .serial = "MK00AA00", .firmware = FirmwareVersion{1, 0, 6}});
     const int marsk = bus().plug({.model = Model::marsk, .serial = "MK00AA000001"});
     auto device = openDevice(VRN::MarskDeviceIds);
     ASSERT_NE(device, nullptr);

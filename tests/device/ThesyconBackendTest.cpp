@@ -327,7 +327,11 @@ TEST_F(ThesyconBackendTest, DeviceInfoHoldsTheTextsAndTheFirmwareOfTheRevision)
         bool dfu;
     };
     const Case cases[] = {
-        {{.model = Model::pello, .serial = "ab12cd34"}, 1, 0, 6, false},
+        {{.model = Model::pello, .serial = "ab12cd34", .firmware = varnel::standin::FirmwareVersion{1, 0, 6}},
+         1,
+         0,
+         6,
+         false},
         {{.model = Model::pello, .firmware = varnel::standin::FirmwareVersion{1, 11, 0}}, 1, 11, 0, false},
         {{.model = Model::marsk, .firmware = kMarsk224}, 2, 2, 4, false},
         // The MARSK's DFU image reports its version shifted: 2.2.4 reads 22.4.0.

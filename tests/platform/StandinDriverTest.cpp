@@ -278,7 +278,7 @@ TEST_F(StandinDriver, FailedAndStalledDownloads)
         EXPECT_EQ(p.done, c.lastDone);
         EXPECT_EQ(p.completion, c.completion);
         EXPECT_TRUE(bus.device(id)->dfuMode);
-        EXPECT_EQ(bus.device(id)->firmware, (FirmwareVersion{2, 2, 4}));
+        EXPECT_EQ(bus.device(id)->firmware, (FirmwareVersion{2, 2, 5})) << "the default firmware stays";
     }
 }
 

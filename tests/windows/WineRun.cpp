@@ -12,8 +12,16 @@
 //       does when the session ends (WM_QUERYENDSESSION) and reports its exit code as above.
 //       "wine_run: no window" or "wine_run: did not end" when a step exceeds the limit.
 //
+//   wine_run.exe usb <instance id>
+//       Adds a USB device of that instance id (e.g. "USB\VID_E4B9&PID_0005\MK0000AA0001") to
+//       the system's device list, with its USB-device interface enabled, as the bus driver does
+//       when the device is plugged in; it stays for the Wine prefix's life. Reports
+//       "wine_run: usb device <interface path>" or "wine_run: cannot add the usb device".
+//
 // The started program shares this program's standard handles.
 #include <windows.h>
+
+#include <setupapi.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -187,6 +195,61 @@ int runWithWindow(DWORD limitMs, const std::wstring& goFile, const std::vector<s
     return result;
 }
 
+// GUID_DEVINTERFACE_USB_DEVICE and the setup class of USB devices.
+const GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
+const GUID kUsbSetupClass = {0x36FC9E60, 0xC465, 0x11CF, {0x80, 0x56, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+
+int addUsbDevice(const std::wstring& instanceId)
+{
+    const HDEVINFO set = SetupDiCreateDeviceInfoList(&kUsbSetupClass, nullptr);
+    SP_DEVINFO_DATA device{};
+    device.cbSize = sizeof device;
+    SP_DEVICE_INTERFACE_DATA interfaceData{};
+    interfaceData.cbSize = sizeof interfaceData;
+    if (set == INVALID_HANDLE_VALUE
+        || !SetupDiCreateDeviceInfoW(set, instanceId.c_str(), &kUsbSetupClass, nullptr, nullptr, 0, &device)
+        || !SetupDiRegisterDeviceInfo(set, &device, 0, nullptr, nullptr, nullptr)
+        || !SetupDiCreateDeviceInterfaceW(set, &device, &kUsbDeviceInterface, nullptr, 0, &interfaceData))
+    {
+        report("cannot add the usb device");
+        return 1;
+    }
+    DWORD size = 0;
+    SetupDiGetDeviceInterfaceDetailW(set, &interfaceData, nullptr, 0, &size, nullptr);
+    std::vector<BYTE> buffer(size);
+    auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer.data());
+    detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
+    if (size < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W)
+        || !SetupDiGetDeviceInterfaceDetailW(set, &interfaceData, detail, size, nullptr, nullptr))
+    {
+        report("cannot add the usb device");
+        return 1;
+    }
+    const std::wstring path = detail->DevicePath;
+    SetupDiDestroyDeviceInfoList(set);
+
+    // What the bus driver does when it enables the interface: mark it as linked in the
+    // interface's registry entry ("##?#" + the path after "\\?\", then "#\Control").
+    const std::wstring key = L"System\\CurrentControlSet\\Control\\DeviceClasses\\"
+                             L"{a5dcbf10-6530-11d2-901f-00c04fb951ed}\\##?#"
+                             + path.substr(4) + L"\\#\\Control";
+    HKEY control = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &control, nullptr)
+        != ERROR_SUCCESS)
+    {
+        report("cannot add the usb device");
+        return 1;
+    }
+    const DWORD linked = 1;
+    RegSetValueExW(control, L"Linked", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&linked), sizeof linked);
+    RegCloseKey(control);
+    std::string narrowPath;
+    for (const wchar_t c : path)
+        narrowPath.push_back(c < 128 ? static_cast<char>(c) : '?');
+    report("usb device %s", narrowPath.c_str());
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -198,7 +261,9 @@ int wmain(int argc, wchar_t** argv)
     if (args.size() >= 4 && args[0] == L"window")
         return runWithWindow(static_cast<DWORD>(std::wcstoul(args[1].c_str(), nullptr, 10)), args[2],
                              {args.begin() + 3, args.end()});
+    if (args.size() == 2 && args[0] == L"usb")
+        return addUsbDevice(args[1]);
     report("usage: wine_run.exe exit <limit ms> <program> [arguments...] | "
-           "window <limit ms> <go file> <program> [arguments...]");
+           "window <limit ms> <go file> <program> [arguments...] | usb <instance id>");
     return 2;
 }

@@ -70,6 +70,41 @@ TEST(Meter, ShowsTheForegroundUpToTheLevelOrDownFromTheTop)
     }
 }
 
+TEST(Meter, RedrawsOnlyTheRowsBetweenTheOldAndTheNewLevel)
+{
+    using R = juce::Rectangle<int>;
+    struct Case
+    {
+        R before;
+        R after;
+        R changed;
+    };
+    const Case cases[] = {
+        {{0, 50, 10, 50}, {0, 30, 10, 70}, {0, 30, 10, 20}}, // rising from the bottom
+        {{0, 30, 10, 70}, {0, 50, 10, 50}, {0, 30, 10, 20}}, // falling to the bottom
+        {{0, 100, 10, 0}, {0, 90, 10, 10}, {0, 90, 10, 10}}, // from nothing
+        {{0, 90, 10, 10}, {0, 100, 10, 0}, {0, 90, 10, 10}}, // to nothing
+        {{0, 0, 10, 40}, {0, 0, 10, 60}, {0, 40, 10, 20}},   // reduction, from the top
+        {{0, 0, 10, 60}, {0, 0, 10, 40}, {0, 40, 10, 20}},
+        {{0, 40, 10, 60}, {0, 40, 10, 60}, {}}, // a change smaller than a row: nothing drawn
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(component::Meter::changedArea(c.before, c.after), c.changed)
+            << c.before.toString() << " -> " << c.after.toString();
+
+    // The level moves by less than a row: the shown meter is the same.
+    DefaultLookAndFeel lookAndFeel;
+    component::Meter meter({varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f, meterImages(), nullptr, false);
+    meter.setSize(10, 100);
+    FakeLeaf leaf(-30.0);
+    test::bindLeaves(meter, {&leaf});
+    const auto shown = meter.foregroundArea();
+    leaf.getValue() = -30.2;
+    meter.refresh(leaf.getValue()); // what the value's listener call does
+    EXPECT_FLOAT_EQ(meter.getLevel(), -30.2f);
+    EXPECT_EQ(meter.foregroundArea(), shown);
+}
+
 TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
 {
     DefaultLookAndFeel lookAndFeel;
@@ -181,6 +216,52 @@ TEST(RotaryMeter, RingGrowsFromTheStartOrReachesBackToTheEnd)
         EXPECT_FALSE(ring.contains(60.0f, 60.0f)); // a ring, not a pie
         EXPECT_FALSE(ringCovers(ring, {60.0f, 60.0f}, 40.0f, 45.0f));
     }
+}
+
+TEST(RotaryMeter, DrawsAgainOnlyWhereTheRingChanges)
+{
+    DefaultLookAndFeel lookAndFeel;
+    struct Case
+    {
+        float before;
+        float after;
+        bool fromEnd;
+    };
+    // Range -60..0 over -141..+141 degrees, as the mix panels' rings.
+    const Case cases[] = {
+        {-30.0f, -29.0f, false}, {-29.0f, -30.0f, false}, {-60.0f, -55.0f, false}, {-10.0f, -60.0f, false},
+        {-30.0f, -29.0f, true},  {-60.0f, -59.0f, true},  {-59.0f, -60.0f, true},  {0.0f, -20.0f, true},
+    };
+    const auto draw = [](component::RotaryMeter& ring, float level) {
+        ring.level = level;
+        return test::snapshot(ring, juce::Colours::black);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.before) + " -> " + juce::String(c.after) + (c.fromEnd ? " from the end" : ""));
+        component::RotaryMeter ring({}, -60.0f, 0.0f, palette::orangeAccent, 40.5f, 3.0f, -141.0f, 141.0f, c.fromEnd,
+                                    0.0f);
+        ring.setSize(112, 111);
+        const auto before = draw(ring, c.before);
+        const auto after = draw(ring, c.after);
+        const auto changed = ring.changedArea(c.before, c.after);
+        // Every pixel that differs (a shade of rounding aside) lies in the redrawn area.
+        constexpr int shade = 2;
+        int differing = 0;
+        for (int y = 0; y < before.getHeight(); ++y)
+            for (int x = 0; x < before.getWidth(); ++x)
+                if (!varnel::testing::near(before.getPixelAt(x, y), after.getPixelAt(x, y), shade))
+                {
+                    ++differing;
+                    EXPECT_TRUE(changed.contains(x, y)) << x << ", " << y << " outside " << changed.toString();
+                }
+        EXPECT_GT(differing, 0);
+    }
+    component::RotaryMeter ring({}, -60.0f, 0.0f, palette::greenAccent, 35.5f, 3.0f, -141.0f, 141.0f, false, 0.0f);
+    ring.setSize(112, 111);
+    EXPECT_TRUE(ring.changedArea(-30.0f, -30.0f).isEmpty());
+    EXPECT_TRUE(ring.changedArea(-70.0f, -60.0f).isEmpty()) << "nothing shown either way";
+    EXPECT_LT(ring.changedArea(-30.0f, -29.0f).getWidth(), 20) << "a small step redraws a small part";
 }
 
 TEST(RotaryMeter, DrawsNothingForAnEmptyRange)

@@ -1,0 +1,490 @@
+// The MARSK page as a whole: the firmware gate, its three states (live, banner over a polled
+// device, no application), device errors while it is built (mended: they no longer end the
+// program, and nothing is written from copies never read), the windows it owns, its operations
+// for the main component, the banner's update buttons and the automatic update check.
+#include "MarskPageTestSupport.h"
+#include "app/ApplicationSettings.h"
+#include "app/FakeDevices.h"
+#include "app/MainComponent.h"
+#include "app/SettingsKeys.h"
+#include "app/update/ProgramActions.h"
+#include "app/update/RemoteUpdateWindow.h"
+#include "app/update/UpdateChecker.h"
+#include "app/update/UpdateTestServer.h"
+#include "ui/marsk/SettingsWindow.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace varnel::testing
+{
+namespace
+{
+using namespace marskpage;
+using component::marsk::isMarskFirmwareAccepted;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+// ---- the gate ----
+
+struct GateCase
+{
+    const char* version;
+    bool accepted;
+};
+
+void PrintTo(const GateCase& c, std::ostream* os)
+{
+    *os << '"' << c.version << '"';
+}
+
+class MarskFirmwareGateTest : public ::testing::TestWithParam<GateCase>
+{
+};
+
+TEST_P(MarskFirmwareGateTest, OnlyThreeNumbersAboveTheExpectedVersionOpenThePage)
+{
+    EXPECT_EQ(isMarskFirmwareAccepted(GetParam().version), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, MarskFirmwareGateTest,
+                         ::testing::Values(GateCase{"2.2.5", true}, GateCase{"2.10.0", true}, GateCase{"3.0.0", true},
+                                           GateCase{"2.3.0", true}, GateCase{"2.2.4", false}, GateCase{"2.2.3", false},
+                                           GateCase{"1.9.9", false}, GateCase{"0.0.0", false}, GateCase{"2.2", false},
+                                           GateCase{"", false}, GateCase{"2.2.5.1", false}, GateCase{"a.b.c", false},
+                                           GateCase{"2..5", false}));
+
+// ---- the three states ----
+
+struct StateCase
+{
+    const char* name;
+    standin::FirmwareVersion firmware;
+    bool dfu;
+    bool banner;
+    bool polled;
+};
+
+void PrintTo(const StateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarskPageStateTest : public MarskPageTest, public ::testing::WithParamInterface<StateCase>
+{
+};
+
+TEST_P(MarskPageStateTest, TheFirmwareAndTheModeDecideBetweenPageAndBanner)
+{
+    setBoolSetting(keys::automaticUpdates, true);
+    standin::DeviceSpec spec;
+    spec.firmware = GetParam().firmware;
+    spec.dfuMode = GetParam().dfu;
+    plugAndOpen(spec);
+    forgetTraffic();
+    makePage(!GetParam().dfu);
+
+    EXPECT_EQ(page->isBannerShown(), GetParam().banner);
+    EXPECT_EQ(page->getUpdateFirmwareButton().getParentComponent() == page.get(), GetParam().banner);
+    EXPECT_EQ(page->getBannerTitle().isVisible(), GetParam().banner);
+    for (auto& tile : page->getTiles())
+        EXPECT_EQ(tile.isVisible(), GetParam().banner);
+    if (GetParam().banner)
+    {
+        EXPECT_EQ(page->getBannerTitle().getText(), "Firmware update required");
+        EXPECT_EQ(page->getBannerLines()[2].getText(), "updating to the latest firmware");
+        EXPECT_GT(page->getIndexOfChildComponent(&page->getTiles()[0]),
+                  page->getIndexOfChildComponent(&page->getStatusBar()))
+            << "the tiles lie above every panel";
+        EXPECT_EQ(page->getUpdateFirmwareButton().getBounds(), juce::Rectangle<int>(350, 410, 180, 40));
+    }
+    // The automatic check is armed only for a page that opened.
+    EXPECT_EQ(page->getUpdateCheckCountdown(), GetParam().banner ? 0 : MarskComponent::updateCheckTicks);
+    EXPECT_EQ(page->getBounds().getWidth(), 1304);
+    EXPECT_EQ(page->getBounds().getHeight(), 730);
+
+    tick(2);
+    const auto events = traffic();
+    if (GetParam().polled)
+    {
+        EXPECT_THAT(events, Contains("levels"));
+        EXPECT_TRUE(page->isLive()) << "the tree is kept current under the banner too";
+    }
+    else
+    {
+        EXPECT_THAT(events, IsEmpty()) << "a device in firmware-download mode is not touched";
+        EXPECT_FALSE(page->isLive());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MarskPageStateTest,
+                         ::testing::Values(StateCase{"Newer", {2, 2, 5}, false, false, true},
+                                           StateCase{"Minor", {2, 10, 0}, false, false, true},
+                                           StateCase{"Expected", {2, 2, 4}, false, true, true},
+                                           StateCase{"Older", {2, 1, 9}, false, true, true},
+                                           StateCase{"FirmwareDownloadMode", {2, 2, 5}, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MarskPageTest, TheFirmwareVersionComesFromTheDevice)
+{
+    openPage();
+    EXPECT_EQ(page->getFirmwareVersion(), "2.2.5");
+    EXPECT_EQ(page->getApplicationVersion(), "5.2.1");
+    EXPECT_TRUE(page->isLive());
+    EXPECT_TRUE(page->isFirmwareAccepted());
+}
+
+TEST_F(MarskPageTest, APageWithoutDeviceShowsTheBannerAndPollsNothing)
+{
+    page = std::make_unique<MarskComponent>(nullptr, true, unreachableSite);
+    EXPECT_TRUE(page->isBannerShown());
+    EXPECT_FALSE(page->isTimerRunning());
+    EXPECT_EQ(page->getFirmwareVersion(), "0.0.0");
+    EXPECT_NO_THROW(tick(3));
+    EXPECT_FALSE(page->isLive());
+}
+
+TEST_F(MarskPageTest, ADeviceWithoutDeviceInformationShowsTheBannerAndIsNeverWritten)
+{
+    plugAndOpen();
+    device->close();
+    forgetTraffic();
+    makePage();
+    EXPECT_EQ(page->getFirmwareVersion(), "0.0.0");
+    EXPECT_TRUE(page->isBannerShown());
+    EXPECT_NO_THROW(tick(2));
+    EXPECT_FALSE(page->isLive());
+    EXPECT_THAT(traffic(), IsEmpty());
+}
+
+// ---- device errors while the page is built (mended: they no longer end the program) ----
+
+struct FirstSyncCase
+{
+    const char* name;
+    std::optional<std::uint16_t> failingRead; // the page's first synchronisation fails there
+    bool failDuringOpen;                      // the device's own first reading failed already
+};
+
+void PrintTo(const FirstSyncCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MarskFirstSyncTest : public MarskPageTest, public ::testing::WithParamInterface<FirstSyncCase>
+{
+};
+
+TEST_P(MarskFirstSyncTest, ThePageIsBuiltByTheFirstTickThatReadsTheDeviceAndWritesOnlyWhatTheUserChanged)
+{
+    // Something on the device that zeros would overwrite.
+    plugAndOpen();
+    device.reset();
+    changeOnHardware(mixerId, offsetof(api::iface_mixer_t, MIXA_faders), static_cast<std::int16_t>(-6 * 256));
+    changeOnHardware(settingsId, offsetof(api::iface_settings_t, gen.out_volumes), static_cast<std::int16_t>(-9 * 256));
+    const auto mixerBefore = deviceMixer();
+    const auto settingsBefore = deviceSettings();
+
+    const auto state = bus.device(busId);
+    device =
+        std::make_unique<VRN::Marsk::MarskDevice>(VRN::VarnelDeviceID{state->vendorId, state->productId, state->serial},
+                                                  std::make_unique<VRN::VarnelDeviceThesyconWinBackend>());
+    if (GetParam().failDuringOpen)
+        bus.injectFault(standin::Function::AudioControlRequestGet, {tusb::kStatusFailed, false, 1},
+                        addressOf(settingsId));
+    try
+    {
+        device->open(true);
+    }
+    catch (const std::runtime_error&)
+    {
+        ASSERT_TRUE(GetParam().failDuringOpen);
+    }
+    if (GetParam().failingRead)
+        bus.injectFault(standin::Function::AudioControlRequestGet, {tusb::kStatusFailed, false, 1},
+                        addressOf(*GetParam().failingRead));
+    forgetTraffic();
+    ASSERT_NO_THROW(makePage());
+    EXPECT_EQ(page->isLive(), !GetParam().failingRead);
+    EXPECT_FALSE(page->isBannerShown()) << "the firmware version came with the device";
+
+    tick();
+    ASSERT_TRUE(page->isLive());
+    EXPECT_THAT(traffic(), Not(Contains(::testing::StartsWith("write")))) << "nothing written before it was read";
+    EXPECT_DOUBLE_EQ(
+        static_cast<double>(leafOf(*page, {tree::ids::Input1, tree::ids::FaderMixA}).getValue().getValue()), -6.0);
+
+    // The user changes one field of each block; every other byte stays the device's.
+    clickNow(page->getStereoLinkButton());
+    leafOf(*page, {tree::ids::Speakers, tree::ids::Volume}).getValue() = -12.0;
+    tick();
+    auto mixerExpected = mixerBefore;
+    mixerExpected.in12_stereolink_enabled = 1;
+    const auto mixerAfter = deviceMixer();
+    EXPECT_EQ(mixerAfter.in12_stereolink_enabled, 1);
+    EXPECT_EQ(std::memcmp(&mixerExpected, &mixerAfter, sizeof mixerExpected), 0);
+    auto settingsExpected = settingsBefore;
+    settingsExpected.gen.out_volumes[0] = static_cast<std::int16_t>(-12 * 256);
+    const auto settingsAfter = deviceSettings();
+    EXPECT_EQ(settingsAfter.gen.out_volumes[0], -12 * 256);
+    EXPECT_EQ(std::memcmp(&settingsExpected, &settingsAfter, sizeof settingsExpected), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MarskFirstSyncTest,
+                         ::testing::Values(FirstSyncCase{"StatusRead", statusId, false},
+                                           FirstSyncCase{"MixerRead", mixerId, false},
+                                           FirstSyncCase{"DspRead", dspId, false},
+                                           FirstSyncCase{"DuringOpen", std::nullopt, true},
+                                           FirstSyncCase{"DuringOpenAndFirstSync", settingsId, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- operations ----
+
+TEST_F(MarskPageTest, StopPollingStopsTheTimerAndWaitsFortyMilliseconds)
+{
+    openPage();
+    page->startTimer(MarskComponent::pollIntervalMs);
+    const auto start = std::chrono::steady_clock::now();
+    page->stopPolling();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(40));
+    EXPECT_FALSE(page->isTimerRunning());
+}
+
+TEST_F(MarskPageTest, SuspendingForAFirmwareUpdateStopsPollingAndTheHotPlugWatcher)
+{
+    openPage();
+    testing::FakeBus fake;
+    MainComponent main(nullptr, testing::fakeServices(fake));
+    ASSERT_TRUE(main.isWatchingUsb());
+    main.addChildComponent(*page);
+    page->startTimer(MarskComponent::pollIntervalMs);
+    page->suspendForFirmwareUpdate();
+    EXPECT_FALSE(page->isTimerRunning());
+    EXPECT_FALSE(main.isWatchingUsb());
+    main.removeChildComponent(page.get());
+}
+
+TEST_F(MarskPageTest, TooltipsShowInTheStatusLine)
+{
+    openPage();
+    page->displayTooltip("Volume of the speakers");
+    EXPECT_EQ(page->getStatusBar().getLabel().getText(), "Volume of the speakers");
+    page->displayTooltip({});
+    EXPECT_TRUE(page->getStatusBar().getLabel().getText().isEmpty());
+}
+
+TEST_F(MarskPageTest, TheLinkCoverFollowsTheStereoLinkBothWays)
+{
+    openPage();
+    auto& cover = page->getLinkCover();
+    EXPECT_FALSE(cover.isVisible());
+    changeOnHardware(mixerId, offsetof(api::iface_mixer_t, in12_stereolink_enabled), std::int8_t{1});
+    tick();
+    EXPECT_TRUE(cover.isVisible()) << "linked on the hardware: the second strip is covered";
+    EXPECT_TRUE(page->getStereoLinkButton().getToggleState());
+    bool clicks = false;
+    bool childClicks = false;
+    cover.getInterceptsMouseClicks(clicks, childClicks);
+    EXPECT_TRUE(clicks) << "the cover takes the clicks meant for the strip below";
+    EXPECT_EQ(cover.findColour(juce::Label::backgroundColourId), page->findColour(palette::stereoLinkLabelBackground));
+
+    clickNow(page->getStereoLinkButton());
+    EXPECT_FALSE(cover.isVisible());
+    tick();
+    EXPECT_EQ(deviceMixer().in12_stereolink_enabled, 0);
+    EXPECT_FALSE(cover.isVisible());
+}
+
+TEST_F(MarskPageTest, RenamingTheAuxAndMobileStripsRewritesTheirConnectionText)
+{
+    openPage();
+    auto& aux = page->getCommonStrip(0);
+    auto& mobile = page->getCommonStrip(1);
+    const auto overlayText = [](auto& strip) { return strip.getOverlayLabel()->getText(); };
+    EXPECT_EQ(overlayText(aux), "Connect\nAux in");
+    EXPECT_EQ(overlayText(mobile), "Connect\nMobile in");
+    aux.getNameLabel()->setText("Synth", juce::sendNotificationSync);
+    EXPECT_EQ(overlayText(aux), "Connect\nSynth");
+    EXPECT_EQ(overlayText(mobile), "Connect\nMobile in");
+    ApplicationSettings::getInstance()->removeValue(aux.nameSettingsKey()); // the name the user gave
+}
+
+TEST_F(MarskPageTest, DeletingThePageDeletesItsAutoSetupAndSettingsWindows)
+{
+    auto& maker = component::marsk::settingsContentMaker();
+    const auto kept = maker;
+    int made = 0;
+    maker = [&made](ref::Identity& parent, component::DeviceRoot*, std::function<void()>) {
+        ++made;
+        auto content = std::make_unique<juce::Component>();
+        content->setSize(200, 100);
+        (void)parent;
+        return content;
+    };
+    openPage();
+    clickNow(page->getHeader().getSettingsButton());
+    clickNow(page->getHeader().getSettingsButton());
+    EXPECT_EQ(made, 1) << "a second click brings the open window forward";
+    juce::Component::SafePointer<juce::Component> settings = page->getHeader().getSettingsWindow();
+    ASSERT_NE(settings, nullptr);
+
+    // One wizard for both inputs: the second strip's button replaces the first strip's window.
+    page->getInputStrip(0).openAutoSetupWindow();
+    juce::Component::SafePointer<juce::Component> first = page->getAutoSetupWindows().getWindow();
+    ASSERT_NE(first, nullptr);
+    page->getInputStrip(1).openAutoSetupWindow();
+    juce::Component::SafePointer<juce::Component> wizard = page->getAutoSetupWindows().getWindow();
+    EXPECT_EQ(first, nullptr);
+    ASSERT_NE(wizard, nullptr);
+
+    page.reset();
+    EXPECT_EQ(settings, nullptr);
+    EXPECT_EQ(wizard, nullptr) << "the wizard never outlives the page";
+    maker = kept;
+}
+
+TEST_F(MarskPageTest, CancelOnTheBannerQuitsTheProgram)
+{
+    auto& actions = update::programActions();
+    const auto kept = actions;
+    int quits = 0;
+    actions.quit = [&quits] { ++quits; };
+    standin::DeviceSpec spec;
+    spec.firmware = standin::FirmwareVersion{2, 2, 4};
+    plugAndOpen(spec);
+    makePage();
+    clickNow(page->getCancelButton());
+    EXPECT_EQ(quits, 1);
+    actions = kept;
+}
+
+// ---- update buttons and the automatic check ----
+
+class MarskPageUpdateTest : public MarskPageTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isRunning());
+        server.setQuery(update::applicationDeviceId, R"({"ID":"a","MD5":"0","version":"5.2.1"})");
+        server.setQuery(update::marskFirmwareDeviceId, R"({"ID":"f","MD5":"0","version":"2.2.9"})");
+    }
+    void TearDown() override
+    {
+        if (page != nullptr)
+            if (auto* window = page->getUpdateChecker().getRemoteUpdateWindow())
+                delete window;
+    }
+
+    int queries() const { return server.requests().size(); }
+
+    void openOutdatedPage(const juce::String& site)
+    {
+        standin::DeviceSpec spec;
+        spec.firmware = standin::FirmwareVersion{2, 2, 4};
+        plugAndOpen(spec);
+        makePage(true, site);
+        ASSERT_TRUE(page->isBannerShown());
+    }
+
+    testing::UpdateTestServer server;
+};
+
+TEST_F(MarskPageUpdateTest, UpdateFirmwareOpensOneWindowAndHoldsTheUpdateFlagLikeEveryOtherStarter)
+{
+    openOutdatedPage(server.siteRoot());
+    clickNow(page->getUpdateFirmwareButton());
+    EXPECT_EQ(queries(), 2);
+    auto* window = page->getUpdateChecker().getRemoteUpdateWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(page->getUpdateFlag().load());
+
+    clickNow(page->getUpdateFirmwareButton());
+    EXPECT_EQ(queries(), 2) << "a second click while the window is open asks nothing";
+    EXPECT_EQ(page->getUpdateChecker().getRemoteUpdateWindow(), window);
+}
+
+TEST_F(MarskPageUpdateTest, UpdateFirmwareWaitsWhileAnotherStarterHoldsTheFlag)
+{
+    openOutdatedPage(server.siteRoot());
+    page->getUpdateFlag() = true; // the settings window's check, say
+    clickNow(page->getUpdateFirmwareButton());
+    EXPECT_EQ(queries(), 0);
+    EXPECT_TRUE(page->getUpdateFlag().load());
+}
+
+TEST_F(MarskPageUpdateTest, UpdateFirmwareWithTheServerUnreachableChangesNothingAndReleasesTheFlag)
+{
+    openOutdatedPage(unreachableSite);
+    clickNow(page->getUpdateFirmwareButton());
+    EXPECT_FALSE(page->getUpdateFlag().load());
+    EXPECT_EQ(page->getUpdateChecker().getRemoteUpdateWindow(), nullptr);
+}
+
+TEST_F(MarskPageUpdateTest, AChosenFileIsIgnoredWithoutDevice)
+{
+    page = std::make_unique<MarskComponent>(nullptr, true, server.siteRoot());
+    juce::FileChooser chooser("none");
+    page->onFirmwareFileChosen(chooser);
+    EXPECT_FALSE(page->getUpdateFlag().load());
+}
+
+TEST_F(MarskPageUpdateTest, TheAutomaticCheckAsksOnceAfterFifteenHundredTicks)
+{
+    setBoolSetting(keys::automaticUpdates, true);
+    plugAndOpen();
+    server.setQuery(update::marskFirmwareDeviceId, R"({"ID":"f","MD5":"0","version":"2.2.5"})");
+    makePage(true, server.siteRoot());
+    tick(MarskComponent::updateCheckTicks - 1);
+    EXPECT_EQ(queries(), 0);
+    tick();
+    EXPECT_EQ(queries(), 2);
+    EXPECT_FALSE(page->getUpdateFlag().load()) << "nothing newer: the flag is free again";
+    tick(10);
+    EXPECT_EQ(queries(), 2);
+}
+
+TEST_F(MarskPageUpdateTest, TheAutomaticCheckOpensTheWindowWhenTheServerHasNewerFirmware)
+{
+    setBoolSetting(keys::automaticUpdates, true);
+    plugAndOpen();
+    makePage(true, server.siteRoot());
+    tick(MarskComponent::updateCheckTicks);
+    EXPECT_NE(page->getUpdateChecker().getRemoteUpdateWindow(), nullptr);
+    EXPECT_TRUE(page->getUpdateFlag().load()) << "the window clears it when it closes";
+}
+
+TEST_F(MarskPageUpdateTest, AnOptOutAfterThePageOpenedIsHonouredWhenTheCheckFallsDue)
+{
+    setBoolSetting(keys::automaticUpdates, true);
+    plugAndOpen();
+    makePage(true, server.siteRoot());
+    ASSERT_EQ(page->getUpdateCheckCountdown(), MarskComponent::updateCheckTicks);
+    setBoolSetting(keys::automaticUpdates, false); // the tour's check box or the settings switch
+    tick(MarskComponent::updateCheckTicks + 1);
+    EXPECT_EQ(queries(), 0);
+    EXPECT_FALSE(page->getUpdateFlag().load());
+}
+
+TEST_F(MarskPageUpdateTest, NoCheckIsArmedWhenTheUserOptedOutBefore)
+{
+    setBoolSetting(keys::automaticUpdates, false);
+    plugAndOpen();
+    makePage(true, server.siteRoot());
+    EXPECT_EQ(page->getUpdateCheckCountdown(), 0);
+}
+
+TEST_F(MarskPageUpdateTest, TheAutomaticCheckLeavesAnUpdateAlreadyRunningAlone)
+{
+    plugAndOpen();
+    makePage(true, server.siteRoot());
+    page->getUpdateFlag() = true;
+    tick(MarskComponent::updateCheckTicks);
+    EXPECT_EQ(queries(), 0);
+    EXPECT_TRUE(page->getUpdateFlag().load());
+}
+} // namespace
+} // namespace varnel::testing

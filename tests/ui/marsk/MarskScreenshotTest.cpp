@@ -1,0 +1,80 @@
+// The MARSK page drawn at display scales 1 and 2 in its states: live with levels and switches
+// set on the hardware, with the inputs stereo-linked, and under the firmware banner. Every
+// pixel is the page's own (it is opaque and its panels cover it). With VARNEL_SNAPSHOT_DIR set
+// the pictures are kept to look at.
+#include "MarskPageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel::testing
+{
+namespace
+{
+using namespace marskpage;
+using L = api::iface_levels_t;
+
+class MarskScreenshotTest : public MarskPageTest
+{
+protected:
+    void expectFullyPainted(const juce::String& name)
+    {
+        for (const float scale : {1.0f, 2.0f})
+        {
+            const auto picture = testing::snapshot(*page, juce::Colour(0xFFFF00FF), scale);
+            testing::keepSnapshot(picture, name + (scale > 1.0f ? "@2x" : ""));
+            EXPECT_EQ(picture.getWidth(), static_cast<int>(1304 * scale));
+            EXPECT_EQ(testing::countColour(picture, picture.getBounds(), juce::Colour(0xFFFF00FF)), 0)
+                << name << " at scale " << scale;
+        }
+    }
+
+    void level(std::size_t offset, int dB) { changeOnHardware(levelsId, offset, static_cast<std::int16_t>(dB * 256)); }
+
+    // Levels on every channel, the maximizer of mix A working, a few switches on.
+    void liveDevice()
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            level(offsetof(L, in_level) + 2 * static_cast<std::size_t>(channel), -12 - 10 * channel);
+        level(offsetof(L, aux_level), -18);
+        level(offsetof(L, mobile_in_level), -30);
+        for (std::size_t pair = 0; pair < 4; ++pair)
+            level(offsetof(L, play_level) + 4 * pair, -6 - 8 * static_cast<int>(pair));
+        level(offsetof(L, speakers_level), -9);
+        level(offsetof(L, hp0_level), -20);
+        level(offsetof(L, loopback0_level), -24);
+        level(offsetof(L, mixA_maximizer) + offsetof(api::level_reading_t, in_level), -15);
+        level(offsetof(L, mixA_maximizer) + offsetof(api::level_reading_t, gain), -20);
+        level(offsetof(L, mixB_maximizer) + offsetof(api::level_reading_t, in_level), -40);
+        changeOnHardware(settingsId, offsetof(api::iface_settings_t, dsp.mixA_maximizer), std::int8_t{1});
+        changeOnHardware(statusId, offsetof(api::iface_status_t, aux_connected), std::int8_t{1});
+        tick();
+    }
+};
+
+TEST_F(MarskScreenshotTest, TheLivePage)
+{
+    openPage();
+    liveDevice();
+    expectFullyPainted("marsk-page");
+}
+
+TEST_F(MarskScreenshotTest, TheInputsStereoLinked)
+{
+    openPage();
+    liveDevice();
+    changeOnHardware(mixerId, offsetof(api::iface_mixer_t, in12_stereolink_enabled), std::int8_t{1});
+    tick();
+    ASSERT_TRUE(page->getLinkCover().isVisible());
+    expectFullyPainted("marsk-page-linked");
+}
+
+TEST_F(MarskScreenshotTest, TheFirmwareBanner)
+{
+    standin::DeviceSpec spec;
+    spec.firmware = standin::FirmwareVersion{2, 2, 4};
+    plugAndOpen(spec);
+    makePage();
+    expectFullyPainted("marsk-page-banner");
+}
+} // namespace
+} // namespace varnel::testing

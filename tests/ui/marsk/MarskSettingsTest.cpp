@@ -1,0 +1,450 @@
+// The MARSK settings window over an emulated MARSK: the right area (versions, switches kept in
+// the settings file, update buttons, links), the concertina, the general section's controls as
+// the device receives them, and the channel mapping rows with the user's channel names.
+#include "MarskPageTestSupport.h"
+
+#include "app/ApplicationSettings.h"
+#include "app/toolkit/OptionTables.h"
+#include "app/update/RemoteUpdateWindow.h"
+#include "support/MessageLoop.h"
+#include "ui/marsk/ChannelMapping.h"
+#include "ui/marsk/GeneralSettingsComponent.h"
+#include "ui/marsk/SettingsComponent.h"
+#include "ui/marsk/SettingsWindow.h"
+
+#include <gmock/gmock.h>
+
+namespace varnel::testing
+{
+namespace
+{
+using namespace marskpage;
+using namespace component::marsk;
+using St = api::iface_settings_t;
+using Mx = api::iface_mixer_t;
+
+class MarskSettingsTest : public MarskPageTest
+{
+protected:
+    MarskSettingsTest()
+    {
+        auto* file = ApplicationSettings::getInstance();
+        for (const auto& row : generalSwitchRows())
+            file->removeValue(settingsKey(keys::general, row.key));
+        for (const auto& row : usbChannelMappingOptions())
+            if (row.nameKey.isNotEmpty())
+                file->removeValue(settingsKey(keys::channelNames, row.nameKey));
+    }
+
+    ~MarskSettingsTest() override
+    {
+        for (auto& window : leftOpen)
+            delete window.getComponent();
+        settingsContentMaker() = kept;
+    }
+
+    void openLivePage()
+    {
+        openPage();
+        tick();
+    }
+
+    // Opens the settings window as the header's button does.
+    SettingsComponent_Marsk& openSettings()
+    {
+        page->getHeader().onSettingsClicked();
+        auto* window = page->getHeader().getSettingsWindow();
+        if (window == nullptr)
+            throw std::runtime_error("no settings window");
+        return *dynamic_cast<SettingsComponent_Marsk*>(window->getContentComponent());
+    }
+
+    void closeSettings() { page->getHeader().getSettingsWindow()->closeButtonPressed(); }
+
+    static GeneralSettingsComponent& general(SettingsComponent_Marsk& s)
+    {
+        return dynamic_cast<GeneralSettingsComponent&>(s.getSection(SettingsSection::general));
+    }
+    static MappingInfoComponent& mapping(SettingsComponent_Marsk& s)
+    {
+        return dynamic_cast<MappingInfoComponent&>(s.getSection(SettingsSection::channelMapping));
+    }
+
+    // Chooses the entry with the option id in a combo box, as the user does.
+    static void choose(juce::ComboBox& box, int optionId)
+    {
+        box.setSelectedId(optionId + 1, juce::sendNotificationSync);
+        pumpFor(20);
+    }
+
+    void sourceOnHardware(int source)
+    {
+        changeOnHardware(mixerId, offsetof(Mx, in12_mapping), static_cast<std::uint8_t>(source));
+        tick(2);
+        pumpFor(20);
+    }
+    int sourceOnDevice() { return deviceMixer().in12_mapping; }
+
+    static void nameChannel(const char* key, const juce::String& name) { setSetting(keys::channelNames, key, name); }
+
+    SettingsContentMaker kept = settingsContentMaker();
+    std::vector<juce::Component::SafePointer<juce::Component>> leftOpen;
+};
+
+// ---- right area ----
+
+TEST_F(MarskSettingsTest, TheRightAreaShowsVersionsModelAndTheSwitchesWithTheSharedDefaults)
+{
+    openLivePage();
+    auto& s = openSettings();
+    EXPECT_EQ(s.getTitleLabel().getText(), "Settings");
+    EXPECT_EQ(s.getApplicationVersionLabel().getText(), "KORVANE version " + page->getApplicationVersion());
+    EXPECT_EQ(s.getModelLabel().getText(), "MARSK");
+    EXPECT_EQ(s.getFirmwareVersionLabel().getText(), "firmware version 2.2.5");
+    // No key stored: every switch shows what the page and the tour act on, automatic updates too.
+    for (const auto& row : generalSwitchRows())
+        EXPECT_TRUE(s.getSwitch(row.which).getToggleState()) << row.key;
+}
+
+TEST_F(MarskSettingsTest, EachSwitchStoresItsStateAndShowsItOnReopen)
+{
+    const std::pair<GeneralSwitch, const char*> cases[] = {
+        {GeneralSwitch::automaticUpdates, "general.automaticUpdates"},
+        {GeneralSwitch::usageData, "general.dataAnalytics"},
+        {GeneralSwitch::showTooltips, "general.showTooltips"}};
+    openLivePage();
+    auto* file = ApplicationSettings::getInstance();
+    for (const auto& [which, key] : cases)
+    {
+        auto& s = openSettings();
+        ASSERT_TRUE(s.getSwitch(which).getToggleState()) << key;
+        clickNow(s.getSwitch(which));
+        EXPECT_FALSE(file->getBoolValue(key, true)) << key;
+        closeSettings();
+        auto& again = openSettings();
+        EXPECT_FALSE(again.getSwitch(which).getToggleState()) << key << " read back";
+        clickNow(again.getSwitch(which));
+        EXPECT_TRUE(file->getBoolValue(key, false)) << key;
+        closeSettings();
+    }
+}
+
+TEST_F(MarskSettingsTest, ASettingOfTheWrongTypeShowsAsOffAndIsReplacedByTheNextClick)
+{
+    ApplicationSettings::getInstance()->setValue("general.dataAnalytics", "<b>banana</b>");
+    openLivePage();
+    auto& s = openSettings();
+    EXPECT_FALSE(s.getSwitch(GeneralSwitch::usageData).getToggleState());
+    EXPECT_EQ(ApplicationSettings::getInstance()->getValue("general.dataAnalytics"), "<b>banana</b>")
+        << "nothing written that was not changed";
+    clickNow(s.getSwitch(GeneralSwitch::usageData));
+    EXPECT_TRUE(getBoolSetting(keys::general, keys::dataAnalytics, false));
+}
+
+TEST_F(MarskSettingsTest, RetriggerOnboardingStartsTheTourAndClosesTheWindowAfterItsHandler)
+{
+    int started = 0;
+    settingsContentMaker() = [&started](ref::Identity& identity, component::DeviceRoot* root, std::function<void()>) {
+        return makeSettingsContent(identity, root, [&started] { ++started; });
+    };
+    setBoolSetting(keys::onboardingDidNotRunYet, false);
+    openLivePage();
+    auto& s = openSettings();
+    auto& toggle = s.getSwitch(GeneralSwitch::retriggerOnboarding);
+    ASSERT_FALSE(toggle.getToggleState());
+    const juce::Component::SafePointer<juce::Component> window(page->getHeader().getSettingsWindow());
+
+    clickNow(toggle);
+    EXPECT_TRUE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, false));
+    EXPECT_EQ(started, 1);
+    EXPECT_NE(window, nullptr) << "deleted inside its own click handler";
+    EXPECT_TRUE(pumpUntil([&] { return window == nullptr; }, 2000));
+    EXPECT_EQ(page->getHeader().getSettingsWindow(), nullptr);
+}
+
+TEST_F(MarskSettingsTest, TurningRetriggerOnboardingOffOnlyStoresFalse)
+{
+    int started = 0;
+    settingsContentMaker() = [&started](ref::Identity& identity, component::DeviceRoot* root, std::function<void()>) {
+        return makeSettingsContent(identity, root, [&started] { ++started; });
+    };
+    openLivePage();
+    auto& s = openSettings();
+    clickNow(s.getSwitch(GeneralSwitch::retriggerOnboarding));
+    EXPECT_FALSE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, true));
+    EXPECT_EQ(started, 0);
+    pumpFor(50);
+    EXPECT_NE(page->getHeader().getSettingsWindow(), nullptr);
+}
+
+TEST_F(MarskSettingsTest, TheLinksAreSecureAddressesWithTheCampaignOrAMailLink)
+{
+    openLivePage();
+    auto& s = openSettings();
+    const std::pair<WebLink, const char*> expected[] = {{WebLink::learnMore, "Learn more"},
+                                                        {WebLink::registerProduct, "Register your product at myVARNEL"},
+                                                        {WebLink::onlineSupport, "Online support"},
+                                                        {WebLink::fileBug, "File a bug"}};
+    for (const auto& [which, text] : expected)
+    {
+        auto& link = s.getLink(which);
+        EXPECT_EQ(link.getButtonText(), text);
+        const auto address = link.getURL().toString(true);
+        if (which == WebLink::fileBug)
+        {
+            EXPECT_TRUE(address.startsWith("mailto:")) << address;
+            EXPECT_TRUE(address.contains("subject=Korvane")) << address;
+        }
+        else
+        {
+            EXPECT_TRUE(address.startsWith("https://")) << address;
+            EXPECT_TRUE(address.contains("utm_medium=Software&utm_source=Korvane&utm_campaign=MARSK")) << address;
+        }
+    }
+    EXPECT_TRUE(s.getLink(WebLink::onlineSupport).getURL().toString(false).endsWith("/support/online-guides/marsk"));
+    EXPECT_TRUE(s.getLink(WebLink::learnMore).getURL().toString(false).endsWith("/about/privacy"));
+}
+
+TEST_F(MarskSettingsTest, TheLayoutAtItsOwnSize)
+{
+    openLivePage();
+    auto& s = openSettings();
+    EXPECT_EQ(s.getWidth(), 900);
+    EXPECT_EQ(s.getHeight(), 550);
+    EXPECT_EQ(s.getTitleLabel().getBounds(), juce::Rectangle<int>(20, 15, 860, 22));
+    EXPECT_EQ(s.getSections().getBounds(), juce::Rectangle<int>(20, 67, 410, 473));
+    EXPECT_EQ(s.getApplicationVersionLabel().getBounds(), juce::Rectangle<int>(472, 67, 408, 30));
+    EXPECT_EQ(s.getModelLabel().getBounds().getPosition(), juce::Point<int>(472, 97));
+    EXPECT_EQ(s.getFirmwareVersionLabel().getX(), s.getModelLabel().getRight());
+    EXPECT_EQ(s.getCheckForUpdatesButton().getBounds().getPosition(), juce::Point<int>(472, 127));
+    EXPECT_EQ(s.getManualUpdateButton().getX(), 472 + s.getCheckForUpdatesButton().getWidth() + 20);
+    const int switchRows[] = {187, 217, 247, 277};
+    for (std::size_t i = 0; i < std::size(switchRows); ++i)
+    {
+        const auto which = static_cast<GeneralSwitch>(i);
+        EXPECT_EQ(s.getSwitch(which).getBounds(), juce::Rectangle<int>(840, switchRows[i] + 6, 40, 18)) << i;
+        EXPECT_EQ(s.getSwitchLabel(which).getY(), switchRows[i]) << i;
+    }
+    EXPECT_EQ(s.getLink(WebLink::learnMore).getX(), s.getSwitchLabel(GeneralSwitch::usageData).getRight());
+    EXPECT_EQ(s.getLink(WebLink::registerProduct).getBounds().getPosition(), juce::Point<int>(472, 307));
+    EXPECT_EQ(s.getLink(WebLink::fileBug).getY(), 367);
+}
+
+// ---- the concertina ----
+
+TEST_F(MarskSettingsTest, OneSectionAtATimeOpensAndTheOpenOneClosesAgain)
+{
+    openLivePage();
+    auto& s = openSettings();
+    auto settle = [] { pumpFor(400); }; // the concertina animates
+    EXPECT_EQ(s.openSection(), SettingsSection::filler) << "none open at first";
+    EXPECT_EQ(s.getHeader(SettingsSection::general).getLabel().getText(), "General");
+    EXPECT_EQ(s.getHeader(SettingsSection::channelMapping).getLabel().getText(), "Channel mapping info");
+
+    struct Step
+    {
+        SettingsSection clicked;
+        SettingsSection open;
+    };
+    const Step steps[] = {{SettingsSection::general, SettingsSection::general},
+                          {SettingsSection::channelMapping, SettingsSection::channelMapping},
+                          {SettingsSection::channelMapping, SettingsSection::filler},
+                          {SettingsSection::general, SettingsSection::general},
+                          {SettingsSection::general, SettingsSection::filler}};
+    for (const auto& step : steps)
+    {
+        s.changeListenerCallback(&s.getHeader(step.clicked));
+        settle();
+        EXPECT_EQ(s.openSection(), step.open);
+    }
+}
+
+// ---- update buttons ----
+
+TEST_F(MarskSettingsTest, CheckForUpdatesOpensOneWindowEvenWithNothingNewer)
+{
+    openLivePage();
+    auto& s = openSettings();
+    clickNow(s.getCheckForUpdatesButton());
+    auto* window = s.getUpdateChecker().getRemoteUpdateWindow();
+    ASSERT_NE(window, nullptr);
+    leftOpen.emplace_back(window);
+    EXPECT_TRUE(page->getUpdateFlag().load());
+    clickNow(s.getCheckForUpdatesButton());
+    EXPECT_EQ(s.getUpdateChecker().getRemoteUpdateWindow(), window) << "one window while the flag is set";
+}
+
+TEST_F(MarskSettingsTest, UpdateButtonsDoNothingWhileThePageIsBusy)
+{
+    openLivePage();
+    auto& s = openSettings();
+    page->getUpdateFlag() = true;
+    clickNow(s.getCheckForUpdatesButton());
+    EXPECT_EQ(s.getUpdateChecker().getRemoteUpdateWindow(), nullptr);
+    page->getUpdateFlag() = false;
+}
+
+// ---- general section ----
+
+TEST_F(MarskSettingsTest, ComboBoxesAndTheStreamingSwitchReachTheirDeviceBytes)
+{
+    openLivePage();
+    auto& g = general(openSettings());
+    EXPECT_EQ(g.getComboLabel(0).getText(), "Map native volume controls to:");
+    choose(g.getVolumeMapBox(), 4);
+    choose(g.getBrightnessBox(), 2);
+    choose(g.getBufferSizeBox(), 256);
+    clickNow(g.getMobileStreamingSwitch());
+    tick();
+    EXPECT_EQ(deviceSettings().gen.master_slider_map, 4);
+    EXPECT_EQ(deviceSettings().ex.led_brightness, 2);
+    EXPECT_EQ(bus.asioBufferSize(), 256u) << "the buffer size goes through the driver";
+    EXPECT_EQ(deviceMixer().in12_monomix_enabled, 1);
+
+    changeOnHardware(settingsId, offsetof(St, ex.led_brightness), std::uint8_t{1});
+    tick(2);
+    pumpFor(20);
+    EXPECT_EQ(g.getBrightnessBox().getText(), "Low") << "follows the device";
+}
+
+TEST_F(MarskSettingsTest, SourceOptionsCarryTheUsersNamesAndOneLineOnly)
+{
+    nameChannel("Main.MixerB.Name", "Stream\nmix");
+    nameChannel("Main.AuxIn.Name", "   ");
+    const auto options = input12SourceOptions();
+    std::vector<std::pair<int, juce::String>> shown;
+    for (const auto& option : options)
+        shown.emplace_back(option.id, option.label);
+    const std::vector<std::pair<int, juce::String>> expected{{1, "Aux in"},   {2, "Mobile in"},  {3, "Loopback1"},
+                                                             {4, "Mix A"},    {5, "Stream mix"}, {6, "Loopback2"},
+                                                             {7, "Loopback3"}};
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(MarskSettingsTest, WithSourceZeroTheSwitchIsOffTheOverlayCoversAndTheBoxShowsDashes)
+{
+    openLivePage();
+    auto& g = general(openSettings());
+    ASSERT_EQ(sourceOnDevice(), 0);
+    EXPECT_FALSE(g.getOverwriteSwitch().getToggleState());
+    EXPECT_TRUE(g.getOverlay().isVisible());
+    EXPECT_EQ(g.getOverlay().getBounds(), g.getSourceBox().getBounds());
+    EXPECT_EQ(g.getSourceBox().getSelectedId(), 0);
+    EXPECT_EQ(g.getSourceBox().getTextWhenNothingSelected(), " - - - ");
+
+    clickNow(g.getOverwriteSwitch());
+    tick();
+    EXPECT_EQ(sourceOnDevice(), 4) << "Mix A before anything was remembered";
+    EXPECT_TRUE(g.getOverwriteSwitch().getToggleState());
+    EXPECT_FALSE(g.getOverlay().isVisible());
+}
+
+TEST_F(MarskSettingsTest, OffThenOnRestoresTheSourceAndTheBoxKeepsShowingItWhileOff)
+{
+    openLivePage();
+    sourceOnHardware(5);
+    auto& g = general(openSettings());
+    ASSERT_TRUE(g.getOverwriteSwitch().getToggleState());
+
+    clickNow(g.getOverwriteSwitch());
+    tick();
+    pumpFor(20);
+    EXPECT_EQ(sourceOnDevice(), 0);
+    EXPECT_TRUE(g.getOverlay().isVisible());
+    EXPECT_EQ(g.getSourceBox().getText(), "Mix B") << "greyed under the overlay";
+
+    clickNow(g.getOverwriteSwitch());
+    tick();
+    EXPECT_EQ(sourceOnDevice(), 5);
+}
+
+TEST_F(MarskSettingsTest, TheSwitchAndOverlayFollowTheDeviceSoNoStaleSourceIsWrittenBack)
+{
+    openLivePage();
+    auto& g = general(openSettings());
+    sourceOnHardware(3);
+    EXPECT_TRUE(g.getOverwriteSwitch().getToggleState());
+    EXPECT_FALSE(g.getOverlay().isVisible());
+    EXPECT_EQ(g.getSourceBox().getText(), "Loopback1");
+
+    // Off now stores 0 and remembers 3 (not the 4 of a fresh window).
+    clickNow(g.getOverwriteSwitch());
+    tick();
+    EXPECT_EQ(sourceOnDevice(), 0);
+    clickNow(g.getOverwriteSwitch());
+    tick();
+    EXPECT_EQ(sourceOnDevice(), 3);
+
+    sourceOnHardware(0);
+    EXPECT_FALSE(g.getOverwriteSwitch().getToggleState());
+    EXPECT_TRUE(g.getOverlay().isVisible());
+}
+
+// ---- channel mapping ----
+
+TEST_F(MarskSettingsTest, MappingRowsForEachSource)
+{
+    nameChannel("Main.MixerA.Name", "Podcast");
+    struct Case
+    {
+        int source;
+        const char* first;
+    };
+    const Case cases[] = {{0, "Mic/Line/Instr. 1/2"}, {1, "Aux in"}, {3, "Loopback1"}, {4, "Podcast"}, {5, "Mix B"},
+                          {9, "Mic/Line/Instr. 1/2"}};
+    for (const auto& c : cases)
+    {
+        const auto rows = channelMappingRows(c.source);
+        ASSERT_EQ(rows.size(), 9u);
+        EXPECT_EQ(rows.front().usbChannels, "Input 1/2");
+        EXPECT_EQ(rows.front().name, c.first) << c.source;
+        EXPECT_EQ(rows[4].usbChannels, "Input 9/10");
+        EXPECT_EQ(rows[4].name, "Podcast");
+        EXPECT_EQ(rows.back().usbChannels, "Input 17/18");
+        EXPECT_EQ(rows.back().name, "Mic/Line/Instr. 1/2");
+    }
+}
+
+TEST_F(MarskSettingsTest, TheTableFollowsTheSourceOnTheDevice)
+{
+    nameChannel("Main.MobileIn.Name", "Phone\r\n<i>call</i>");
+    openLivePage();
+    auto& m = mapping(openSettings());
+    auto& table = m.getTable();
+    EXPECT_EQ(table.getNumRows(), 9);
+    EXPECT_EQ(table.getRows().front().name, "Mic/Line/Instr. 1/2");
+    EXPECT_EQ(table.getRows()[2].name, "Phone  <i>call</i>") << "one line, the markup as plain text";
+
+    sourceOnHardware(2);
+    EXPECT_EQ(m.getCurrentSource(), 2);
+    EXPECT_EQ(table.getRows().front().name, "Phone  <i>call</i>");
+    EXPECT_EQ(table.getListBox().getHeader().getColumnName(1), "USB input channel");
+    EXPECT_EQ(table.getListBox().getHeader().getColumnName(2), "Name");
+}
+
+// ---- pictures ----
+
+TEST_F(MarskSettingsTest, TheWindowWithEachSectionOpenAtScalesOneAndTwo)
+{
+    nameChannel("Main.MixerB.Name", "Stream mix");
+    openLivePage();
+    sourceOnHardware(5);
+    auto& s = openSettings();
+    for (const auto section : {SettingsSection::general, SettingsSection::channelMapping})
+    {
+        s.changeListenerCallback(&s.getHeader(section));
+        pumpFor(400);
+        const juce::String name =
+            section == SettingsSection::general ? "marsk-settings-general" : "marsk-settings-mapping";
+        for (const float scale : {1.0f, 2.0f})
+        {
+            const auto picture = testing::snapshot(s, juce::Colour(0xFFFF00FF), scale);
+            testing::keepSnapshot(picture, name + (scale > 1.0f ? "@2x" : ""));
+            EXPECT_EQ(picture.getWidth(), static_cast<int>(900 * scale));
+            EXPECT_EQ(testing::countColour(picture, picture.getBounds(), juce::Colour(0xFFFF00FF)), 0)
+                << name << " at scale " << scale;
+        }
+    }
+}
+} // namespace
+} // namespace varnel::testing

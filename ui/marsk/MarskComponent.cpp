@@ -1,0 +1,442 @@
+#include "ui/marsk/MarskComponent.h"
+
+#include "app/ApplicationSettings.h"
+#include "app/MainComponent.h"
+#include "app/SettingsKeys.h"
+#include "app/UserFolders.h"
+#include "app/VersionComparison.h"
+#include "app/toolkit/Fonts.h"
+#include "app/toolkit/Palette.h"
+#include "app/update/FirmwareFileChooser.h"
+#include "app/update/ProgramActions.h"
+#include "model/Binding.h"
+#include "model/MarskTree.h"
+#include "model/StateIds.h"
+#include "ui/marsk/PageChildren.h"
+#include "ui/marsk/PageImages.h"
+#include "ui/marsk/StripImages.h"
+
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace varnel::component::marsk
+{
+namespace
+{
+namespace ids = tree::ids;
+namespace art = pageImages::names;
+using layout::Region;
+
+juce::String versionText(const VRN::DeviceInfo& info)
+{
+    return juce::String(info.firmwareMajor) + "." + juce::String(info.firmwareMinor) + "."
+           + juce::String(info.firmwarePatch);
+}
+
+tooltips::TooltipKey keyOf(const tooltips::TooltipKey& page, const children::PanelSpec& spec)
+{
+    return page.range(spec.tooltipFrom, spec.tooltipTo);
+}
+
+ChannelsCaption caption(const char* text, std::string_view background)
+{
+    return ChannelsCaption(juce::translate(text), pageImages::image(background));
+}
+
+InputChannelPanel inputStrip(const tooltips::TooltipKey& pageKey, DeviceRoot* page, Region region)
+{
+    const auto& spec = children::panel(region);
+    return InputChannelPanel(keyOf(pageKey, spec), ref::PropertyPath(juce::Identifier(spec.group)),
+                             juce::translate(spec.defaultName), page);
+}
+
+CommonChannelPanel commonStrip(const tooltips::TooltipKey& pageKey, DeviceRoot* page, Region region)
+{
+    const auto& spec = children::panel(region);
+    return CommonChannelPanel(keyOf(pageKey, spec), ref::PropertyPath(juce::Identifier(spec.group)),
+                              juce::translate(spec.defaultName), spec.narrow, page, spec.channel);
+}
+
+MixerPanel mixPanel(const tooltips::TooltipKey& pageKey, Region region)
+{
+    const auto& spec = children::panel(region);
+    return MixerPanel(keyOf(pageKey, spec), ref::PropertyPathList{ref::PropertyPath(juce::Identifier(spec.group))},
+                      juce::translate(spec.defaultName));
+}
+
+OutputChannelPanel outputStrip(const tooltips::TooltipKey& pageKey, Region region)
+{
+    const auto& spec = children::panel(region);
+    return OutputChannelPanel(keyOf(pageKey, spec), ref::PropertyPath(juce::Identifier(spec.group)),
+                              stripImages::outputIcon(spec.icon), spec.withMute);
+}
+
+void pause()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto wait = std::chrono::milliseconds(MarskComponent::pollPauseMs);
+    const auto until = now < std::chrono::steady_clock::time_point::max() - wait
+                           ? now + wait
+                           : std::chrono::steady_clock::time_point::max();
+    std::this_thread::sleep_until(until);
+}
+} // namespace
+
+bool isMarskFirmwareAccepted(const juce::String& firmwareVersion)
+{
+    return isVersionLower(kExpectedMarskFirmware, firmwareVersion);
+}
+
+MarskComponent* asMarskComponent(DeviceRoot* root)
+{
+    return dynamic_cast<MarskComponent*>(root);
+}
+
+MarskComponent::MarskComponent(VRN::Marsk::MarskDevice* deviceToShow, bool runsApplication, juce::String site)
+    : ref::Identity(ids::Main), tooltipSection(children::pageTooltipFirst, children::pageTooltipLast, &tooltipStore),
+      header(tooltipSection.range(children::headerTooltipFrom, children::headerTooltipTo), this,
+             [this] { startOnboarding(); }),
+      captions{caption("Hardware inputs", art::hardwareInputsCaption),
+               caption("Software channels", art::softwareChannelsCaption),
+               caption("Master mixes", art::masterMixesCaption),
+               caption("Loopback channels", art::loopbackChannelsCaption),
+               caption("Hardware outputs", art::hardwareOutputsCaption)},
+      inputStrips{inputStrip(tooltipSection, this, Region::input1), inputStrip(tooltipSection, this, Region::input2)},
+      stereoLinkButton(tooltipSection.single(children::stereoLinkTooltip)),
+      commonStrips{
+          commonStrip(tooltipSection, this, Region::auxIn), commonStrip(tooltipSection, this, Region::mobileIn),
+          commonStrip(tooltipSection, this, Region::out12), commonStrip(tooltipSection, this, Region::out34),
+          commonStrip(tooltipSection, this, Region::out56), commonStrip(tooltipSection, this, Region::out78)},
+      mixPanels{mixPanel(tooltipSection, Region::mixA), mixPanel(tooltipSection, Region::mixB)},
+      outputStrips{outputStrip(tooltipSection, Region::loopback1),  outputStrip(tooltipSection, Region::loopback2),
+                   outputStrip(tooltipSection, Region::loopback3),  outputStrip(tooltipSection, Region::speakers),
+                   outputStrip(tooltipSection, Region::headphone1), outputStrip(tooltipSection, Region::headphone2),
+                   outputStrip(tooltipSection, Region::mobileOut)},
+      statusBar(pageImages::image(art::statusBar)), device(deviceToShow), applicationMode(runsApplication),
+      updateSite(std::move(site)), applicationVersion(JUCE_APPLICATION_VERSION_STRING),
+      updateFirmwareButton(VarnelTextButton::Style::action, juce::translate("Update firmware"), regularFont(13.0f)),
+      cancelButton(VarnelTextButton::Style::secondary, juce::translate("Cancel"), regularFont(13.0f)),
+      manualUpdateButton(VarnelTextButton::Style::secondary, juce::translate("Manual update"), regularFont(13.0f))
+{
+    setOpaque(true);
+    addAndMakeVisible(header);
+    for (auto& caption : captions)
+        addAndMakeVisible(caption);
+    for (auto& strip : inputStrips)
+        addAndMakeVisible(strip);
+    addChildComponent(linkCover);
+    for (auto& strip : commonStrips)
+        addAndMakeVisible(strip);
+    for (auto& panel : mixPanels)
+        addAndMakeVisible(panel);
+    for (auto& strip : outputStrips)
+        addAndMakeVisible(strip);
+    addAndMakeVisible(stereoLinkButton);
+    addAndMakeVisible(statusBar);
+    addAndMakeVisible(fillerA);
+    addAndMakeVisible(fillerB);
+
+    addConnectionOverlays();
+
+    tooltipStore.load(systemLanguage(), "en");
+
+    if (applicationMode && device != nullptr)
+    {
+        // A device error here is no reason to fail the page: the tree is built with the first
+        // synchronisation that succeeds, and the ticks keep trying.
+        synchronise();
+        startTimer(pollIntervalMs);
+        readFirmwareVersion();
+    }
+    if (applicationMode)
+        createOnboardingOverlay();
+    if (isBannerShown())
+        showFirmwareBanner();
+
+    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, firmwareVersion, updateSite);
+    setBounds(getX(), getY(), layout::pageWidth, layout::pageHeight);
+
+    if (!isBannerShown())
+    {
+        if (getBoolSetting(settingsSection, keys::onboardingDidNotRunYet, defaults::onboardingDidNotRunYet))
+            startOnboarding();
+        if (getBoolSetting(settingsSection, keys::automaticUpdates, defaults::automaticUpdates))
+            updateCheckCountdown = updateCheckTicks;
+    }
+}
+
+MarskComponent::~MarskComponent()
+{
+    stopTimer();
+    firmwareChooser.reset();
+    // The windows go before any part of the page they might touch.
+    deleteOpenWindows();
+}
+
+void MarskComponent::deleteOpenWindows()
+{
+    // The wizard's content keeps the page and is bound to its tree.
+    autoSetupWindows.close();
+}
+
+void MarskComponent::addConnectionOverlays()
+{
+    auto& aux = commonStrips[0];
+    auto& mobile = commonStrips[1];
+    const ref::PropertyPath mobileStatus(std::vector<juce::Identifier>{ids::Main, ids::HardwareBox, ids::MobileStatus},
+                                         false);
+    aux.addConnectionOverlay(ref::PropertyPath(ids::Connected), stripImages::auxPlugPicture(), {});
+    mobile.addConnectionOverlay(mobileStatus, stripImages::mobileCablePicture(), {});
+    outputStrips[6].addConnectionOverlay(mobileStatus, stripImages::mobileCablePicture());
+    for (auto* strip : {&aux, &mobile})
+        strip->setNameChangedCallback(
+            [strip] { strip->setOverlayText(juce::translate("Connect") + "\n" + strip->getPanelName()); });
+}
+
+// ---- device ----
+
+bool MarskComponent::synchronise()
+{
+    try
+    {
+        device->sync(true);
+    }
+    catch (const std::runtime_error& error)
+    {
+        reportDeviceError(error);
+        return false;
+    }
+    reportDeviceAnswered();
+    if (!isLive())
+        buildAndBindTree();
+    return true;
+}
+
+void MarskComponent::reportDeviceError(const std::exception& error)
+{
+    // Once per failure streak: an unplugged device fails every tick until the page goes.
+    if (!deviceFailing)
+        spdlog::warn("MARSK: device did not answer ({}); retrying every tick", error.what());
+    deviceFailing = true;
+}
+
+void MarskComponent::reportDeviceAnswered()
+{
+    if (deviceFailing)
+        spdlog::info("MARSK: device answers again");
+    deviceFailing = false;
+}
+
+void MarskComponent::buildAndBindTree()
+{
+    parameterTree.setRoot(tree::buildMarskTree(device));
+    tree::bindComponentTree(this, parameterTree.root.get());
+}
+
+void MarskComponent::readFirmwareVersion()
+{
+    try
+    {
+        firmwareVersion = versionText(device->getDeviceInfo());
+    }
+    catch (const std::runtime_error& error)
+    {
+        spdlog::warn("MARSK: no firmware version ({})", error.what());
+    }
+    firmwareAccepted = isMarskFirmwareAccepted(firmwareVersion);
+}
+
+void MarskComponent::stopPolling()
+{
+    stopTimer();
+    pause();
+}
+
+void MarskComponent::suspendForFirmwareUpdate()
+{
+    stopPolling();
+    if (auto* main = findParentComponentOfClass<MainComponent>())
+        main->stopUsbDetection();
+}
+
+void MarskComponent::startOnboarding()
+{
+    setOnboardingStep(1);
+}
+
+// ---- first-run tour ----
+
+void MarskComponent::createOnboardingOverlay()
+{
+    if (!tour.isOnPage())
+        tour.addToPage();
+}
+
+void MarskComponent::setOnboardingStep(int n)
+{
+    // Under the firmware banner the tiles belong to the banner.
+    if (tour.isOnPage() && !isBannerShown())
+        tour.show(n >= tourStepCount ? 0 : n);
+}
+
+void MarskComponent::onOnboardingNext(int n)
+{
+    if (n == 1)
+    {
+        setSetting(settingsSection, keys::automaticUpdates, tour.getAutomaticUpdatesBox().getToggleState());
+        setSetting(settingsSection, keys::dataAnalytics, tour.getDataAnalyticsBox().getToggleState());
+    }
+    setOnboardingStep(n + 1);
+    if (n == tourStepCount - 1)
+        setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
+}
+
+void MarskComponent::skipOnboarding()
+{
+    setOnboardingStep(0);
+    setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
+}
+
+// ---- screen ----
+
+void MarskComponent::displayTooltip(const juce::String& text)
+{
+    statusBar.setText(text);
+}
+
+void MarskComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(findColour(palette::windowBackground));
+}
+
+juce::Component* MarskComponent::getChild(Region region) noexcept
+{
+    const auto index = static_cast<int>(region);
+    switch (region)
+    {
+        case Region::header: return &header;
+        case Region::hardwareInputsCaption:
+        case Region::softwareChannelsCaption:
+        case Region::masterMixesCaption:
+        case Region::loopbackChannelsCaption:
+        case Region::hardwareOutputsCaption:
+            return &captions[static_cast<std::size_t>(index - static_cast<int>(Region::hardwareInputsCaption))];
+        case Region::input1:
+        case Region::input2: return &inputStrips[static_cast<std::size_t>(index - static_cast<int>(Region::input1))];
+        case Region::auxIn:
+        case Region::mobileIn:
+        case Region::out12:
+        case Region::out34:
+        case Region::out56:
+        case Region::out78: return &commonStrips[static_cast<std::size_t>(index - static_cast<int>(Region::auxIn))];
+        case Region::mixA:
+        case Region::mixB: return &mixPanels[static_cast<std::size_t>(index - static_cast<int>(Region::mixA))];
+        case Region::loopback1:
+        case Region::loopback2:
+        case Region::loopback3:
+        case Region::speakers:
+        case Region::headphone1:
+        case Region::headphone2:
+        case Region::mobileOut:
+            return &outputStrips[static_cast<std::size_t>(index - static_cast<int>(Region::loopback1))];
+        case Region::statusLine: return &statusBar;
+        case Region::fillerA: return &fillerA;
+        case Region::fillerB: return &fillerB;
+    }
+    return nullptr;
+}
+
+void MarskComponent::resized()
+{
+    const auto regions = layout::regionBounds(getLocalBounds());
+    for (int i = 0; i < layout::regionCount; ++i)
+        if (auto* child = getChild(static_cast<Region>(i)); child != &statusBar)
+            child->setBounds(regions[static_cast<std::size_t>(i)]);
+    linkCover.setBounds(layout::linkCoverBounds(regions[static_cast<std::size_t>(Region::input2)]));
+    const auto& linkImage = stereoLinkButton.getImages().defaultImage;
+    stereoLinkButton.setBounds(layout::stereoLinkButtonBounds(linkImage.getWidth(), linkImage.getHeight()));
+    statusBar.setBounds(regions[static_cast<std::size_t>(Region::statusLine)]);
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        tiles[i].setBounds(regions[i]);
+    if (!isBannerShown())
+        return;
+    updateFirmwareButton.setBounds(layout::banner::updateFirmware);
+    manualUpdateButton.setBounds(layout::banner::manualUpdate);
+    cancelButton.setBounds(layout::banner::cancel);
+    bannerTitle.setBounds(layout::banner::title);
+    for (std::size_t i = 0; i < bannerLines.size(); ++i)
+        bannerLines[i].setBounds(layout::banner::lines[i]);
+}
+
+// ---- firmware banner ----
+
+void MarskComponent::showFirmwareBanner()
+{
+    for (auto& tile : tiles)
+    {
+        if (tile.getParentComponent() != this)
+            addChildComponent(tile);
+        tile.setVisible(true);
+    }
+    for (auto* button : {&updateFirmwareButton, &manualUpdateButton, &cancelButton})
+    {
+        button->setFont(boldFont(20.0f));
+        addAndMakeVisible(button);
+    }
+    bannerTitle.setText(juce::translate("Firmware update required"), juce::dontSendNotification);
+    bannerTitle.setFont(juce::Font(uiTypefaceName(), "Bold", 33.0f));
+    addAndMakeVisible(bannerTitle);
+    const char* lines[] = {"Please disconnect or turn off any", "speakers and headphones before",
+                           "updating to the latest firmware"};
+    for (std::size_t i = 0; i < bannerLines.size(); ++i)
+    {
+        bannerLines[i].setText(juce::translate(lines[i]), juce::dontSendNotification);
+        bannerLines[i].setFont(regularFont(25.0f));
+        addAndMakeVisible(bannerLines[i]);
+    }
+    updateFirmwareButton.onClick = [this] { onUpdateFirmwareClicked(); };
+    cancelButton.onClick = [this] { onCancelFirmwareUpdate(); };
+    manualUpdateButton.onClick = [this] { onManualUpdateClicked(); };
+}
+
+void MarskComponent::onUpdateFirmwareClicked()
+{
+    // One update check or window per page, whoever starts it.
+    if (updateBusy.exchange(true))
+        return;
+    // Any firmware on the server counts as newer.
+    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, "0.0.0", updateSite);
+    const auto offer = updateChecker->checkForUpdates(update::DeviceModel::marsk);
+    if (offer != update::Offer::nothing && device != nullptr)
+        updateChecker->showUpdateWindow(device, offer, this, update::DeviceModel::marsk);
+    else
+        updateBusy.exchange(false);
+}
+
+void MarskComponent::onManualUpdateClicked()
+{
+    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, "0.0.0", updateSite);
+    firmwareChooser.reset();
+    firmwareChooser =
+        update::launchFirmwareFileChooser([this](const juce::FileChooser& chooser) { onFirmwareFileChosen(chooser); });
+}
+
+void MarskComponent::onFirmwareFileChosen(const juce::FileChooser& chooser)
+{
+    update::startLocalUpdate(chooser.getResult(), device != nullptr, *this,
+                             [this](const juce::String& path) { updateChecker->showLocalUpdateWindow(device, path); });
+    // The chooser is released after its callback has returned.
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<MarskComponent>(this)] {
+        if (safe != nullptr)
+            safe->firmwareChooser.reset();
+    });
+}
+
+void MarskComponent::onCancelFirmwareUpdate()
+{
+    update::programActions().quit();
+}
+} // namespace varnel::component::marsk

@@ -1,0 +1,73 @@
+// The MARSK page's 20 ms poll cycle, in this order: the automatic update check when it falls
+// due, up to ten queued preset writes, the device's levels and a read-all synchronisation, the
+// pull into the tree and the tick listeners. A device error ends only the polling step: the
+// tree is pulled (what was read before the error shows) and the listeners tick all the same.
+
+#include "app/ApplicationSettings.h"
+#include "app/SettingsKeys.h"
+#include "device/Exceptions.h"
+#include "ui/marsk/MarskComponent.h"
+
+namespace varnel::component::marsk
+{
+void MarskComponent::timerCallback()
+{
+    runAutomaticUpdateCheck();
+    applyQueuedPresetWrites();
+    if (device == nullptr || !applicationMode)
+        return;
+    pollDevice();
+    try
+    {
+        parameterTree.pull();
+        notifyTickListeners();
+    }
+    catch (const VRN::Exceptions::USBBackendException& error)
+    {
+        // A listener that asked the device itself: the next tick tries again.
+        reportDeviceError(error);
+    }
+}
+
+void MarskComponent::runAutomaticUpdateCheck()
+{
+    if (updateCheckCountdown <= 0 || --updateCheckCountdown != 0)
+        return;
+    // An opt-out made since the page opened (the tour's check box, the settings) counts.
+    if (!getBoolSetting(settingsSection, keys::automaticUpdates, defaults::automaticUpdates))
+        return;
+    if (updateBusy.exchange(true))
+        return;
+    const auto offer = updateChecker->checkForUpdates(update::DeviceModel::marsk);
+    if (offer != update::Offer::nothing && device != nullptr)
+        updateChecker->showUpdateWindow(device, offer, this,
+                                        update::DeviceModel::marsk); // clears the flag when it closes
+    else
+        updateBusy.exchange(false);
+}
+
+void MarskComponent::applyQueuedPresetWrites()
+{
+    auto& queue = *parameterTree.presetQueue;
+    if (queue.empty())
+        return;
+    parameterTree.applyingPreset = true;
+    queue.applyPending();
+    parameterTree.applyingPreset = false;
+}
+
+void MarskComponent::pollDevice()
+{
+    try
+    {
+        device->readLevels();
+    }
+    catch (const std::runtime_error& error)
+    {
+        // The synchronisation is skipped with the levels: the device is not answering.
+        reportDeviceError(error);
+        return;
+    }
+    synchronise();
+}
+} // namespace varnel::component::marsk

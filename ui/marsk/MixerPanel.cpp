@@ -1,0 +1,81 @@
+#include "ui/marsk/MixerPanel.h"
+
+#include "app/toolkit/Fonts.h"
+#include "app/toolkit/Palette.h"
+#include "model/StateIds.h"
+#include "ui/marsk/PageImages.h"
+
+namespace varnel::component::marsk
+{
+namespace
+{
+namespace ids = tree::ids;
+namespace art = pageImages::names;
+
+// Tooltip numbers of the block the page passes.
+constexpr int maximizerTip = 2;
+constexpr int amountTip = 3;
+
+// The knob and both rings share the arc from -141 to +141 degrees.
+constexpr float arcStart = -141.0f;
+constexpr float arcEnd = 141.0f;
+constexpr double amountMinimum = 0.0;
+constexpr double amountMaximum = 10.0;
+constexpr float pointerOuterRadius = 27.0f;
+constexpr float pointerWidth = 2.7f;
+constexpr float levelFloor = -60.0f; // dB
+constexpr float levelCeiling = 0.0f;
+constexpr float inputRingRadius = 35.5f;
+constexpr float gainRingRadius = 40.5f;
+constexpr float ringThickness = 3.0f;
+
+// The switch's top, and how far below it the knob's square starts.
+constexpr int switchTop = 39;
+constexpr int knobOffset = 48;
+
+ref::PropertyPathList pathOf(const juce::Identifier& name)
+{
+    return ref::PropertyPathList{ref::PropertyPath(name)};
+}
+} // namespace
+
+MixerPanel::MixerPanel(tooltips::TooltipKey section, ref::PropertyPathList paths, const juce::String& defaultName)
+    : NamedPanel(tooltips::noTooltip, defaultName, true, ref::PropertyPath(ids::Name),
+                 pageImages::image(art::mixPlate)),
+      ref::Identity(std::move(paths)),
+      maximizerSwitch(section.single(maximizerTip), pathOf(ids::Enabled),
+                      pageImages::buttonImages(art::maximizerSwitch), true, false, juce::translate("Maximizer"),
+                      {palette::standardText, palette::greenAccent, palette::greenAccent, palette::greenAccent},
+                      regularFont(12.0f), 0),
+      amountKnob(section.single(amountTip), pathOf(ids::Volume), pageImages::image(art::maximizerKnob), amountMinimum,
+                 amountMaximum, pointerOuterRadius, pointerWidth, arcStart, arcEnd, false, regularFont(13.0f), {}, {},
+                 {}),
+      inputLevelRing(pathOf(ids::InLevel), levelFloor, levelCeiling, palette::greenAccent, inputRingRadius,
+                     ringThickness, arcStart, arcEnd, false, 0.0f),
+      gainRing(pathOf(ids::Gain), levelFloor, levelCeiling, palette::orangeAccent, gainRingRadius, ringThickness,
+               arcStart, arcEnd, true, 0.0f)
+{
+    setOpaque(true);
+    // In this order, so that the gain ring lies on top.
+    addAndMakeVisible(maximizerSwitch);
+    addAndMakeVisible(amountKnob);
+    addAndMakeVisible(inputLevelRing);
+    addAndMakeVisible(gainRing);
+    setBounds(getX(), getY(), width, height);
+}
+
+void MixerPanel::resized()
+{
+    NamedPanel::resized();
+    const int w = getWidth();
+    const int h = getHeight();
+    const int top = juce::jmin(h, switchTop);
+    const auto& switchImage = maximizerSwitch.getImages().defaultImage;
+    maximizerSwitch.setBounds((w - switchImage.getWidth()) / 2, top, switchImage.getWidth(), switchImage.getHeight());
+    const auto& face = amountKnob.getFace();
+    const juce::Rectangle<int> square((w - face.getWidth()) / 2, top + juce::jmin(h - top, knobOffset), face.getWidth(),
+                                      face.getHeight());
+    for (juce::Component* part : std::initializer_list<juce::Component*>{&amountKnob, &inputLevelRing, &gainRing})
+        part->setBounds(square);
+}
+} // namespace varnel::component::marsk
