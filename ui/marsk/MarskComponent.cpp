@@ -178,7 +178,7 @@ MarskComponent::~MarskComponent()
 void MarskComponent::deleteOpenWindows()
 {
     // The wizard's content keeps the page and is bound to its tree.
-    delete autoSetupWindow.getComponent();
+    autoSetupWindows.close();
 }
 
 void MarskComponent::addConnectionOverlays()

@@ -25,7 +25,6 @@
 #include "app/update/UpdateServer.h"
 #include "device/marsk/MarskDevice.h"
 #include "model/Identity.h"
-#include "ui/marsk/AutoSetupWindow.h"
 #include "ui/marsk/CommonChannelPanel.h"
 #include "ui/marsk/InputChannelPanel.h"
 #include "ui/marsk/MainHeader.h"
@@ -33,6 +32,7 @@
 #include "ui/marsk/MixerPanel.h"
 #include "ui/marsk/OutputChannelPanel.h"
 #include "ui/marsk/StereoLink.h"
+#include "ui/wizards/MarskAutoSetupWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -55,7 +55,7 @@ class MarskComponent : public Component,
                        public DeviceRoot,
                        public tooltips::TooltipDisplayComponent,
                        public update::UpdatablePage,
-                       public AutoSetupWindowOwner
+                       public AutoSetupHost
 {
 public:
     static constexpr int pollIntervalMs = 20;
@@ -99,9 +99,8 @@ public:
     int getUpdateCheckCountdown() const noexcept { return updateCheckCountdown; }
     update::UpdateChecker& getUpdateChecker() { return *updateChecker; }
 
-    // The one open auto-setup window of the page, set by the input strips' "Autosetup" buttons.
-    juce::Component::SafePointer<AutoSetupWindow> autoSetupWindow;
-    juce::Component::SafePointer<AutoSetupWindow>& autoSetupWindowReference() override { return autoSetupWindow; }
+    // The one auto-setup wizard of the page, opened by either input strip's "Autosetup" button.
+    AutoSetupWindowHolder& getAutoSetupWindows() override { return autoSetupWindows; }
 
     // The children, for the tour and the tests.
     MainHeader& getHeader() noexcept { return header; }
@@ -143,6 +142,8 @@ private:
     void deleteOpenWindows();
 
     tree::ParameterTree parameterTree;
+    // After the tree, so that it goes first: the wizard is bound to the tree and keeps the page.
+    AutoSetupWindowHolder autoSetupWindows;
     tooltips::TooltipStore tooltipStore;
     tooltips::TooltipKey tooltipSection;
     MainHeader header;

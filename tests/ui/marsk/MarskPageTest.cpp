@@ -332,18 +332,11 @@ TEST_F(MarskPageTest, DeletingThePageDeletesItsAutoSetupAndSettingsWindows)
     ASSERT_NE(settings, nullptr);
 
     // One wizard for both inputs: the second strip's button replaces the first strip's window.
-    auto& wizardMaker = component::marsk::autoSetupContentMaker();
-    const auto keptWizard = wizardMaker;
-    wizardMaker = [](ref::Identity&, component::DeviceRoot*) {
-        auto content = std::make_unique<juce::Component>();
-        content->setSize(200, 100);
-        return content;
-    };
     page->getInputStrip(0).openAutoSetupWindow();
-    juce::Component::SafePointer<juce::Component> first = page->autoSetupWindow.getComponent();
+    juce::Component::SafePointer<juce::Component> first = page->getAutoSetupWindows().getWindow();
     ASSERT_NE(first, nullptr);
     page->getInputStrip(1).openAutoSetupWindow();
-    juce::Component::SafePointer<juce::Component> wizard = page->autoSetupWindow.getComponent();
+    juce::Component::SafePointer<juce::Component> wizard = page->getAutoSetupWindows().getWindow();
     EXPECT_EQ(first, nullptr);
     ASSERT_NE(wizard, nullptr);
 
@@ -351,7 +344,6 @@ TEST_F(MarskPageTest, DeletingThePageDeletesItsAutoSetupAndSettingsWindows)
     EXPECT_EQ(settings, nullptr);
     EXPECT_EQ(wizard, nullptr) << "the wizard never outlives the page";
     maker = kept;
-    wizardMaker = keptWizard;
 }
 
 TEST_F(MarskPageTest, CancelOnTheBannerQuitsTheProgram)
