@@ -75,6 +75,18 @@ void ConcertinaHeader::resized()
     label.setBounds(area.getX() + labelIndent, area.getY() + area.getHeight() / 2 - height / 2, width, height);
 }
 
+void ConcertinaHeader::addTitleIcon(MultiRes icon, int xOffset)
+{
+    constexpr int iconSize = 15;
+    constexpr int gap = 15;
+    constexpr int iconY = 5;
+    titleIcon = std::make_unique<Picture>(std::move(icon), false, MultiRes::logicalSizeCentred);
+    titleIcon->setInterceptsMouseClicks(false, false);
+    const int nameWidth = static_cast<int>(std::ceil(label.getFont().getStringWidthFloat(name)));
+    titleIcon->setBounds(xOffset + nameWidth + gap, iconY, iconSize, iconSize);
+    addAndMakeVisible(*titleIcon);
+}
+
 void ConcertinaHeader::mouseUp(const juce::MouseEvent& event)
 {
     if (!event.mouseWasDraggedSinceMouseDown() && clickable.load())

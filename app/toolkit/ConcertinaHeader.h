@@ -4,9 +4,13 @@
 // section is open and left while it is closed. A click (without a drag)
 // sends a change message to the owner, which opens or closes the section.
 
+#include "app/toolkit/MultiRes.h"
+#include "app/toolkit/Picture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <memory>
 
 namespace varnel::component
 {
@@ -34,6 +38,11 @@ public:
 
     // The bar inside the insets, never negative.
     juce::Rectangle<int> innerBounds() const;
+    // Shows a 15 x 15 icon right of the name: at the x offset + the name's width + 15, y 5.
+    // Replaces an earlier icon.
+    void addTitleIcon(MultiRes icon, int xOffset);
+    const Picture* getTitleIcon() const noexcept { return titleIcon.get(); }
+
     juce::Rectangle<float> getArrowArea() const noexcept { return arrowArea; }
     const juce::Path& getArrow() const noexcept { return arrow; }
     const juce::Label& getLabel() const noexcept { return label; }
@@ -53,6 +62,7 @@ private:
     juce::Colour arrowColour;
     int insetLeft, insetTop, insetRight, insetBottom;
     int labelIndent;
+    std::unique_ptr<Picture> titleIcon;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ConcertinaHeader)
 };

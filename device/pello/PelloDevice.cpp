@@ -118,7 +118,17 @@ void PelloDevice::setDeviceMode(PelloDeviceMode mode)
         APIv1::setCommand(triggersMessage.get(), APIv1::Command::SwitchToDeviceMode1);
     else
         throw std::runtime_error(kModeNotRecognized);
-    writeMessage(triggersMessage);
+    try
+    {
+        writeMessage(triggersMessage);
+    }
+    catch (...)
+    {
+        // The caller is told the switch failed: the next poll cycle must not restart the
+        // device behind its back by sending the command after all.
+        triggersMessage.clear();
+        throw;
+    }
     triggersMessage.clear();
 }
 

@@ -21,7 +21,9 @@ constexpr std::string_view kHelp =
     "  poke DEV ADDRESS OFFSET BYTE...        change message bytes on the hardware\n"
     "  set16 DEV ADDRESS OFFSET VALUE         the same for one little-endian 16-bit value\n"
     "  meters DEV on|off                      meters and clip counters moving or frozen\n"
-    "  button DEV                             PELLO: press the custom button\n"
+    "  button DEV                             PELLO: press the custom button (runs its action)\n"
+    "  hold DEV on|off                        PELLO: stay away after a mode restart until returned\n"
+    "  return DEV                             PELLO: come back after a held restart\n"
     "  measure DEV                            PELLO: start a measurement on the device\n"
     "  result DEV FLAGS                       PELLO: result flags at the end of a measurement\n"
     "  calibration DEV STATUS|silent [ms=N] [gain=DB] [clipping]\n"
@@ -174,10 +176,10 @@ std::string listDevices(IStandinBus& bus)
     for (const auto& d : bus.devices())
     {
         char line[200];
-        std::snprintf(line, sizeof line, "%d %s pid=0x%04X serial=%s fw=%d.%d.%d %s%s rate=%u\n", d.id,
+        std::snprintf(line, sizeof line, "%d %s pid=0x%04X serial=%s fw=%d.%d.%d %s%s%s rate=%u\n", d.id,
                       std::string(modelName(d.model)).c_str(), d.productId, d.serial.c_str(), d.firmware.major,
                       d.firmware.minor, d.firmware.patch, d.dfuMode ? "dfu" : "app",
-                      d.listedByDriver ? "" : " unlisted", d.sampleRate);
+                      d.listedByDriver ? "" : " unlisted", d.onBus ? "" : " away", d.sampleRate);
         out << line;
     }
     return out.str();
@@ -283,6 +285,10 @@ std::string runControlCommand(IStandinBus& bus, std::string_view line)
         return ok(bus.unplug(*id));
     if (cmd == "button")
         return ok(bus.pressCustomButton(*id));
+    if (cmd == "hold" && w.size() == 3)
+        return ok(bus.setHoldAfterRestart(*id, w[2] == "on"));
+    if (cmd == "return")
+        return ok(bus.returnToBus(*id));
     if (cmd == "measure")
         return ok(bus.startHardwareMeasurement(*id));
     if (cmd == "meters" && w.size() == 3)

@@ -148,7 +148,8 @@ void EmulatedBus::arrive(EmulatedDevice& device)
 void EmulatedBus::depart(EmulatedDevice& device)
 {
     ++device.generation;
-    pendingNotifications.emplace_back(false, device.interfacePath());
+    if (device.onBus) // one away after a held restart has said goodbye already
+        pendingNotifications.emplace_back(false, device.interfacePath());
 }
 
 EmulatedDevice* EmulatedBus::findDevice(int deviceId)
@@ -171,6 +172,7 @@ DeviceState EmulatedBus::stateOf(const EmulatedDevice& d) const
     s.interfacePath = d.interfacePath();
     s.sampleRate = d.sampleRate;
     s.enumerations = d.enumerations;
+    s.onBus = d.onBus;
     return s;
 }
 
@@ -205,7 +207,8 @@ std::vector<std::wstring> EmulatedBus::presentInterfacePaths()
     Scope scope(*this);
     std::vector<std::wstring> paths;
     for (const auto& [id, device] : plugged)
-        paths.push_back(device->interfacePath());
+        if (device->onBus)
+            paths.push_back(device->interfacePath());
     return paths;
 }
 
@@ -272,6 +275,22 @@ bool EmulatedBus::startHardwareMeasurement(int deviceId)
         if (device.model != Model::pello || device.dfuMode)
             return false;
         device.startMeasurement(3, true);
+        return true;
+    });
+}
+
+bool EmulatedBus::setHoldAfterRestart(int deviceId, bool hold)
+{
+    return changeDevice(deviceId, [hold](EmulatedDevice& device) { device.holdAfterRestart = hold; });
+}
+
+bool EmulatedBus::returnToBus(int deviceId)
+{
+    return changeDevice(deviceId, [this](EmulatedDevice& device) {
+        if (device.onBus)
+            return false;
+        device.onBus = true;
+        arrive(device);
         return true;
     });
 }
@@ -478,7 +497,7 @@ void EmulatedBus::refreshDriverList()
 {
     driverList.clear();
     for (const auto& [id, device] : plugged)
-        if (device->listedByDriver)
+        if (device->listedByDriver && device->onBus)
             driverList.push_back({id, device->generation});
 }
 
@@ -689,7 +708,10 @@ tusb::Status EmulatedBus::audioControlRequestSet(tusb::Handle handle, std::uint8
                 // The firmware restarts under its new product id once the request is answered.
                 ++device.generation;
                 pendingNotifications.emplace_back(false, pathBefore);
-                arrive(device);
+                if (device.holdAfterRestart)
+                    device.onBus = false;
+                else
+                    arrive(device);
             }
             return tusb::kStatusOk;
         },

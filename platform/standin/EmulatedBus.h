@@ -37,6 +37,8 @@ public:
     bool setMetersMoving(int deviceId, bool moving) override;
     bool startHardwareMeasurement(int deviceId) override;
     bool pressCustomButton(int deviceId) override;
+    bool setHoldAfterRestart(int deviceId, bool hold) override;
+    bool returnToBus(int deviceId) override;
     bool setMeasurementReads(int deviceId, int statusReads) override;
     bool setMeasurementResultFlags(int deviceId, std::uint8_t flags) override;
     bool setCalibrationResult(int deviceId, std::uint8_t status) override;

@@ -48,6 +48,8 @@ constexpr std::uint16_t settings = 0x0100, status = 0x0102, version = 0x0103, tr
 // settings offsets
 constexpr std::size_t micGain = 0, instGain = 10, speakerVolume = 20, headphoneVolume = 27, ledBrightness = 37,
                       ledColours = 38;
+constexpr std::size_t micMute = 2, micPreampStyle = 6, instPreampStyle = 15, speakerMute = 22, speakerDim = 25,
+                      speakerMono = 26, headphoneMute = 29, headphoneDim = 32, headphoneMono = 33, customShort = 53;
 // status offsets
 constexpr std::size_t micLevel = 0, micReportedGain = 2, instLevel = 9, instReportedGain = 11, stereoLevels = 18,
                       resultFlags = 35, progress = 36, active = 37, touchEvent = 38, micClips = 46, instClips = 48;
@@ -491,6 +493,46 @@ void EmulatedDevice::pressCustomButton()
 {
     auto& st = messages[pello::status];
     ++st[pello::touchEvent];
+    runCustomButtonAction();
+}
+
+void EmulatedDevice::runCustomButtonAction()
+{
+    // What the firmware does on a short press, by the action in the settings (0, "show the
+    // application", only reports the press).
+    auto& s = messages[pello::settings];
+    auto flip = [&s](std::size_t offset) { s[offset] = s[offset] != 0 ? 0 : 1; };
+    auto nextStyle = [&s](std::size_t offset) { s[offset] = static_cast<std::uint8_t>((s[offset] + 1) % 3); };
+    switch (s[pello::customShort])
+    {
+        case 1: // headphone and speakers muted in turn
+            flip(pello::headphoneMute);
+            s[pello::speakerMute] = s[pello::headphoneMute] != 0 ? 0 : 1;
+            break;
+        case 2: // the same, the microphone muted with the headphone
+            flip(pello::headphoneMute);
+            s[pello::micMute] = s[pello::headphoneMute];
+            s[pello::speakerMute] = s[pello::headphoneMute] != 0 ? 0 : 1;
+            break;
+        case 8:
+            flip(pello::speakerDim);
+            s[pello::headphoneDim] = s[pello::speakerDim];
+            break;
+        case 9:
+            flip(pello::speakerMono);
+            s[pello::headphoneMono] = s[pello::speakerMono];
+            break;
+        case 12: nextStyle(pello::micPreampStyle); break;
+        case 13: nextStyle(pello::instPreampStyle); break;
+        case 14:
+        {
+            const std::uint8_t steps[] = {40, 80, 100};
+            const auto* at = std::find(std::begin(steps), std::end(steps), s[pello::ledBrightness]);
+            s[pello::ledBrightness] = at == std::end(steps) || at + 1 == std::end(steps) ? steps[0] : at[1];
+            break;
+        }
+        default: break;
+    }
 }
 
 bool EmulatedDevice::setAuxConnected(bool connected)

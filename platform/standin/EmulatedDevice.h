@@ -45,7 +45,9 @@ public:
     bool listedByDriver;
     DescriptorVariant descriptor;
     int enumerations = 1;
-    int generation = 0; // grows whenever the device leaves the bus; old handles die with it
+    int generation = 0;            // grows whenever the device leaves the bus; old handles die with it
+    bool holdAfterRestart = false; // stays away after a restart until returned
+    bool onBus = true;
     std::uint32_t sampleRate = 48000;
     bool metersMoving = true;
     int measurementReads = 50;
@@ -83,6 +85,7 @@ private:
     void resetPelloSettings();
     void resetPelloLedColours();
     void advancePelloStatus();
+    void runCustomButtonAction();
     void advanceMarskStatus(std::uint64_t nowMs);
     void advanceMarskLevels();
     AfterWrite runPelloCommand(std::uint16_t command);

@@ -76,6 +76,7 @@ struct DeviceState
     std::wstring interfacePath; // \\?\USB#VID_..&PID_..#serial#{A5DCBF10-...}
     std::uint32_t sampleRate = 0;
     int enumerations = 1; // how often the device arrived on the bus
+    bool onBus = true;    // false while it is away after a held restart
 };
 
 // The driver functions, in the order of TUSBAUDIO_FOR_EACH_FUNCTION.
@@ -183,8 +184,15 @@ public:
     virtual bool setMetersMoving(int deviceId, bool moving) = 0;
     // PELLO: a measurement started with the device's own button (status byte 37 is 1 while it runs).
     virtual bool startHardwareMeasurement(int deviceId) = 0;
-    // PELLO: a press of the custom button (status byte 38 changes).
+    // PELLO: a press of the custom button (status byte 38 changes), which does what its
+    // short-press action in the settings says (mute, dim, mono, preamp style, brightness).
     virtual bool pressCustomButton(int deviceId) = 0;
+    // PELLO: after a USB mode switch the device leaves the bus at once and comes back under its
+    // new product id at once; while held it stays away until returnToBus (a slow restart, or,
+    // never returned, a device that does not come back).
+    virtual bool setHoldAfterRestart(int deviceId, bool hold) = 0;
+    // Brings a device that left the bus on a restart back; false when it is on the bus.
+    virtual bool returnToBus(int deviceId) = 0;
     // Status reads a PELLO measurement or a MARSK calibration takes until it ends.
     virtual bool setMeasurementReads(int deviceId, int statusReads) = 0;
     // PELLO: result flags (status byte 35) at the end of a measurement; default 0x40.

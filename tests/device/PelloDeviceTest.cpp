@@ -318,6 +318,97 @@ TEST_F(PelloDeviceTest, HardwareChangeReadInAFailedCycleIsNotOverwrittenLater)
     EXPECT_TRUE(device->triggers().isEmpty()) << "the failed trigger went out with the next cycle";
 }
 
+TEST_F(PelloDeviceTest, AFailedModeSwitchIsNotSentLaterByThePollCycle)
+{
+    auto device = openPello();
+    bus.injectFault(Function::AudioControlRequestSet, Fault{.status = tusb::kStatusTimeout, .times = 1}, kTriggers);
+    EXPECT_THROW(device->setDeviceMode(PelloDeviceMode::macosStreaming), VRN::Exceptions::USBBackendException);
+    EXPECT_TRUE(device->triggers().isEmpty());
+
+    bus.clearCallLog();
+    device->sync(true);
+    for (const auto& request : writes())
+        EXPECT_NE(request.address(), kTriggers) << "the switch the caller was told had failed went out";
+    EXPECT_EQ(bus.device(deviceId)->productId, 0x0004);
+}
+
+TEST_F(PelloDeviceTest, ADeviceHeldAfterItsRestartStaysAwayUntilReturned)
+{
+    auto device = openPello();
+    bus.setHoldAfterRestart(deviceId, true);
+    device->setDeviceMode(PelloDeviceMode::macosStreaming);
+
+    auto state = bus.device(deviceId);
+    EXPECT_FALSE(state->onBus);
+    EXPECT_TRUE(bus.presentInterfacePaths().empty());
+    EXPECT_THROW(device->sync(true), VRN::Exceptions::USBBackendException) << "the old handle died with the restart";
+
+    EXPECT_TRUE(bus.returnToBus(deviceId));
+    EXPECT_FALSE(bus.returnToBus(deviceId)) << "already back";
+    state = bus.device(deviceId);
+    EXPECT_TRUE(state->onBus);
+    EXPECT_EQ(state->productId, 0x0002);
+    EXPECT_EQ(state->enumerations, 2);
+    ASSERT_EQ(bus.presentInterfacePaths().size(), 1u);
+    EXPECT_NE(bus.presentInterfacePaths()[0].find(L"PID_0002"), std::wstring::npos);
+}
+
+TEST_F(PelloDeviceTest, TheCustomButtonDoesWhatItsShortPressActionSays)
+{
+    struct Case
+    {
+        std::uint8_t action;
+        std::size_t offset;                // the byte the press changes
+        std::vector<std::uint8_t> presses; // its value after each press
+    };
+    const Case cases[] = {
+        {0, offsetof(P::iface_settings_t, headphone.mute), {0, 0}},
+        {1, offsetof(P::iface_settings_t, headphone.mute), {1, 0}},
+        {1, offsetof(P::iface_settings_t, speaker.mute), {0, 1}},
+        {2, offsetof(P::iface_settings_t, mic.mute), {1, 0}},
+        {8, offsetof(P::iface_settings_t, headphone.dim_enabled), {1, 0}},
+        {9, offsetof(P::iface_settings_t, headphone.mono_switch_enabled), {1, 0}},
+        {12, offsetof(P::iface_settings_t, mic.preamp_style), {1, 2, 0}},
+        {13, offsetof(P::iface_settings_t, inst.preamp_style), {1, 2, 0}},
+        {14, offsetof(P::iface_settings_t, led.brightness), {100, 40, 80}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(int(c.action));
+        deviceId = plug({.model = Model::pello});
+        const std::uint8_t action[] = {c.action};
+        ASSERT_TRUE(
+            bus.changeOnHardware(deviceId, kSettings, offsetof(P::iface_settings_t, touch.custom_short), action));
+        const auto touchBefore = bus.memory(deviceId, kStatus)[offsetof(P::iface_status_t, touch_event)];
+        for (std::size_t i = 0; i < c.presses.size(); ++i)
+        {
+            ASSERT_TRUE(bus.pressCustomButton(deviceId));
+            EXPECT_EQ(bus.memory(deviceId, kSettings)[c.offset], c.presses[i]) << "press " << i + 1;
+        }
+        EXPECT_NE(bus.memory(deviceId, kStatus)[offsetof(P::iface_status_t, touch_event)], touchBefore)
+            << "every press is reported";
+        bus.reset();
+    }
+}
+
+TEST_F(PelloDeviceTest, AFactoryResetBringsEverySettingBackToTheDevicesDefaults)
+{
+    auto device = openPello();
+    const auto defaults = bus.memory(deviceId, kSettings);
+    P::settings::mic_mute.set(device->settings().pending().get(), true);
+    P::settings::headphone_volume.set(device->settings().pending().get(), -3.0);
+    const std::uint8_t changed[] = {100, 0x12, 0x34, 0x56};
+    bus.changeOnHardware(deviceId, kSettings, offsetof(P::iface_settings_t, led.brightness), changed);
+    device->sync(true);
+    ASSERT_NE(bus.memory(deviceId, kSettings), defaults);
+
+    P::setCommand(device->triggers().get(), P::Command::FactoryReset);
+    device->sync(true);
+    EXPECT_EQ(bus.memory(deviceId, kSettings), defaults);
+    device->sync(true);
+    EXPECT_FALSE(P::settings::mic_mute.get(device->settings().current().get())) << "read back by the next cycle";
+}
+
 TEST_F(PelloDeviceTest, FailedSampleRateSetKeepsTheDevicesRateAndIsLogged)
 {
     auto device = openPello();

@@ -6,6 +6,7 @@
 #include "app/toolkit/Palette.h"
 #include "ui/pello/PelloComponent.h"
 #include "ui/pello/PelloImages.h"
+#include "ui/pello/SettingsComponent.h"
 
 namespace varnel::component::pello
 {
@@ -66,12 +67,9 @@ void MainHeaderPanel::onSettingsClicked()
         return;
     }
     auto* page = asPelloComponent(deviceRoot);
-    const auto& makeContent = windowContents().settings;
-    if (page == nullptr || !makeContent)
-        return; // HOOK: the settings screen installs its maker (see PelloWindows.h)
-    auto content = makeContent(*page, *page, startTour);
-    if (content == nullptr)
+    if (page == nullptr)
         return;
+    auto content = std::make_unique<SettingsComponent>(page, page, startTour);
     auto* shown = content.get();
     settingsWindow = new SettingsWindow(std::move(content));
     bindWindowContent(shown, page->getParameterTree().root.get());

@@ -80,7 +80,10 @@ PelloComponent::PelloComponent(VRN::Pello::PelloDevice* deviceToShow, bool runsA
       updateSite(std::move(site)), applicationVersion(JUCE_APPLICATION_VERSION_STRING),
       updateFirmwareButton(VarnelTextButton::Style::action, juce::translate("Update firmware"), regularFont(13.0f)),
       cancelButton(VarnelTextButton::Style::secondary, juce::translate("Cancel"), regularFont(13.0f)),
-      manualUpdateButton(VarnelTextButton::Style::secondary, juce::translate("Manual update"), regularFont(13.0f))
+      manualUpdateButton(VarnelTextButton::Style::secondary, juce::translate("Manual update"), regularFont(13.0f)),
+      tour(*this, overlays, statusBar,
+           {[this](int step) { setOnboardingStep(step - 1); }, [this](int step) { onOnboardingNext(step); },
+            [this] { skipOnboarding(); }})
 {
     setOpaque(true);
     for (juce::Component* child : std::initializer_list<juce::Component*>{
@@ -99,6 +102,9 @@ PelloComponent::PelloComponent(VRN::Pello::PelloDevice* deviceToShow, bool runsA
         startTimer(pollIntervalMs);
         readDeviceFacts();
     }
+    // Above the panels and below the firmware banner's buttons and texts.
+    if (applicationMode)
+        tour.addToPage();
     if (isBannerShown())
         showFirmwareBanner();
 
@@ -275,7 +281,32 @@ void PelloComponent::showMeasurementBanner(bool on, MeasurementKind kind)
 
 void PelloComponent::startTour()
 {
-    // HOOK: the first-run tour (its overlays, texts and steps) comes with its own screens.
+    setOnboardingStep(1);
+}
+
+void PelloComponent::setOnboardingStep(int n)
+{
+    // Under the firmware banner the page shows nothing else.
+    if (tour.isOnPage() && !isBannerShown())
+        tour.show(n);
+}
+
+void PelloComponent::onOnboardingNext(int n)
+{
+    if (n == 1)
+    {
+        setSetting(settingsSection, keys::automaticUpdates, tour.getAutomaticUpdatesBox().getToggleState());
+        setSetting(settingsSection, keys::dataAnalytics, tour.getDataAnalyticsBox().getToggleState());
+    }
+    setOnboardingStep(n + 1);
+    if (n == tourStepCount - 1)
+        setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
+}
+
+void PelloComponent::skipOnboarding()
+{
+    setOnboardingStep(0);
+    setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
 }
 
 void PelloComponent::displayTooltip(const juce::String& text)

@@ -22,6 +22,7 @@
 #include "device/pello/PelloDevice.h"
 #include "model/Identity.h"
 #include "ui/pello/CaptionInputChannel.h"
+#include "ui/pello/FirstRunTour.h"
 #include "ui/pello/InputChannelPanel.h"
 #include "ui/pello/MainHeaderPanel.h"
 #include "ui/pello/MonitorPanel.h"
@@ -101,8 +102,16 @@ public:
     // Shows (by kind's text) or hides the banner over the input strips and disables or enables
     // the caption's Autosetup button.
     void showMeasurementBanner(bool on, MeasurementKind kind);
-    // HOOK: the first-run tour comes with its own screens; until then this does nothing.
+    // ---- the first-run tour ----
+    // Starts the tour at its welcome step (only on a page that runs the device's application).
     void startTour();
+    // Shows tour step n; 0, and 6 and above, hide the tour.
+    void setOnboardingStep(int n);
+    // "Next" or "Finish" on step n: the welcome's choices are stored, the last step ends the tour.
+    void onOnboardingNext(int n);
+    // "Skip": hides the tour for good.
+    void skipOnboarding();
+    FirstRunTour& getTour() noexcept { return tour; }
 
     VRN::Pello::PelloDevice* getDevice() const noexcept { return device; }
     VRN::Pello::PelloDeviceMode getDeviceMode() const noexcept { return deviceMode; }
@@ -116,6 +125,8 @@ public:
     bool isLive() const noexcept { return parameterTree.root != nullptr; }
     int getUpdateCheckCountdown() const noexcept { return updateCheckCountdown; }
     update::UpdateChecker& getUpdateChecker() { return *updateChecker; }
+    // Where the page's update checks ask (the settings window's checker asks there too).
+    const juce::String& getUpdateSite() const noexcept { return updateSite; }
 
     // The one open window of each kind, set by the strips and the caption.
     juce::Component::SafePointer<AutoSetupWindow> autoSetupWindow;
@@ -199,6 +210,7 @@ private:
     juce::Label bannerTitle;
     std::array<juce::Label, 3> bannerLines;
     std::unique_ptr<juce::FileChooser> firmwareChooser;
+    FirstRunTour tour;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelloComponent)
 };

@@ -46,6 +46,7 @@ constexpr ImageSpec kSingleImages[] = {
     {autogainDefault, 19, 21, transparentCorners},
     {autogainHover, 19, 21, transparentCorners},
     {autogainPressed, 20, 22, transparentCorners},
+    {customButtonIcon, 15, 15, transparentCorners},
 };
 
 constexpr ButtonSpec kButtonSets[] = {

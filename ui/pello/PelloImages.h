@@ -84,6 +84,7 @@ inline constexpr std::string_view monitorLower = "pello-monitor-lower";
 inline constexpr std::string_view autogainDefault = "pello-autogain-default";
 inline constexpr std::string_view autogainHover = "pello-autogain-hover";
 inline constexpr std::string_view autogainPressed = "pello-autogain-pressed";
+inline constexpr std::string_view customButtonIcon = "pello-custom-button-icon"; // settings section header
 
 // Button sets.
 inline constexpr std::string_view settingsButton = "pello-settings";

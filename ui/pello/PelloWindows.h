@@ -1,6 +1,7 @@
 #pragma once
 // The pop-up windows that the PELLO page's buttons open (the denoise and auto-gain measurements,
-// the auto-setup wizard, the settings), and the hooks that make what they show.
+// the auto-setup wizard, the settings), and the hooks that make what the measurement and wizard
+// windows show.
 //
 // The page and its strips own the opening: the command sequence around a measurement, the
 // measurement banner, one window of each kind for the whole page, the binding of the window's
@@ -56,10 +57,10 @@ public:
     explicit SettingsWindow(std::unique_ptr<juce::Component> content);
 };
 
-// HOOK: the makers of the windows' contents. The measurement windows, the auto-setup wizard and
-// the settings screen install theirs here when they become part of the program. Until a maker
-// is installed its button opens no window: a measurement or the wizard then ends at once (as a
-// measurement that did not succeed), and the settings button does nothing.
+// HOOK: the makers of the windows' contents. The measurement windows and the auto-setup wizard
+// install theirs here when they become part of the program. Until a maker is installed its
+// button opens no window: a measurement or the wizard then ends at once (as a measurement that
+// did not succeed).
 struct WindowContents
 {
     // The strip's identity (the content's parent in the tree) and the strip's callback.
@@ -68,10 +69,6 @@ struct WindowContents
     std::function<std::unique_ptr<juce::Component>(ref::Identity& strip, std::function<void()> finished)> autoGain;
     // The caption's identity and the page.
     std::function<std::unique_ptr<juce::Component>(ref::Identity& caption, PelloComponent& page)> autoSetup;
-    // The page's identity, the page and its call that starts the first-run tour.
-    std::function<std::unique_ptr<juce::Component>(ref::Identity& pageIdentity, PelloComponent& page,
-                                                   std::function<void()> startTour)>
-        settings;
 };
 
 // The makers of this process; empty until the screens install theirs.

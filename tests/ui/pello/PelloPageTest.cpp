@@ -87,7 +87,8 @@ TEST_P(PelloPageStateTest, TheFirmwareAndTheModeDecideBetweenPageAndBanner)
     EXPECT_EQ(page->isBannerShown(), GetParam().banner);
     EXPECT_EQ(page->getUpdateFirmwareButton().getParentComponent() == page.get(), GetParam().banner);
     EXPECT_EQ(page->getBannerTitle().isVisible(), GetParam().banner);
-    EXPECT_EQ(page->getOverlays()[0].isVisible(), GetParam().banner);
+    EXPECT_TRUE(page->getOverlays()[0].isVisible()) << "the banner or the tour's welcome darkens the page";
+    EXPECT_EQ(page->getTour().getStep(), GetParam().banner ? 0 : 1) << "the tour starts only on a page that opened";
     // The automatic check is armed only for a page that opened.
     EXPECT_EQ(page->getUpdateCheckCountdown(), GetParam().banner ? 0 : PelloComponent::updateCheckTicks);
     EXPECT_EQ(page->getWidth(), 773);

@@ -99,7 +99,12 @@ inline std::string eventOf(const standin::CallRecord& call)
 class PelloPageTest : public ::testing::Test
 {
 protected:
-    PelloPageTest() : bus(standin::bus()) { bus.reset(); }
+    PelloPageTest() : bus(standin::bus())
+    {
+        bus.reset();
+        // The first-run tour would cover the page; the tour's own tests turn it on.
+        setBoolSetting(keys::onboardingDidNotRunYet, false);
+    }
 
     ~PelloPageTest() override
     {

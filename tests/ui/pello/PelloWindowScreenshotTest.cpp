@@ -1,0 +1,68 @@
+// The PELLO page's windows drawn at display scales 1 and 2: the restart window while it counts
+// and with its buttons, and the settings window with each section open. Every pixel is the
+// window's own. With VARNEL_SNAPSHOT_DIR set the pictures are kept to look at.
+#include "PelloPageTestSupport.h"
+
+#include "support/MessageLoop.h"
+#include "ui/pello/PowerCycleWindow.h"
+#include "ui/pello/SettingsComponent.h"
+
+namespace varnel::testing
+{
+namespace
+{
+using namespace component::pello;
+
+class PelloWindowScreenshotTest : public PelloPageTest
+{
+protected:
+    static void expectFullyPainted(juce::Component& content, const juce::String& name)
+    {
+        for (const float scale : {1.0f, 2.0f})
+        {
+            const auto picture = snapshot(content, juce::Colour(0xFFFF00FF), scale);
+            keepSnapshot(picture, name + (scale > 1.0f ? "@2x" : ""));
+            EXPECT_EQ(countColour(picture, picture.getBounds(), juce::Colour(0xFFFF00FF)), 0)
+                << name << " at scale " << scale;
+        }
+    }
+};
+
+TEST_F(PelloWindowScreenshotTest, TheRestartWindowCountingAndAsking)
+{
+    openPage();
+    auto* window = new PowerCycleWindow(page.get(), VRN::Pello::PelloDeviceMode::macosStreaming,
+                                        "Turning on macOS streaming mode\nwill restart your VARNEL USB device.\n"
+                                        "All current settings will be preserved.\nDo you want to continue?");
+    auto& content = window->getContent();
+    content.stopTimer();
+    for (int i = 0; i < 24; ++i)
+        content.timerCallback();
+    pumpFor(100); // the progress bar follows its value on its own timer
+    expectFullyPainted(content, "pello-restart-counting");
+    for (int i = 24; i < PowerCycleComponent::ticksBeforeChoice; ++i)
+        content.timerCallback();
+    expectFullyPainted(content, "pello-restart-asking");
+    delete window;
+}
+
+TEST_F(PelloWindowScreenshotTest, TheSettingsWindowWithEachSectionOpen)
+{
+    openPage();
+    changeSettingOnHardware(offsetof(api::iface_settings_t, touch.custom_short), std::uint8_t{9});
+    tick();
+    page->getHeader().onSettingsClicked();
+    auto& settings = dynamic_cast<SettingsComponent&>(*page->getHeader().getSettingsWindow()->getContentComponent());
+    expectFullyPainted(settings, "pello-settings");
+    const std::pair<SettingsSection, const char*> sections[] = {
+        {SettingsSection::audio, "pello-settings-audio"},
+        {SettingsSection::leds, "pello-settings-leds"},
+        {SettingsSection::customButton, "pello-settings-custom"}};
+    for (const auto& [section, name] : sections)
+    {
+        settings.getSections().setPanelSize(&settings.getSection(section), settings.getSections().getHeight(), false);
+        expectFullyPainted(settings, name);
+    }
+}
+} // namespace
+} // namespace varnel::testing
