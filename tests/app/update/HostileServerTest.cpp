@@ -60,7 +60,12 @@ protected:
 #if !defined(_WIN32)
         ASSERT_NE(standin::findBus(), nullptr);
         standin::bus().reset();
-        standin::bus().plug({.model = standin::Model::marsk, .serial = "MK0000AA0001"});
+        standin::bus().plug(
+            {.model = standin::Model::marsk, .serial = "MK0000AA0001", .firmware = standin::FirmwareVersion {
+                 2,
+                 2,
+                 4
+             }});
         device = testing::openOnBus(devices, VRN::MarskDeviceIds);
         ASSERT_NE(device, nullptr);
 #endif
@@ -216,7 +221,12 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         heartbeat.startTimer(10);
 
         const auto started = juce::Time::getMillisecondCounter();
-        const int allowedMs = 2 * testing::ShortUpdateLimits::deadlineMs + 1500; // answer and file each
+        // Answer and file each; under Wine the emulated network stack adds seconds on a busy machine.
+#if defined(_WIN32)
+        const int allowedMs = 2 * testing::ShortUpdateLimits::deadlineMs + 11500;
+#else
+        const int allowedMs = 2 * testing::ShortUpdateLimits::deadlineMs + 1500;
+#endif
         UpdateComponentUpdateAvailable* content = nullptr;
         if (c.target == Target::query)
         {
