@@ -44,7 +44,7 @@ marsk-page-banner                   marsk-page-outdated-firmware
 marsk-page-banner@2x                marsk-page-outdated-firmware@2x
 marsk-page-dfu                      marsk-page-firmware-download-mode
 marsk-page-dfu@2x                   marsk-page-firmware-download-mode@2x
-marsk-strips-unplugged              marsk-strips-aux-and-mobile-unplugged
+marsk-page-aux-and-mobile-unplugged marsk-page-aux-and-mobile-unplugged
 marsk-tour-1                        marsk-tour-1-welcome
 marsk-tour-2                        marsk-tour-2-hardware-inputs
 marsk-tour-3                        marsk-tour-3-software-channels

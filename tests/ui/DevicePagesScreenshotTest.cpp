@@ -58,7 +58,6 @@ TEST_F(DevicePagesScreenshotTest, WithoutADeviceTheLabelIsCentredInItsColour)
 {
     start();
     ASSERT_EQ(main->getShownDevice(), DeviceKind::none);
-    main->setSize(600, 300);
     expectDrawn("no-device", 600, 300);
 
     // The text is drawn, in the label's colour, across the middle and nowhere near the edges.

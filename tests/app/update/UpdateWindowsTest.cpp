@@ -232,6 +232,7 @@ TEST_F(UpdateWindows, FirmwareUpdateOffersRelaunchAfterFlashing)
     ASSERT_TRUE(testing::pumpUntil([&] { return content->getActionButton().isVisible(); }));
     EXPECT_EQ(content->getState(), State::flashing);
     EXPECT_EQ(content->getActionButton().getButtonText(), "Relaunch app");
+    EXPECT_EQ(content->getPercentText(), "100%") << "the flashing's last progress shows with its end";
     EXPECT_EQ(actions.starts.size(), 0u);
 
     content->getActionButton().triggerClick();
@@ -443,7 +444,8 @@ TEST_F(LocalUpdate, FlashesTheChosenFileThenOffersRelaunch)
     ASSERT_TRUE(testing::pumpUntil([&] { return local->getPage().getButton().isVisible(); }));
     EXPECT_EQ(local->getPage().getButton().getButtonText(), "Relaunch app");
     EXPECT_FALSE(local->hasFlashingThread());
-    EXPECT_EQ(local->getPage().getPercentLabel().getText().getIntValue() >= 0, true);
+    EXPECT_EQ(local->getPage().getPercentLabel().getText(), "100%")
+        << "the flashing's last progress shows with its end";
 
     local->getPage().getButton().triggerClick();
     ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
@@ -607,7 +609,9 @@ TEST_F(LocalUpdate, TheWindowDrawnWhenDoneAndAfterAFailure)
         auto& shown = local->getPage();
         expectDrawn(shown, c.name, shown.getTitleLabel().getText(), shown.getTitleLabel(), shown.getButton(), c.button);
         if (c.damaged)
+        {
             EXPECT_EQ(shown.getWarningLabel().getText(), "Firmware file is invalid");
+        }
         delete window.getComponent();
         file.deleteFile();
     }
