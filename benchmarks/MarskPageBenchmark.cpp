@@ -52,6 +52,9 @@ enum OpenEditors : unsigned
     compressorEditor = 2,
     expanderEditor = 4,
     everyEditorOfTheInput = equalizerEditor | compressorEditor | expanderEditor,
+    // Those of the second input and the duckers of the six shared strips.
+    theOtherEditorsOfThePage = 8,
+    everyEditorOfThePage = everyEditorOfTheInput | theOtherEditorsOfThePage, // twelve windows
 };
 
 // Opens the editors through the strip, as its buttons do. False without a display.
@@ -68,6 +71,15 @@ bool openEditors(varnel::component::marsk::MarskComponent& page, unsigned editor
         strip.openCompressorWindow();
     if ((editors & expanderEditor) != 0)
         strip.openExpanderWindow();
+    if ((editors & theOtherEditorsOfThePage) != 0)
+    {
+        auto& second = page.getInputStrip(1);
+        second.openEqualizerWindow();
+        second.openCompressorWindow();
+        second.openExpanderWindow();
+        for (int i = 0; i < 6; ++i)
+            page.getCommonStrip(i).openDuckerWindow();
+    }
     return true;
 }
 
@@ -159,4 +171,10 @@ void MarskPageTickEveryEditorOfAnInputOpen(benchmark::State& state)
     pageTick(state, true, everyEditorOfTheInput);
 }
 BENCHMARK(MarskPageTickEveryEditorOfAnInputOpen);
+
+void MarskPageTickEveryEditorOfThePageOpen(benchmark::State& state)
+{
+    pageTick(state, true, everyEditorOfThePage);
+}
+BENCHMARK(MarskPageTickEveryEditorOfThePageOpen);
 } // namespace
