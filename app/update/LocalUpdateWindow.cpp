@@ -49,9 +49,13 @@ void LocalUpdateWindow::timerCallback()
     }
     if (page->isRelaunchRequested())
     {
+        // The window goes after this callback has returned (never inside its own timer), then
+        // the program starts again.
         stopTimer();
-        delete this;
-        relaunchAndQuit();
+        juce::MessageManager::callAsync([window = juce::Component::SafePointer<LocalUpdateWindow>(this)] {
+            delete window.getComponent();
+            relaunchAndQuit();
+        });
     }
 }
 } // namespace varnel::update
