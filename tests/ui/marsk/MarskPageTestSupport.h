@@ -196,6 +196,27 @@ protected:
         ASSERT_TRUE(bus.changeOnHardware(busId, addressOf(id), offset, bytes));
     }
 
+    // Levels on both sides of every meter (one loopback silent), as a device in use reports
+    // them; the still meters of the stand-in would otherwise all stand at 0 dB.
+    void meterLevels()
+    {
+        using L = api::iface_levels_t;
+        const std::pair<std::size_t, int> stereo[] = {
+            {offsetof(L, in_level), -12},        {offsetof(L, aux_level), -18},
+            {offsetof(L, mobile_in_level), -30}, {offsetof(L, play_level[0]), -6},
+            {offsetof(L, play_level[1]), -14},   {offsetof(L, play_level[2]), -22},
+            {offsetof(L, play_level[3]), -30},   {offsetof(L, loopback0_level), -24},
+            {offsetof(L, loopback1_level), -36}, {offsetof(L, loopback2_level), -96},
+            {offsetof(L, speakers_level), -9},   {offsetof(L, hp0_level), -20},
+            {offsetof(L, hp1_level), -27},       {offsetof(L, mobile_out_level), -33}};
+        for (const auto& [offset, dB] : stereo)
+        {
+            changeOnHardware(levelsId, offset, static_cast<std::int16_t>(dB * 256));
+            const int right = offset == offsetof(L, in_level) ? dB - 10 : dB - 2;
+            changeOnHardware(levelsId, offset + 2, static_cast<std::int16_t>(right * 256));
+        }
+    }
+
     testing::DefaultLookAndFeel lookAndFeel;
     standin::IStandinBus& bus;
     int busId = 0;

@@ -30,23 +30,10 @@ protected:
 
     void level(std::size_t offset, int dB) { changeOnHardware(levelsId, offset, static_cast<std::int16_t>(dB * 256)); }
 
-    // Levels on both sides of every meter (one output silent), the maximizer of mix A working, a
-    // few switches on.
+    // Levels on every meter, the maximizer of mix A working, a few switches on.
     void liveDevice()
     {
-        const std::pair<std::size_t, int> stereo[] = {
-            {offsetof(L, in_level), -12},        {offsetof(L, aux_level), -18},
-            {offsetof(L, mobile_in_level), -30}, {offsetof(L, play_level[0]), -6},
-            {offsetof(L, play_level[1]), -14},   {offsetof(L, play_level[2]), -22},
-            {offsetof(L, play_level[3]), -30},   {offsetof(L, loopback0_level), -24},
-            {offsetof(L, loopback1_level), -36}, {offsetof(L, loopback2_level), -96},
-            {offsetof(L, speakers_level), -9},   {offsetof(L, hp0_level), -20},
-            {offsetof(L, hp1_level), -27},       {offsetof(L, mobile_out_level), -33}};
-        for (const auto& [offset, dB] : stereo)
-        {
-            level(offset, dB);
-            level(offset + 2, offset == offsetof(L, in_level) ? dB - 10 : dB - 2);
-        }
+        meterLevels();
         level(offsetof(L, mixA_maximizer) + offsetof(api::level_reading_t, in_level), -15);
         level(offsetof(L, mixA_maximizer) + offsetof(api::level_reading_t, gain), -20);
         level(offsetof(L, mixB_maximizer) + offsetof(api::level_reading_t, in_level), -40);

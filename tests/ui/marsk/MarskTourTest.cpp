@@ -251,6 +251,8 @@ TEST_F(MarskTourTest, StartOnboardingShowsTheWelcomeWhateverIsStoredButNeverOver
 TEST_F(MarskTourTest, EveryStepDrawnAtBothScales)
 {
     openPage();
+    meterLevels();
+    tick();
     for (int step = 1; step <= 6; ++step)
     {
         page->setOnboardingStep(step);

@@ -176,6 +176,25 @@ protected:
         return settings;
     }
 
+    // Levels on every meter, as a device in use reports them; the still meters of the stand-in
+    // would otherwise all stand at 0 dB.
+    void meterLevels()
+    {
+        using St = api::iface_status_t;
+        const std::pair<std::size_t, int> readings[] = {
+            {offsetof(St, mic_level), -12},       {offsetof(St, inst_level), -30},
+            {offsetof(St, loopback_level), -40},  {offsetof(St, loopback_level) + 2, -42},
+            {offsetof(St, speaker_level), -8},    {offsetof(St, speaker_level) + 2, -9},
+            {offsetof(St, headphone_level), -20}, {offsetof(St, headphone_level) + 2, -24}};
+        for (const auto& [offset, dB] : readings)
+        {
+            const auto count = static_cast<std::int16_t>(dB * 256);
+            std::uint8_t bytes[2];
+            std::memcpy(bytes, &count, 2);
+            bus.changeOnHardware(busId, addressOf(statusId), offset, bytes);
+        }
+    }
+
     // A change made on the device itself, in its settings.
     template <typename T>
     void changeSettingOnHardware(std::size_t offset, T value)

@@ -9,8 +9,6 @@ namespace varnel::testing
 {
 namespace
 {
-using St = api::iface_status_t;
-
 class PelloScreenshotTest : public PelloPageTest
 {
 protected:
@@ -28,18 +26,7 @@ protected:
 
     void levels()
     {
-        const std::pair<std::size_t, int> readings[] = {
-            {offsetof(St, mic_level), -12},       {offsetof(St, inst_level), -30},
-            {offsetof(St, loopback_level), -40},  {offsetof(St, loopback_level) + 2, -42},
-            {offsetof(St, speaker_level), -8},    {offsetof(St, speaker_level) + 2, -9},
-            {offsetof(St, headphone_level), -20}, {offsetof(St, headphone_level) + 2, -24}};
-        for (const auto& [offset, dB] : readings)
-        {
-            const auto count = static_cast<std::int16_t>(dB * 256);
-            std::uint8_t bytes[2];
-            std::memcpy(bytes, &count, 2);
-            bus.changeOnHardware(busId, addressOf(statusId), offset, bytes);
-        }
+        meterLevels();
         changeSettingOnHardware(offsetof(api::iface_settings_t, mic.compressor_enabled), std::uint8_t{1});
         changeSettingOnHardware(offsetof(api::iface_settings_t, mic.phantom_enabled), std::uint8_t{1});
         changeSettingOnHardware(offsetof(api::iface_settings_t, speaker.mute), std::uint8_t{1});

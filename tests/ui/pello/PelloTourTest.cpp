@@ -213,6 +213,8 @@ TEST_F(PelloTourTest, AFirmwareThatFailsTheCheckNeverStartsTheTour)
 TEST_F(PelloTourTest, EveryStepDrawnAtBothScales)
 {
     openPage();
+    meterLevels();
+    tick();
     for (int step = 1; step <= 5; ++step)
     {
         page->setOnboardingStep(step);
