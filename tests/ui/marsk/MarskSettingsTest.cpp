@@ -6,6 +6,8 @@
 #include "app/ApplicationSettings.h"
 #include "app/toolkit/OptionTables.h"
 #include "app/update/RemoteUpdateWindow.h"
+#include "app/update/UpdateComponentNoUpdates.h"
+#include "app/update/UpdateTestServer.h"
 #include "support/MessageLoop.h"
 #include "ui/marsk/ChannelMapping.h"
 #include "ui/marsk/GeneralSettingsComponent.h"
@@ -282,6 +284,56 @@ TEST_F(MarskSettingsTest, UpdateButtonsDoNothingWhileThePageIsBusy)
     clickNow(s.getCheckForUpdatesButton());
     EXPECT_EQ(s.getUpdateChecker().getRemoteUpdateWindow(), nullptr);
     page->getUpdateFlag() = false;
+}
+
+// A check that got no usable answer says so in the window it opens, and is not reported as
+// "nothing newer"; a check the server answered with nothing newer says that.
+TEST_F(MarskSettingsTest, CheckForUpdatesTellsAFailedCheckFromNothingNewer)
+{
+    testing::UpdateTestServer server;
+    ASSERT_TRUE(server.isRunning());
+    server.setQuery(update::applicationDeviceId, R"({"ID":"a","MD5":"0","version":"0.0.1"})");
+    server.setQuery(update::marskFirmwareDeviceId, R"({"ID":"f","MD5":"0","version":"2.2.5"})");
+    struct Case
+    {
+        const char* what;
+        juce::String site;
+        int status; // of the firmware query; 0 leaves it answering
+        bool failed;
+        juce::String title;
+    };
+    const Case cases[] = {
+        {"nothing newer", server.siteRoot(), 0, false, "No update available:"},
+        {"nobody listens", unreachableSite, 0, true, component::UpdateComponentNoUpdates::checkFailedTitle},
+        {"damaged answer", server.siteRoot(), -1, true, component::UpdateComponentNoUpdates::checkFailedTitle},
+        {"server error", server.siteRoot(), 500, true, component::UpdateComponentNoUpdates::checkFailedTitle},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.status > 0)
+            server.setStatus("query-" + juce::String(update::marskFirmwareDeviceId), c.status);
+        if (c.status < 0)
+            server.setQuery(update::marskFirmwareDeviceId, "{\"ID\":");
+        plugAndOpen();
+        makePage(true, c.site);
+        tick();
+        auto& s = openSettings();
+        clickNow(s.getCheckForUpdatesButton());
+        auto* window = s.getUpdateChecker().getRemoteUpdateWindow();
+        ASSERT_NE(window, nullptr);
+        leftOpen.emplace_back(window);
+        EXPECT_EQ(s.getUpdateChecker().lastCheckFailed(), c.failed);
+        auto* content = dynamic_cast<component::UpdateComponentNoUpdates*>(window->getContentComponent());
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->getTitleLabel().getText(), c.title);
+        delete window;
+        EXPECT_FALSE(page->getUpdateFlag().load()) << "closing the window lets the page check again";
+        closeSettings();
+        page.reset();
+        device.reset();
+        bus.reset();
+    }
 }
 
 // ---- general section ----
