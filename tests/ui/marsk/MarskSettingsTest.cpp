@@ -11,6 +11,7 @@
 #include "support/MessageLoop.h"
 #include "ui/marsk/ChannelMapping.h"
 #include "ui/marsk/GeneralSettingsComponent.h"
+#include "ui/SettingsWindowTestSupport.h"
 #include "ui/marsk/SettingsComponent.h"
 #include "ui/marsk/SettingsWindow.h"
 
@@ -25,7 +26,7 @@ using namespace component::marsk;
 using St = api::iface_settings_t;
 using Mx = api::iface_mixer_t;
 
-class MarskSettingsTest : public MarskPageTest
+class MarskSettingsTest : public SettingsWindowTest<MarskPageTest, SettingsComponent_Marsk>
 {
 protected:
     MarskSettingsTest()
@@ -38,27 +39,12 @@ protected:
                 file->removeValue(settingsKey(keys::channelNames, row.nameKey));
     }
 
-    ~MarskSettingsTest() override
-    {
-        for (auto& window : leftOpen)
-            delete window.getComponent();
-        settingsContentMaker() = kept;
-    }
+    ~MarskSettingsTest() override { settingsContentMaker() = kept; }
 
     void openLivePage()
     {
         openPage();
         tick();
-    }
-
-    // Opens the settings window as the header's button does.
-    SettingsComponent_Marsk& openSettings()
-    {
-        page->getHeader().onSettingsClicked();
-        auto* window = page->getHeader().getSettingsWindow();
-        if (window == nullptr)
-            throw std::runtime_error("no settings window");
-        return *dynamic_cast<SettingsComponent_Marsk*>(window->getContentComponent());
     }
 
     void closeSettings() { page->getHeader().getSettingsWindow()->closeButtonPressed(); }
@@ -72,13 +58,6 @@ protected:
         return dynamic_cast<MappingInfoComponent&>(s.getSection(SettingsSection::channelMapping));
     }
 
-    // Chooses the entry with the option id in a combo box, as the user does.
-    static void choose(juce::ComboBox& box, int optionId)
-    {
-        box.setSelectedId(optionId + 1, juce::sendNotificationSync);
-        pumpFor(20);
-    }
-
     void sourceOnHardware(int source)
     {
         changeOnHardware(mixerId, offsetof(Mx, in12_mapping), static_cast<std::uint8_t>(source));
@@ -90,7 +69,6 @@ protected:
     static void nameChannel(const char* key, const juce::String& name) { setSetting(keys::channelNames, key, name); }
 
     SettingsContentMaker kept = settingsContentMaker();
-    std::vector<juce::Component::SafePointer<juce::Component>> leftOpen;
 };
 
 // ---- right area ----
@@ -330,9 +308,7 @@ TEST_F(MarskSettingsTest, CheckForUpdatesTellsAFailedCheckFromNothingNewer)
         delete window;
         EXPECT_FALSE(page->getUpdateFlag().load()) << "closing the window lets the page check again";
         closeSettings();
-        page.reset();
-        device.reset();
-        bus.reset();
+        closePage();
     }
 }
 
