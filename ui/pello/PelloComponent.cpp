@@ -272,20 +272,12 @@ void PelloComponent::setOnboardingStep(int n)
 
 void PelloComponent::onOnboardingNext(int n)
 {
-    if (n == 1)
-    {
-        setSetting(settingsSection, keys::automaticUpdates, tour.getAutomaticUpdatesBox().getToggleState());
-        setSetting(settingsSection, keys::dataAnalytics, tour.getDataAnalyticsBox().getToggleState());
-    }
-    setOnboardingStep(n + 1);
-    if (n == tourStepCount - 1)
-        setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
+    tour.advance(n, settingsSection, [this](int step) { setOnboardingStep(step); });
 }
 
 void PelloComponent::skipOnboarding()
 {
-    setOnboardingStep(0);
-    setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
+    tour.skipForGood(settingsSection, [this](int step) { setOnboardingStep(step); });
 }
 
 void PelloComponent::displayTooltip(const juce::String& text)
