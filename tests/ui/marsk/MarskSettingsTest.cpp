@@ -34,12 +34,21 @@ protected:
         auto* file = ApplicationSettings::getInstance();
         for (const auto& row : generalSwitchRows())
             file->removeValue(settingsKey(keys::general, row.key));
-        for (const auto& row : usbChannelMappingOptions())
-            if (row.nameKey.isNotEmpty())
-                file->removeValue(settingsKey(keys::channelNames, row.nameKey));
+        forgetChannelNames();
     }
 
-    ~MarskSettingsTest() override { settingsContentMaker() = kept; }
+    static void forgetChannelNames()
+    {
+        for (const auto& row : usbChannelMappingOptions())
+            if (row.nameKey.isNotEmpty())
+                ApplicationSettings::getInstance()->removeValue(settingsKey(keys::channelNames, row.nameKey));
+    }
+
+    ~MarskSettingsTest() override
+    {
+        settingsContentMaker() = kept;
+        forgetChannelNames(); // later tests of the run see the default names
+    }
 
     void openLivePage()
     {
