@@ -1,13 +1,10 @@
 #include "ui/marsk/MarskComponent.h"
 
 #include "app/ApplicationSettings.h"
-#include "app/MainComponent.h"
 #include "app/SettingsKeys.h"
 #include "app/UserFolders.h"
 #include "app/VersionComparison.h"
-#include "app/toolkit/Fonts.h"
 #include "app/toolkit/Palette.h"
-#include "app/update/FirmwareFileChooser.h"
 #include "app/update/ProgramActions.h"
 #include "model/Binding.h"
 #include "model/MarskTree.h"
@@ -29,12 +26,6 @@ namespace
 namespace ids = tree::ids;
 namespace art = pageImages::names;
 using layout::Region;
-
-juce::String versionText(const VRN::DeviceInfo& info)
-{
-    return juce::String(info.firmwareMajor) + "." + juce::String(info.firmwareMinor) + "."
-           + juce::String(info.firmwarePatch);
-}
 
 tooltips::TooltipKey keyOf(const tooltips::TooltipKey& page, const children::PanelSpec& spec)
 {
@@ -116,10 +107,7 @@ MarskComponent::MarskComponent(VRN::Marsk::MarskDevice* deviceToShow, bool runsA
                    outputStrip(tooltipSection, Region::headphone1), outputStrip(tooltipSection, Region::headphone2),
                    outputStrip(tooltipSection, Region::mobileOut)},
       statusBar(pageImages::image(art::statusBar)), device(deviceToShow), applicationMode(runsApplication),
-      updateSite(std::move(site)), applicationVersion(JUCE_APPLICATION_VERSION_STRING),
-      updateFirmwareButton(VarnelTextButton::Style::action, juce::translate("Update firmware"), regularFont(13.0f)),
-      cancelButton(VarnelTextButton::Style::secondary, juce::translate("Cancel"), regularFont(13.0f)),
-      manualUpdateButton(VarnelTextButton::Style::secondary, juce::translate("Manual update"), regularFont(13.0f))
+      updates(*this, deviceToShow, update::DeviceModel::marsk, std::move(site))
 {
     setOpaque(true);
     addAndMakeVisible(header);
@@ -149,29 +137,29 @@ MarskComponent::MarskComponent(VRN::Marsk::MarskDevice* deviceToShow, bool runsA
         // synchronisation that succeeds, and the ticks keep trying.
         synchronise();
         startTimer(pollIntervalMs);
-        readFirmwareVersion();
+        firmwareVersion = readFirmwareVersion(*device, firmwareVersion, "MARSK");
+        firmwareAccepted = isMarskFirmwareAccepted(firmwareVersion);
     }
     if (applicationMode)
         createOnboardingOverlay();
     if (isBannerShown())
         showFirmwareBanner();
 
-    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, firmwareVersion, updateSite);
+    updates.makeChecker(firmwareVersion);
     setBounds(getX(), getY(), layout::pageWidth, layout::pageHeight);
 
     if (!isBannerShown())
     {
         if (getBoolSetting(settingsSection, keys::onboardingDidNotRunYet, defaults::onboardingDidNotRunYet))
             startOnboarding();
-        if (getBoolSetting(settingsSection, keys::automaticUpdates, defaults::automaticUpdates))
-            updateCheckCountdown = updateCheckTicks;
+        updates.armAutomaticCheck(settingsSection);
     }
 }
 
 MarskComponent::~MarskComponent()
 {
     stopTimer();
-    firmwareChooser.reset();
+    updates.dismissChooser();
     // The windows go before any part of the page they might touch.
     deleteOpenWindows();
 }
@@ -236,19 +224,6 @@ void MarskComponent::buildAndBindTree()
     tree::bindComponentTree(this, parameterTree.root.get());
 }
 
-void MarskComponent::readFirmwareVersion()
-{
-    try
-    {
-        firmwareVersion = versionText(device->getDeviceInfo());
-    }
-    catch (const std::runtime_error& error)
-    {
-        spdlog::warn("MARSK: no firmware version ({})", error.what());
-    }
-    firmwareAccepted = isMarskFirmwareAccepted(firmwareVersion);
-}
-
 void MarskComponent::stopPolling()
 {
     stopTimer();
@@ -258,8 +233,7 @@ void MarskComponent::stopPolling()
 void MarskComponent::suspendForFirmwareUpdate()
 {
     stopPolling();
-    if (auto* main = findParentComponentOfClass<MainComponent>())
-        main->stopUsbDetection();
+    stopHotPlugWatcher(*this);
 }
 
 void MarskComponent::startOnboarding()
@@ -284,20 +258,12 @@ void MarskComponent::setOnboardingStep(int n)
 
 void MarskComponent::onOnboardingNext(int n)
 {
-    if (n == 1)
-    {
-        setSetting(settingsSection, keys::automaticUpdates, tour.getAutomaticUpdatesBox().getToggleState());
-        setSetting(settingsSection, keys::dataAnalytics, tour.getDataAnalyticsBox().getToggleState());
-    }
-    setOnboardingStep(n + 1);
-    if (n == tourStepCount - 1)
-        setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
+    tour.advance(n, settingsSection, [this](int step) { setOnboardingStep(step); });
 }
 
 void MarskComponent::skipOnboarding()
 {
-    setOnboardingStep(0);
-    setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
+    tour.skipForGood(settingsSection, [this](int step) { setOnboardingStep(step); });
 }
 
 // ---- screen ----
@@ -361,78 +327,33 @@ void MarskComponent::resized()
     statusBar.setBounds(regions[static_cast<std::size_t>(Region::statusLine)]);
     for (std::size_t i = 0; i < tiles.size(); ++i)
         tiles[i].setBounds(regions[i]);
-    if (!isBannerShown())
-        return;
-    updateFirmwareButton.setBounds(layout::banner::updateFirmware);
-    manualUpdateButton.setBounds(layout::banner::manualUpdate);
-    cancelButton.setBounds(layout::banner::cancel);
-    bannerTitle.setBounds(layout::banner::title);
-    for (std::size_t i = 0; i < bannerLines.size(); ++i)
-        bannerLines[i].setBounds(layout::banner::lines[i]);
+    if (isBannerShown())
+        banner.place({layout::banner::updateFirmware, layout::banner::manualUpdate, layout::banner::cancel,
+                      layout::banner::title, layout::banner::lines});
 }
 
 // ---- firmware banner ----
 
 void MarskComponent::showFirmwareBanner()
 {
-    for (auto& tile : tiles)
-    {
-        if (tile.getParentComponent() != this)
-            addChildComponent(tile);
-        tile.setVisible(true);
-    }
-    for (auto* button : {&updateFirmwareButton, &manualUpdateButton, &cancelButton})
-    {
-        button->setFont(boldFont(20.0f));
-        addAndMakeVisible(button);
-    }
-    bannerTitle.setText(juce::translate("Firmware update required"), juce::dontSendNotification);
-    bannerTitle.setFont(juce::Font(uiTypefaceName(), "Bold", 33.0f));
-    addAndMakeVisible(bannerTitle);
-    const char* lines[] = {"Please disconnect or turn off any", "speakers and headphones before",
-                           "updating to the latest firmware"};
-    for (std::size_t i = 0; i < bannerLines.size(); ++i)
-    {
-        bannerLines[i].setText(juce::translate(lines[i]), juce::dontSendNotification);
-        bannerLines[i].setFont(regularFont(25.0f));
-        addAndMakeVisible(bannerLines[i]);
-    }
-    updateFirmwareButton.onClick = [this] { onUpdateFirmwareClicked(); };
-    cancelButton.onClick = [this] { onCancelFirmwareUpdate(); };
-    manualUpdateButton.onClick = [this] { onManualUpdateClicked(); };
+    banner.show(*this, tiles,
+                {[this] { onUpdateFirmwareClicked(); }, [this] { onManualUpdateClicked(); },
+                 [this] { onCancelFirmwareUpdate(); }});
 }
 
 void MarskComponent::onUpdateFirmwareClicked()
 {
-    // One update check or window per page, whoever starts it.
-    if (updateBusy.exchange(true))
-        return;
-    // Any firmware on the server counts as newer.
-    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, "0.0.0", updateSite);
-    const auto offer = updateChecker->checkForUpdates(update::DeviceModel::marsk);
-    if (offer != update::Offer::nothing && device != nullptr)
-        updateChecker->showUpdateWindow(device, offer, this, update::DeviceModel::marsk);
-    else
-        updateBusy.exchange(false);
+    updates.updateFirmware();
 }
 
 void MarskComponent::onManualUpdateClicked()
 {
-    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, "0.0.0", updateSite);
-    firmwareChooser.reset();
-    firmwareChooser =
-        update::launchFirmwareFileChooser([this](const juce::FileChooser& chooser) { onFirmwareFileChosen(chooser); });
+    updates.chooseFirmwareFile([this](const juce::FileChooser& chooser) { onFirmwareFileChosen(chooser); });
 }
 
 void MarskComponent::onFirmwareFileChosen(const juce::FileChooser& chooser)
 {
-    update::startLocalUpdate(chooser.getResult(), device != nullptr, *this,
-                             [this](const juce::String& path) { updateChecker->showLocalUpdateWindow(device, path); });
-    // The chooser is released after its callback has returned.
-    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<MarskComponent>(this)] {
-        if (safe != nullptr)
-            safe->firmwareChooser.reset();
-    });
+    updates.flashChosenFile(chooser);
 }
 
 void MarskComponent::onCancelFirmwareUpdate()

@@ -25,6 +25,8 @@
 #include "app/update/UpdateServer.h"
 #include "device/marsk/MarskDevice.h"
 #include "model/Identity.h"
+#include "ui/FirmwareBanner.h"
+#include "ui/PageUpdates.h"
 #include "ui/marsk/CommonChannelPanel.h"
 #include "ui/marsk/InputChannelPanel.h"
 #include "ui/marsk/MainHeader.h"
@@ -61,7 +63,7 @@ class MarskComponent : public Component,
 public:
     static constexpr int pollIntervalMs = 20;
     static constexpr int pollPauseMs = 40;
-    static constexpr int updateCheckTicks = 1500; // 30 s of polling
+    static constexpr int updateCheckTicks = PageUpdates::automaticCheckTicks; // 30 s of polling
 
     // The device may be null (nothing is polled). The update site is the maker's unless tests
     // point the page elsewhere.
@@ -78,7 +80,7 @@ public:
     // ---- DeviceRoot, tooltips, update windows ----
     tree::ParameterTree& getParameterTree() override { return parameterTree; }
     void displayTooltip(const juce::String& text) override;
-    std::atomic<bool>& getUpdateFlag() override { return updateBusy; }
+    std::atomic<bool>& getUpdateFlag() override { return updates.flag(); }
     // Stops polling and the main component's hot-plug watcher for the rest of this run.
     void suspendForFirmwareUpdate() override;
 
@@ -101,16 +103,16 @@ public:
 
     VRN::Marsk::MarskDevice* getDevice() const noexcept { return device; }
     const juce::String& getFirmwareVersion() const noexcept { return firmwareVersion; }
-    const juce::String& getApplicationVersion() const noexcept { return applicationVersion; }
+    const juce::String& getApplicationVersion() const noexcept { return updates.applicationVersion(); }
     bool isApplicationMode() const noexcept { return applicationMode; }
     bool isFirmwareAccepted() const noexcept { return firmwareAccepted; }
     // The firmware banner covers the page.
     bool isBannerShown() const noexcept { return !(applicationMode && firmwareAccepted); }
     // The device was synchronised once and the tree is built and bound.
     bool isLive() const noexcept { return parameterTree.root != nullptr; }
-    int getUpdateCheckCountdown() const noexcept { return updateCheckCountdown; }
-    update::UpdateChecker& getUpdateChecker() { return *updateChecker; }
-    const juce::String& getUpdateSite() const noexcept { return updateSite; }
+    int getUpdateCheckCountdown() const noexcept { return updates.countdown(); }
+    update::UpdateChecker& getUpdateChecker() { return updates.checker(); }
+    const juce::String& getUpdateSite() const noexcept { return updates.site(); }
 
     // The one auto-setup wizard of the page, opened by either input strip's "Autosetup" button.
     AutoSetupWindowHolder& getAutoSetupWindows() override { return autoSetupWindows; }
@@ -126,11 +128,11 @@ public:
     Label& getLinkCover() noexcept { return linkCover; }
     StatusBar& getStatusBar() noexcept { return statusBar; }
     std::array<DarkOverlay, layout::regionCount>& getTiles() noexcept { return tiles; }
-    VarnelTextButton& getUpdateFirmwareButton() noexcept { return updateFirmwareButton; }
-    VarnelTextButton& getManualUpdateButton() noexcept { return manualUpdateButton; }
-    VarnelTextButton& getCancelButton() noexcept { return cancelButton; }
-    const juce::Label& getBannerTitle() const noexcept { return bannerTitle; }
-    const std::array<juce::Label, 3>& getBannerLines() const noexcept { return bannerLines; }
+    VarnelTextButton& getUpdateFirmwareButton() noexcept { return banner.getUpdateFirmwareButton(); }
+    VarnelTextButton& getManualUpdateButton() noexcept { return banner.getManualUpdateButton(); }
+    VarnelTextButton& getCancelButton() noexcept { return banner.getCancelButton(); }
+    const juce::Label& getBannerTitle() const noexcept { return banner.getTitle(); }
+    const std::array<juce::Label, 3>& getBannerLines() const noexcept { return banner.getLines(); }
 
     // ---- the banner's buttons ----
     void onUpdateFirmwareClicked();
@@ -145,7 +147,6 @@ private:
     void reportDeviceError(const std::exception& error);
     void reportDeviceAnswered();
     void buildAndBindTree();
-    void readFirmwareVersion();
     void addConnectionOverlays();
     void showFirmwareBanner();
     // The poll cycle's steps (see timerCallback).
@@ -178,19 +179,10 @@ private:
                       FirstRunTour::Actions{[this](int n) { setOnboardingStep(n - 1); },
                                             [this](int n) { onOnboardingNext(n); }, [this] { skipOnboarding(); }}};
     juce::String settingsSection{"general"};
-    int updateCheckCountdown = 0;
-    juce::String updateSite;
-    std::unique_ptr<update::UpdateChecker> updateChecker;
-    juce::String applicationVersion;
     juce::String firmwareVersion{"0.0.0"};
-    std::atomic<bool> updateBusy{false};
     bool deviceFailing = false; // the last device request failed
-    std::unique_ptr<juce::FileChooser> firmwareChooser;
-    VarnelTextButton updateFirmwareButton;
-    VarnelTextButton cancelButton;
-    VarnelTextButton manualUpdateButton;
-    juce::Label bannerTitle;
-    std::array<juce::Label, 3> bannerLines;
+    PageUpdates updates;
+    FirmwareBanner banner;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MarskComponent)
 };

@@ -3,8 +3,6 @@
 // pull into the tree and the tick listeners. A device error ends only the polling step: the
 // tree is pulled (what was read before the error shows) and the listeners tick all the same.
 
-#include "app/ApplicationSettings.h"
-#include "app/SettingsKeys.h"
 #include "device/Exceptions.h"
 #include "ui/marsk/MarskComponent.h"
 
@@ -31,19 +29,7 @@ void MarskComponent::timerCallback()
 
 void MarskComponent::runAutomaticUpdateCheck()
 {
-    if (updateCheckCountdown <= 0 || --updateCheckCountdown != 0)
-        return;
-    // An opt-out made since the page opened (the tour's check box, the settings) counts.
-    if (!getBoolSetting(settingsSection, keys::automaticUpdates, defaults::automaticUpdates))
-        return;
-    if (updateBusy.exchange(true))
-        return;
-    const auto offer = updateChecker->checkForUpdates(update::DeviceModel::marsk);
-    if (offer != update::Offer::nothing && device != nullptr)
-        updateChecker->showUpdateWindow(device, offer, this,
-                                        update::DeviceModel::marsk); // clears the flag when it closes
-    else
-        updateBusy.exchange(false);
+    updates.tick(settingsSection);
 }
 
 void MarskComponent::applyQueuedPresetWrites()

@@ -1,18 +1,13 @@
 #pragma once
-// The look shared by the labels of the MARSK settings window and its sections, and the safe
-// form of a channel name the user typed.
+// The safe form of a channel name the user typed, for the MARSK settings window's sections (with
+// the look of their labels, shared with the PELLO window).
 
-#include "app/toolkit/Palette.h"
+#include "ui/SettingsLabelStyle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace varnel::component::marsk
 {
-// The translated text, regular 14, a border of 5 on the right only, not editable, in the
-// palette colour.
-void styleSettingsLabel(juce::Label& label, const char* text, palette::ColourId colour = palette::standardText,
-                        juce::Justification justification = juce::Justification::centredLeft);
-
 // A stored channel name as one line of text: line breaks become spaces. Empty when the name is
 // empty or only white space, so the caller falls back to the channel's own name.
 juce::String singleLineName(const juce::String& stored);

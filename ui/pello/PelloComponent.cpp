@@ -1,12 +1,9 @@
 #include "ui/pello/PelloComponent.h"
 
 #include "app/ApplicationSettings.h"
-#include "app/MainComponent.h"
 #include "app/SettingsKeys.h"
 #include "app/UserFolders.h"
 #include "app/VersionComparison.h"
-#include "app/toolkit/Fonts.h"
-#include "app/update/FirmwareFileChooser.h"
 #include "app/update/ProgramActions.h"
 #include "device/Exceptions.h"
 #include "device/pello/PelloDevice.h"
@@ -41,12 +38,6 @@ void pause()
     std::this_thread::sleep_until(std::chrono::steady_clock::now()
                                   + std::chrono::milliseconds(PelloComponent::pollPauseMs));
 }
-
-juce::String versionText(const VRN::DeviceInfo& info)
-{
-    return juce::String(info.firmwareMajor) + "." + juce::String(info.firmwareMinor) + "."
-           + juce::String(info.firmwarePatch);
-}
 } // namespace
 
 bool isPelloFirmwareAccepted(const juce::String& firmwareVersion)
@@ -77,10 +68,7 @@ PelloComponent::PelloComponent(VRN::Pello::PelloDevice* deviceToShow, bool runsA
                      images::image(art::headphoneStrip), OutputKind::headphone),
       monitorPanel(tooltipSection.range(400, 410), ref::PropertyPathList(ids::Monitor), {}, this),
       statusBar(images::image(art::statusBar)), device(deviceToShow), applicationMode(runsApplication),
-      updateSite(std::move(site)), applicationVersion(JUCE_APPLICATION_VERSION_STRING),
-      updateFirmwareButton(VarnelTextButton::Style::action, juce::translate("Update firmware"), regularFont(13.0f)),
-      cancelButton(VarnelTextButton::Style::secondary, juce::translate("Cancel"), regularFont(13.0f)),
-      manualUpdateButton(VarnelTextButton::Style::secondary, juce::translate("Manual update"), regularFont(13.0f)),
+      updates(*this, deviceToShow, update::DeviceModel::pello, std::move(site)),
       tour(*this, overlays, statusBar,
            {[this](int step) { setOnboardingStep(step - 1); }, [this](int step) { onOnboardingNext(step); },
             [this] { skipOnboarding(); }})
@@ -108,22 +96,21 @@ PelloComponent::PelloComponent(VRN::Pello::PelloDevice* deviceToShow, bool runsA
     if (isBannerShown())
         showFirmwareBanner();
 
-    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, firmwareVersion, updateSite);
+    updates.makeChecker(firmwareVersion);
     setBounds(getX(), getY(), layout::pageWidth, layout::pageHeight);
 
     if (!isBannerShown())
     {
         if (getBoolSetting(settingsSection, keys::onboardingDidNotRunYet, defaults::onboardingDidNotRunYet))
             startTour();
-        if (getBoolSetting(settingsSection, keys::automaticUpdates, defaults::automaticUpdates))
-            updateCheckCountdown = updateCheckTicks;
+        updates.armAutomaticCheck(settingsSection);
     }
 }
 
 PelloComponent::~PelloComponent()
 {
     stopTimer();
-    firmwareChooser.reset();
+    updates.dismissChooser();
     // The windows go before any part of the page they might touch.
     deleteOpenWindows();
 }
@@ -185,14 +172,7 @@ void PelloComponent::buildAndBindTree()
 
 void PelloComponent::readDeviceFacts()
 {
-    try
-    {
-        firmwareVersion = versionText(device->getDeviceInfo());
-    }
-    catch (const std::runtime_error& error)
-    {
-        spdlog::warn("PELLO: no firmware version ({})", error.what());
-    }
+    firmwareVersion = readFirmwareVersion(*device, firmwareVersion, "PELLO");
     try
     {
         deviceMode = device->getDeviceMode();
@@ -260,8 +240,7 @@ bool PelloComponent::setDeviceMode(VRN::Pello::PelloDeviceMode mode)
 void PelloComponent::suspendForFirmwareUpdate()
 {
     stopPolling();
-    if (auto* main = findParentComponentOfClass<MainComponent>())
-        main->stopUsbDetection();
+    stopHotPlugWatcher(*this);
 }
 
 // ---- screen ----
@@ -293,20 +272,12 @@ void PelloComponent::setOnboardingStep(int n)
 
 void PelloComponent::onOnboardingNext(int n)
 {
-    if (n == 1)
-    {
-        setSetting(settingsSection, keys::automaticUpdates, tour.getAutomaticUpdatesBox().getToggleState());
-        setSetting(settingsSection, keys::dataAnalytics, tour.getDataAnalyticsBox().getToggleState());
-    }
-    setOnboardingStep(n + 1);
-    if (n == tourStepCount - 1)
-        setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
+    tour.advance(n, settingsSection, [this](int step) { setOnboardingStep(step); });
 }
 
 void PelloComponent::skipOnboarding()
 {
-    setOnboardingStep(0);
-    setSetting(settingsSection, keys::onboardingDidNotRunYet, false);
+    tour.skipForGood(settingsSection, [this](int step) { setOnboardingStep(step); });
 }
 
 void PelloComponent::displayTooltip(const juce::String& text)
@@ -352,74 +323,33 @@ void PelloComponent::resized()
     const auto tiles = layout::overlayTiles(page);
     for (std::size_t i = 0; i < tiles.size(); ++i)
         overlays[i].setBounds(tiles[i]);
-    if (!isBannerShown())
-        return;
-    updateFirmwareButton.setBounds(layout::banner::updateFirmware);
-    manualUpdateButton.setBounds(layout::banner::manualUpdate);
-    cancelButton.setBounds(layout::banner::cancel);
-    bannerTitle.setBounds(layout::banner::title);
-    for (std::size_t i = 0; i < bannerLines.size(); ++i)
-        bannerLines[i].setBounds(layout::banner::lines[i]);
+    if (isBannerShown())
+        banner.place({layout::banner::updateFirmware, layout::banner::manualUpdate, layout::banner::cancel,
+                      layout::banner::title, layout::banner::lines});
 }
 
 // ---- firmware banner ----
 
 void PelloComponent::showFirmwareBanner()
 {
-    for (auto& overlay : overlays)
-        addAndMakeVisible(overlay);
-    for (auto* button : {&updateFirmwareButton, &manualUpdateButton, &cancelButton})
-    {
-        button->setFont(boldFont(20.0f));
-        addAndMakeVisible(button);
-    }
-    bannerTitle.setText(juce::translate("Firmware update required"), juce::dontSendNotification);
-    bannerTitle.setFont(boldFont(33.0f));
-    addAndMakeVisible(bannerTitle);
-    const char* lines[] = {"Please disconnect or turn off any", "speakers and headphones before",
-                           "updating to the latest firmware"};
-    for (std::size_t i = 0; i < bannerLines.size(); ++i)
-    {
-        bannerLines[i].setText(juce::translate(lines[i]), juce::dontSendNotification);
-        bannerLines[i].setFont(regularFont(25.0f));
-        addAndMakeVisible(bannerLines[i]);
-    }
-    updateFirmwareButton.onClick = [this] { onUpdateFirmwareClicked(); };
-    cancelButton.onClick = [this] { onCancelFirmwareUpdate(); };
-    manualUpdateButton.onClick = [this] { onManualUpdateClicked(); };
+    banner.show(*this, overlays,
+                {[this] { onUpdateFirmwareClicked(); }, [this] { onManualUpdateClicked(); },
+                 [this] { onCancelFirmwareUpdate(); }});
 }
 
 void PelloComponent::onUpdateFirmwareClicked()
 {
-    // One update check or window per page, whoever starts it.
-    if (updateBusy.exchange(true))
-        return;
-    // Any firmware on the server counts as newer.
-    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, "0.0.0", updateSite);
-    const auto offer = updateChecker->checkForUpdates(update::DeviceModel::pello);
-    if (offer != update::Offer::nothing && device != nullptr)
-        updateChecker->showUpdateWindow(device, offer, this, update::DeviceModel::pello);
-    else
-        updateBusy.exchange(false);
+    updates.updateFirmware();
 }
 
 void PelloComponent::onManualUpdateClicked()
 {
-    updateChecker = std::make_unique<update::UpdateChecker>(applicationVersion, "0.0.0", updateSite);
-    firmwareChooser.reset();
-    firmwareChooser =
-        update::launchFirmwareFileChooser([this](const juce::FileChooser& chooser) { onFirmwareFileChosen(chooser); });
+    updates.chooseFirmwareFile([this](const juce::FileChooser& chooser) { onFirmwareFileChosen(chooser); });
 }
 
 void PelloComponent::onFirmwareFileChosen(const juce::FileChooser& chooser)
 {
-    update::startLocalUpdate(chooser.getResult(), device != nullptr, *this,
-                             [this](const juce::String& path) { updateChecker->showLocalUpdateWindow(device, path); });
-    // The chooser is released after its callback has returned.
-    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<PelloComponent>(this)] {
-        if (safe != nullptr)
-            safe->firmwareChooser.reset();
-    });
+    updates.flashChosenFile(chooser);
 }
 
 void PelloComponent::onCancelFirmwareUpdate()

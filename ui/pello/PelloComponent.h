@@ -21,6 +21,8 @@
 #include "app/update/UpdateServer.h"
 #include "device/pello/PelloDevice.h"
 #include "model/Identity.h"
+#include "ui/FirmwareBanner.h"
+#include "ui/PageUpdates.h"
 #include "ui/pello/CaptionInputChannel.h"
 #include "ui/pello/FirstRunTour.h"
 #include "ui/pello/InputChannelPanel.h"
@@ -63,7 +65,7 @@ class PelloComponent : public Component,
 public:
     static constexpr int pollIntervalMs = 20;
     static constexpr int pollPauseMs = 40;
-    static constexpr int updateCheckTicks = 1500; // 30 s of polling
+    static constexpr int updateCheckTicks = PageUpdates::automaticCheckTicks; // 30 s of polling
 
     // The device may be null (nothing is polled). The update site is the maker's unless tests
     // point the page elsewhere.
@@ -80,7 +82,7 @@ public:
     // ---- DeviceRoot, tooltips, update windows ----
     tree::ParameterTree& getParameterTree() override { return parameterTree; }
     void displayTooltip(const juce::String& text) override;
-    std::atomic<bool>& getUpdateFlag() override { return updateBusy; }
+    std::atomic<bool>& getUpdateFlag() override { return updates.flag(); }
     // Stops polling and the main component's hot-plug watcher for the rest of this run.
     void suspendForFirmwareUpdate() override;
 
@@ -116,17 +118,17 @@ public:
     VRN::Pello::PelloDevice* getDevice() const noexcept { return device; }
     VRN::Pello::PelloDeviceMode getDeviceMode() const noexcept { return deviceMode; }
     const juce::String& getFirmwareVersion() const noexcept { return firmwareVersion; }
-    const juce::String& getApplicationVersion() const noexcept { return applicationVersion; }
+    const juce::String& getApplicationVersion() const noexcept { return updates.applicationVersion(); }
     bool isApplicationMode() const noexcept { return applicationMode; }
     bool isFirmwareOk() const noexcept { return firmwareOk; }
     // The firmware banner covers the page.
     bool isBannerShown() const noexcept { return !(applicationMode && firmwareOk); }
     // The device was synchronised once and the tree is built and bound.
     bool isLive() const noexcept { return parameterTree.root != nullptr; }
-    int getUpdateCheckCountdown() const noexcept { return updateCheckCountdown; }
-    update::UpdateChecker& getUpdateChecker() { return *updateChecker; }
+    int getUpdateCheckCountdown() const noexcept { return updates.countdown(); }
+    update::UpdateChecker& getUpdateChecker() { return updates.checker(); }
     // Where the page's update checks ask (the settings window's checker asks there too).
-    const juce::String& getUpdateSite() const noexcept { return updateSite; }
+    const juce::String& getUpdateSite() const noexcept { return updates.site(); }
 
     // The one open window of each kind, set by the strips and the caption.
     juce::Component::SafePointer<AutoSetupWindow> autoSetupWindow;
@@ -143,10 +145,10 @@ public:
     DarkOverlayWithLabel& getMeasurementBanner() noexcept { return measurementBanner; }
     juce::Component* getChild(layout::Area area) noexcept;
     std::array<DarkOverlay, layout::overlayCount>& getOverlays() noexcept { return overlays; }
-    VarnelTextButton& getUpdateFirmwareButton() noexcept { return updateFirmwareButton; }
-    VarnelTextButton& getManualUpdateButton() noexcept { return manualUpdateButton; }
-    VarnelTextButton& getCancelButton() noexcept { return cancelButton; }
-    const juce::Label& getBannerTitle() const noexcept { return bannerTitle; }
+    VarnelTextButton& getUpdateFirmwareButton() noexcept { return banner.getUpdateFirmwareButton(); }
+    VarnelTextButton& getManualUpdateButton() noexcept { return banner.getManualUpdateButton(); }
+    VarnelTextButton& getCancelButton() noexcept { return banner.getCancelButton(); }
+    const juce::Label& getBannerTitle() const noexcept { return banner.getTitle(); }
 
     // ---- the banner's buttons ----
     void onUpdateFirmwareClicked();
@@ -196,20 +198,11 @@ private:
     juce::String settingsSection{"general"};
     bool deviceMeasurementShown = false;
     bool deviceFailing = false; // the last device request failed
-    int updateCheckCountdown = 0;
-    juce::String updateSite;
-    std::unique_ptr<update::UpdateChecker> updateChecker;
-    juce::String applicationVersion;
     juce::String firmwareVersion;
     VRN::Pello::PelloDeviceMode deviceMode = VRN::Pello::PelloDeviceMode::normal;
-    std::atomic<bool> updateBusy{false};
     int sampleRate = 0;
-    VarnelTextButton updateFirmwareButton;
-    VarnelTextButton cancelButton;
-    VarnelTextButton manualUpdateButton;
-    juce::Label bannerTitle;
-    std::array<juce::Label, 3> bannerLines;
-    std::unique_ptr<juce::FileChooser> firmwareChooser;
+    PageUpdates updates;
+    FirmwareBanner banner;
     FirstRunTour tour;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelloComponent)

@@ -3,8 +3,6 @@
 // shows the application, a measurement started on the hardware, a change to or from 96 kHz),
 // then the synchronisation, the pull into the tree and the tick listeners.
 
-#include "app/ApplicationSettings.h"
-#include "app/SettingsKeys.h"
 #include "device/Exceptions.h"
 #include "device/pello/PelloDevice.h"
 #include "ui/pello/PelloComponent.h"
@@ -37,19 +35,7 @@ void PelloComponent::timerCallback()
 
 void PelloComponent::runAutomaticUpdateCheck()
 {
-    if (updateCheckCountdown <= 0 || --updateCheckCountdown != 0)
-        return;
-    // An opt-out made since the page opened (the tour's check box, the settings) counts.
-    if (!getBoolSetting(settingsSection, keys::automaticUpdates, defaults::automaticUpdates))
-        return;
-    if (updateBusy.exchange(true))
-        return;
-    const auto offer = updateChecker->checkForUpdates(update::DeviceModel::pello);
-    if (offer != update::Offer::nothing && device != nullptr)
-        updateChecker->showUpdateWindow(device, offer, this,
-                                        update::DeviceModel::pello); // clears the flag when it closes
-    else
-        updateBusy.exchange(false);
+    updates.tick(settingsSection);
 }
 
 void PelloComponent::applyQueuedPresetWrites()

@@ -4,16 +4,6 @@
 
 namespace varnel::component::pello
 {
-void styleSettingsLabel(juce::Label& label, const char* text, palette::ColourId colour,
-                        juce::Justification justification)
-{
-    label.setText(juce::translate(text), juce::dontSendNotification);
-    label.setFont(regularFont(14.0f));
-    label.setColour(juce::Label::textColourId, label.findColour(colour));
-    label.setJustificationType(justification);
-    label.setBorderSize({0, 0, 0, 5});
-}
-
 CommandButton::CommandButton(ref::PropertyPathList paths, Style style, const juce::String& text, const juce::Font& font)
     : VarnelToggleButton(std::move(paths), style, text, font)
 {

@@ -1,19 +1,14 @@
 #pragma once
-// Small pieces shared by the PELLO settings window and its sections: the look of their labels,
-// and the button of a one-shot device command.
+// The button of a one-shot device command, for the PELLO settings window and its sections (with
+// the look of their labels, shared with the MARSK window).
 
-#include "app/toolkit/Palette.h"
 #include "app/toolkit/ToggleTextButtons.h"
+#include "ui/SettingsLabelStyle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace varnel::component::pello
 {
-// The settings' label look: the translated text, regular 14, centred-left, a border of 5 on the
-// right only, in the palette colour.
-void styleSettingsLabel(juce::Label& label, const char* text, palette::ColourId colour = palette::standardText,
-                        juce::Justification justification = juce::Justification::centredLeft);
-
 // A text button bound to an action leaf (Reset LED colours, Factory reset). It shows on from the
 // moment its command is queued until the next poll pulls the leaf back to nothing. A command is
 // queued at most once until then: a second click must not write the leaf again, since every write

@@ -16,21 +16,7 @@ using namespace marskpage;
 namespace ids = tree::ids;
 using standin::Function;
 
-struct FaultCase
-{
-    const char* name;
-    Function function;
-    std::optional<std::uint16_t> address;
-    bool zeroBytes;
-    bool refusesRate = false; // the driver refused the rate: the box shows the device's rate again
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const FaultCase kFaults[] = {
+const DeviceFaultCase kFaults[] = {
     {"LevelsRead", Function::AudioControlRequestGet, addressOf(levelsId), false},
     {"LevelsReadWithoutBytes", Function::AudioControlRequestGet, addressOf(levelsId), true},
     {"StatusRead", Function::AudioControlRequestGet, addressOf(statusId), false},
@@ -46,22 +32,8 @@ const FaultCase kFaults[] = {
     {"BufferSizeRead", Function::GetASIOInstanceInfo, std::nullopt, false},
 };
 
-class MarskDeviceFaultsTest : public MarskPageTest, public ::testing::WithParamInterface<FaultCase>
+class MarskDeviceFaultsTest : public DeviceFaultsTest<MarskPageTest>
 {
-protected:
-    void SetUp() override
-    {
-        openPage();
-        tick();
-    }
-
-    void injectForAWhile()
-    {
-        standin::Fault fault;
-        fault.status = GetParam().zeroBytes ? tusb::kStatusOk : tusb::kStatusFailed;
-        fault.zeroBytes = GetParam().zeroBytes;
-        bus.injectFault(GetParam().function, fault, GetParam().address);
-    }
 };
 
 TEST_P(MarskDeviceFaultsTest, ThePageKeepsPollingAndLosesNoChangeMadeWhileTheDeviceFails)

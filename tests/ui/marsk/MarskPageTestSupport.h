@@ -1,26 +1,15 @@
 #pragma once
-// The MARSK page over an emulated MARSK of the stand-in driver: a fixture that plugs and opens
-// the device through the driver back end and builds the page, clicks delivered through the
-// framework's own click path at once, and the device traffic read from the driver's call log
-// as short events ("levels", "status", "settings", "write mixer", "rate 48000").
+// The MARSK page over an emulated MARSK of the stand-in driver (see DevicePageTestSupport.h),
+// with the device traffic as short events ("levels", "status", "settings", "write mixer",
+// "rate 48000").
 
-#include "app/ApplicationSettings.h"
-#include "app/SettingsKeys.h"
-#include "app/toolkit/WidgetTestSupport.h"
-#include "device/DeviceFilter.h"
-#include "device/UsbIds.h"
-#include "device/backend/ThesyconBackend.h"
 #include "device/marsk/MarskDevice.h"
 #include "model/StateIds.h"
 #include "model/TreeNodes.h"
-#include "platform/standin/StandinBus.h"
+#include "ui/DevicePageTestSupport.h"
 #include "ui/marsk/MarskComponent.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,24 +20,7 @@ namespace varnel::testing::marskpage
 namespace api = VRN::Marsk::APIv1;
 using component::marsk::MarskComponent;
 
-// Nothing listens there: update queries fail at once.
-inline constexpr const char* unreachableSite = "http://127.0.0.1:9/";
-
 inline constexpr standin::FirmwareVersion acceptedFirmware{2, 2, 5};
-
-// The framework's click (the one a mouse click or triggerClick leads to), delivered now rather
-// than through the message queue, so that a test sees what the click alone sent.
-inline void clickNow(juce::Button& button)
-{
-    constexpr int frameworkClickMessage = 0x2f3f4f99; // juce::Button's own click message id
-    static_cast<juce::Component&>(button).handleCommandMessage(frameworkClickMessage);
-}
-
-// A setting of the section "general", as the tour or the settings window stores it.
-inline void setBoolSetting(const char* name, bool value)
-{
-    setSetting(keys::general, name, value);
-}
 
 // The leaf at a path below "Main" of the page's tree; throws when there is none.
 inline tree::Property& leafOf(MarskComponent& page, std::vector<juce::Identifier> below)
@@ -69,12 +41,6 @@ inline constexpr std::uint16_t mixerId = 2;
 inline constexpr std::uint16_t dspEventId = 12;
 inline constexpr std::uint16_t dspId = 13;
 inline constexpr std::uint16_t levelsId = 17;
-
-// The address of a message in the stand-in's store and faults: (API version 1 << 8) | id.
-constexpr std::uint16_t addressOf(std::uint16_t id)
-{
-    return static_cast<std::uint16_t>(0x100 | id);
-}
 
 inline std::string messageName(std::uint64_t id)
 {
@@ -104,97 +70,13 @@ inline std::string eventOf(const standin::CallRecord& call)
     }
 }
 
-class MarskPageTest : public ::testing::Test
+class MarskPageTest : public DevicePageTest<VRN::Marsk::MarskDevice, MarskComponent>
 {
 protected:
-    MarskPageTest() : bus(standin::bus())
-    {
-        bus.reset();
-        // Pages open without the first-run tour; its own tests start it.
-        setBoolSetting(keys::onboardingDidNotRunYet, false);
-    }
+    MarskPageTest() : DevicePageTest(standin::Model::marsk, acceptedFirmware, &eventOf) {}
 
-    ~MarskPageTest() override
-    {
-        page.reset();
-        device.reset();
-        bus.reset();
-    }
-
-    // Plugs a MARSK (meters still, firmware 2.2.5 unless given) and opens it as the program does.
-    void plugAndOpen(standin::DeviceSpec spec = {})
-    {
-        spec.model = standin::Model::marsk;
-        if (!spec.firmware)
-            spec.firmware = acceptedFirmware;
-        busId = bus.plug(spec);
-        bus.setMetersMoving(busId, false);
-        VRN::VarnelDeviceThesyconWinBackend lister;
-        lister.enumerateDevices(VRN::DeviceFilter(VRN::AnyVarnelDeviceIds));
-        const auto state = bus.device(busId);
-        device = std::make_unique<VRN::Marsk::MarskDevice>(
-            VRN::VarnelDeviceID{state->vendorId, state->productId, state->serial},
-            std::make_unique<VRN::VarnelDeviceThesyconWinBackend>());
-        device->open(true);
-    }
-
-    // The page over the device, its timer stopped: the tests run the ticks themselves.
-    void makePage(bool applicationMode = true, const juce::String& updateSite = unreachableSite)
-    {
-        page = std::make_unique<MarskComponent>(device.get(), applicationMode, updateSite);
-        page->stopTimer();
-    }
-
-    void openPage()
-    {
-        plugAndOpen();
-        makePage();
-    }
-
-    void tick(int count = 1)
-    {
-        for (int i = 0; i < count; ++i)
-            page->timerCallback();
-        page->stopTimer();
-    }
-
-    // The device traffic since the last call (or since the page was made).
-    std::vector<std::string> traffic()
-    {
-        std::vector<std::string> events;
-        const auto log = bus.callLog();
-        for (std::size_t i = seen < log.size() ? seen : 0; i < log.size(); ++i)
-            if (auto event = eventOf(log[i]); !event.empty())
-                events.push_back(event);
-        seen = log.size();
-        return events;
-    }
-    void forgetTraffic()
-    {
-        bus.clearCallLog();
-        seen = 0;
-    }
-
-    // A payload as the device holds it.
-    template <typename Payload>
-    Payload onDevice(std::uint16_t id)
-    {
-        Payload payload{};
-        const auto bytes = bus.memory(busId, addressOf(id));
-        std::memcpy(&payload, bytes.data(), std::min(bytes.size(), sizeof payload));
-        return payload;
-    }
     api::iface_settings_t deviceSettings() { return onDevice<api::iface_settings_t>(settingsId); }
     api::iface_mixer_t deviceMixer() { return onDevice<api::iface_mixer_t>(mixerId); }
-
-    // A change made on the device itself.
-    template <typename T>
-    void changeOnHardware(std::uint16_t id, std::size_t offset, T value)
-    {
-        std::uint8_t bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        ASSERT_TRUE(bus.changeOnHardware(busId, addressOf(id), offset, bytes));
-    }
 
     // Levels on both sides of every meter (one loopback silent), as a device in use reports
     // them; the still meters of the stand-in would otherwise all stand at 0 dB.
@@ -216,15 +98,6 @@ protected:
             changeOnHardware(levelsId, offset + 2, static_cast<std::int16_t>(right * 256));
         }
     }
-
-    testing::DefaultLookAndFeel lookAndFeel;
-    standin::IStandinBus& bus;
-    int busId = 0;
-    std::unique_ptr<VRN::Marsk::MarskDevice> device;
-    std::unique_ptr<MarskComponent> page;
-
-private:
-    std::size_t seen = 0;
 };
 
 // Counts the page's ticks that reached the listeners and runs a check in each.

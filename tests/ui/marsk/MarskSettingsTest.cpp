@@ -6,9 +6,12 @@
 #include "app/ApplicationSettings.h"
 #include "app/toolkit/OptionTables.h"
 #include "app/update/RemoteUpdateWindow.h"
+#include "app/update/UpdateComponentNoUpdates.h"
+#include "app/update/UpdateTestServer.h"
 #include "support/MessageLoop.h"
 #include "ui/marsk/ChannelMapping.h"
 #include "ui/marsk/GeneralSettingsComponent.h"
+#include "ui/SettingsWindowTestSupport.h"
 #include "ui/marsk/SettingsComponent.h"
 #include "ui/marsk/SettingsWindow.h"
 
@@ -23,7 +26,7 @@ using namespace component::marsk;
 using St = api::iface_settings_t;
 using Mx = api::iface_mixer_t;
 
-class MarskSettingsTest : public MarskPageTest
+class MarskSettingsTest : public SettingsWindowTest<MarskPageTest, SettingsComponent_Marsk>
 {
 protected:
     MarskSettingsTest()
@@ -43,8 +46,6 @@ protected:
 
     ~MarskSettingsTest() override
     {
-        for (auto& window : leftOpen)
-            delete window.getComponent();
         settingsContentMaker() = kept;
         forgetChannelNames(); // later tests of the run see the default names
     }
@@ -53,16 +54,6 @@ protected:
     {
         openPage();
         tick();
-    }
-
-    // Opens the settings window as the header's button does.
-    SettingsComponent_Marsk& openSettings()
-    {
-        page->getHeader().onSettingsClicked();
-        auto* window = page->getHeader().getSettingsWindow();
-        if (window == nullptr)
-            throw std::runtime_error("no settings window");
-        return *dynamic_cast<SettingsComponent_Marsk*>(window->getContentComponent());
     }
 
     void closeSettings() { page->getHeader().getSettingsWindow()->closeButtonPressed(); }
@@ -76,13 +67,6 @@ protected:
         return dynamic_cast<MappingInfoComponent&>(s.getSection(SettingsSection::channelMapping));
     }
 
-    // Chooses the entry with the option id in a combo box, as the user does.
-    static void choose(juce::ComboBox& box, int optionId)
-    {
-        box.setSelectedId(optionId + 1, juce::sendNotificationSync);
-        pumpFor(20);
-    }
-
     void sourceOnHardware(int source)
     {
         changeOnHardware(mixerId, offsetof(Mx, in12_mapping), static_cast<std::uint8_t>(source));
@@ -94,7 +78,6 @@ protected:
     static void nameChannel(const char* key, const juce::String& name) { setSetting(keys::channelNames, key, name); }
 
     SettingsContentMaker kept = settingsContentMaker();
-    std::vector<juce::Component::SafePointer<juce::Component>> leftOpen;
 };
 
 // ---- right area ----
@@ -288,6 +271,54 @@ TEST_F(MarskSettingsTest, UpdateButtonsDoNothingWhileThePageIsBusy)
     clickNow(s.getCheckForUpdatesButton());
     EXPECT_EQ(s.getUpdateChecker().getRemoteUpdateWindow(), nullptr);
     page->getUpdateFlag() = false;
+}
+
+// A check that got no usable answer says so in the window it opens, and is not reported as
+// "nothing newer"; a check the server answered with nothing newer says that.
+TEST_F(MarskSettingsTest, CheckForUpdatesTellsAFailedCheckFromNothingNewer)
+{
+    testing::UpdateTestServer server;
+    ASSERT_TRUE(server.isRunning());
+    server.setQuery(update::applicationDeviceId, R"({"ID":"a","MD5":"0","version":"0.0.1"})");
+    server.setQuery(update::marskFirmwareDeviceId, R"({"ID":"f","MD5":"0","version":"2.2.5"})");
+    struct Case
+    {
+        const char* what;
+        juce::String site;
+        int status; // of the firmware query; 0 leaves it answering
+        bool failed;
+        juce::String title;
+    };
+    const Case cases[] = {
+        {"nothing newer", server.siteRoot(), 0, false, "No update available:"},
+        {"nobody listens", unreachableSite, 0, true, component::UpdateComponentNoUpdates::checkFailedTitle},
+        {"damaged answer", server.siteRoot(), -1, true, component::UpdateComponentNoUpdates::checkFailedTitle},
+        {"server error", server.siteRoot(), 500, true, component::UpdateComponentNoUpdates::checkFailedTitle},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.status > 0)
+            server.setStatus("query-" + juce::String(update::marskFirmwareDeviceId), c.status);
+        if (c.status < 0)
+            server.setQuery(update::marskFirmwareDeviceId, "{\"ID\":");
+        plugAndOpen();
+        makePage(true, c.site);
+        tick();
+        auto& s = openSettings();
+        clickNow(s.getCheckForUpdatesButton());
+        auto* window = s.getUpdateChecker().getRemoteUpdateWindow();
+        ASSERT_NE(window, nullptr);
+        leftOpen.emplace_back(window);
+        EXPECT_EQ(s.getUpdateChecker().lastCheckFailed(), c.failed);
+        auto* content = dynamic_cast<component::UpdateComponentNoUpdates*>(window->getContentComponent());
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->getTitleLabel().getText(), c.title);
+        delete window;
+        EXPECT_FALSE(page->getUpdateFlag().load()) << "closing the window lets the page check again";
+        closeSettings();
+        closePage();
+    }
 }
 
 // ---- general section ----

@@ -16,6 +16,7 @@
 #include "model/MarskTree.h"
 #include "model/StateIds.h"
 #include "platform/standin/StandinBus.h"
+#include "ui/FrameworkClick.h"
 #include "ui/marsk/CommonChannelPanel.h"
 #include "ui/marsk/InputChannelPanel.h"
 #include "ui/marsk/OutputChannelPanel.h"
@@ -42,14 +43,6 @@ inline constexpr std::uint16_t statusAddress = 0x0101;
 inline constexpr std::uint16_t mixerAddress = 0x0102;
 inline constexpr std::uint16_t dspAddress = 0x010D;
 inline constexpr std::uint16_t levelsAddress = 0x0111;
-
-// The framework's click (the one a mouse click or triggerClick leads to), delivered now rather
-// than through the message queue.
-inline void clickNow(juce::Button& button)
-{
-    constexpr int frameworkClickMessage = 0x2f3f4f99; // juce::Button's own click message id
-    static_cast<juce::Component&>(button).handleCommandMessage(frameworkClickMessage);
-}
 
 // The page's part: what the strips need of the page (the auto-setup window holder included),
 // and nothing else.

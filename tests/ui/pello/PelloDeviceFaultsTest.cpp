@@ -16,21 +16,7 @@ using component::pello::InputWidget;
 using standin::Function;
 using S = api::iface_settings_t;
 
-struct FaultCase
-{
-    const char* name;
-    Function function;
-    std::optional<std::uint16_t> address;
-    bool zeroBytes;
-    bool refusesRate = false; // the driver refused the rate: the box shows the device's rate again
-};
-
-void PrintTo(const FaultCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const FaultCase kFaults[] = {
+const DeviceFaultCase kFaults[] = {
     {"StatusRead", Function::AudioControlRequestGet, addressOf(statusId), false},
     {"StatusReadWithoutBytes", Function::AudioControlRequestGet, addressOf(statusId), true},
     {"SettingsRead", Function::AudioControlRequestGet, addressOf(settingsId), false},
@@ -42,22 +28,8 @@ const FaultCase kFaults[] = {
     {"BufferSizeRead", Function::GetASIOInstanceInfo, std::nullopt, false},
 };
 
-class PelloDeviceFaultsTest : public PelloPageTest, public ::testing::WithParamInterface<FaultCase>
+class PelloDeviceFaultsTest : public DeviceFaultsTest<PelloPageTest>
 {
-protected:
-    void SetUp() override
-    {
-        openPage();
-        tick();
-    }
-
-    void injectForAWhile()
-    {
-        standin::Fault fault;
-        fault.status = GetParam().zeroBytes ? tusb::kStatusOk : tusb::kStatusFailed;
-        fault.zeroBytes = GetParam().zeroBytes;
-        bus.injectFault(GetParam().function, fault, GetParam().address);
-    }
 };
 
 TEST_P(PelloDeviceFaultsTest, ThePageKeepsPollingAndLosesNoChangeMadeWhileTheDeviceFails)

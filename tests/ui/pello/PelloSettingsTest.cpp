@@ -9,6 +9,7 @@
 #include "ui/pello/AudioSettingsComponent.h"
 #include "ui/pello/CustomSettingsComponent.h"
 #include "ui/pello/LedSettingsComponent.h"
+#include "ui/SettingsWindowTestSupport.h"
 #include "ui/pello/SettingsComponent.h"
 
 #include <gmock/gmock.h>
@@ -25,25 +26,9 @@ using ::testing::Not;
 using ::testing::StartsWith;
 using St = api::iface_settings_t;
 
-class PelloSettingsTest : public PelloPageTest
+class PelloSettingsTest : public SettingsWindowTest<PelloPageTest, SettingsComponent>
 {
 protected:
-    ~PelloSettingsTest() override
-    {
-        for (auto& window : leftOpen)
-            delete window.getComponent();
-    }
-
-    // Opens the settings window as the header's button does.
-    SettingsComponent& openSettings()
-    {
-        page->getHeader().onSettingsClicked();
-        auto* window = page->getHeader().getSettingsWindow();
-        if (window == nullptr)
-            throw std::runtime_error("no settings window");
-        return *dynamic_cast<SettingsComponent*>(window->getContentComponent());
-    }
-
     AudioSettingsComponent& audio(SettingsComponent& s)
     {
         return dynamic_cast<AudioSettingsComponent&>(s.getSection(SettingsSection::audio));
@@ -70,13 +55,6 @@ protected:
         pumpFor(20);
     }
 
-    // Chooses the entry with the option id in a combo box, as the user does.
-    static void choose(juce::ComboBox& box, int optionId)
-    {
-        box.setSelectedId(optionId + 1, juce::sendNotificationSync);
-        pumpFor(20);
-    }
-
     std::vector<std::string> commands()
     {
         std::vector<std::string> sent;
@@ -85,8 +63,6 @@ protected:
                 sent.push_back(event);
         return sent;
     }
-
-    std::vector<juce::Component::SafePointer<juce::Component>> leftOpen;
 };
 
 // ---- general area ----

@@ -17,6 +17,7 @@
 #include "model/TreeTestSupport.h"
 #include "platform/standin/StandinBus.h"
 #include "support/MessageLoop.h"
+#include "ui/FrameworkClick.h"
 #include "ui/wizards/MarskAutoSetupFrame.h"
 #include "ui/wizards/MarskAutoSetupMeasurementPages.h"
 #include "ui/wizards/MarskAutoSetupWindow.h"
@@ -174,13 +175,6 @@ public:
     {
     }
 };
-
-// The framework's click, delivered now rather than through the message queue.
-inline void clickNow(juce::Button& button)
-{
-    constexpr int frameworkClickMessage = 0x2f3f4f99; // juce::Button's own click message id
-    static_cast<juce::Component&>(button).handleCommandMessage(frameworkClickMessage);
-}
 
 // The button of a component tree with that caption (untranslated: the tests run without a
 // translation); null when there is none.
