@@ -11,7 +11,7 @@ bool hasOverlongJsonInteger(const juce::String& text)
     const char* bytes = text.toRawUTF8();
     const auto size = std::strlen(bytes);
     bool inString = false, escaped = false;
-    int digits = 0;
+    int digits = 0, exponentDigits = 0; // the exponent's leading zeros add nothing to its sum
     bool integerPart = false, exponent = false;
     char previous = 0, beforePrevious = 0;
     for (std::size_t i = 0; i < size; ++i)
@@ -35,9 +35,12 @@ bool hasOverlongJsonInteger(const juce::String& text)
                     previous == 'e' || previous == 'E'
                     || ((previous == '+' || previous == '-') && (beforePrevious == 'e' || beforePrevious == 'E'));
                 integerPart = !exponent && previous != '.';
+                exponentDigits = 0;
             }
             ++digits;
-            if ((integerPart && digits > maximumJsonIntegerDigits) || (exponent && digits > maximumJsonExponentDigits))
+            if (exponent && (exponentDigits > 0 || c != '0'))
+                ++exponentDigits;
+            if ((integerPart && digits > maximumJsonIntegerDigits) || exponentDigits > maximumJsonExponentDigits)
                 return true;
         }
         else

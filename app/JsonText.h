@@ -8,9 +8,9 @@
 namespace varnel
 {
 // The most digits of a number's integer part (summed in a 64-bit integer) and of its exponent
-// (summed in an int) that the framework's parser reads without overflow.
+// (summed in an int, leading zeros skipped) that the framework's parser reads without overflow.
 inline constexpr int maximumJsonIntegerDigits = 18;
-inline constexpr int maximumJsonExponentDigits = 8;
+inline constexpr int maximumJsonExponentDigits = 9;
 
 // True when a number outside the strings of the text has an integer part or an exponent of more
 // digits than that. Such a text is refused as no JSON (the program never writes such numbers).
