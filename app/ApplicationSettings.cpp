@@ -28,6 +28,16 @@ std::atomic<ApplicationSettings*> store{nullptr};
 StoreState storeState = StoreState::notCreated; // guarded by storeLock
 thread_local bool buildingStoreOnThisThread = false;
 
+// The framework's XML reader loops for ever over a processing instruction
+// ("<?...?>") inside an element when text follows it. The program writes one
+// only as the declaration at the top of the file.
+bool hasInstructionBelowTheDeclaration(const juce::String& text)
+{
+    const auto trimmed = text.trimStart();
+    const int declarationEnd = trimmed.startsWith("<?xml") ? trimmed.indexOf("?>") : -1;
+    return trimmed.indexOf(declarationEnd < 0 ? 0 : declarationEnd + 2, "<?") >= 0;
+}
+
 // Reads the complete <VALUE .../> entries of a settings file that does not
 // parse as a whole (typically one that was cut off while being written).
 juce::StringPairArray salvageEntries(const juce::String& text)
@@ -46,6 +56,8 @@ juce::StringPairArray salvageEntries(const juce::String& text)
         else if (selfClosing >= 0 && (next < 0 || selfClosing < next))
             fragment = text.substring(start, selfClosing + 2);
         else
+            continue;
+        if (fragment.contains("<?"))
             continue;
 
         const auto element = juce::XmlDocument::parse(fragment);
@@ -102,12 +114,15 @@ ApplicationSettings::Recovery ApplicationSettings::recoverDamagedFile(const juce
     {
         if (const auto text = textFromBytes(bytes.getData(), bytes.getSize()))
         {
-            auto probeOptions = options;
-            probeOptions.doNotSave = true;
-            probeOptions.millisecondsBeforeSaving = -1;
-            juce::PropertiesFile probe(file, probeOptions);
-            if (probe.isValidFile())
-                return recovery;
+            if (!hasInstructionBelowTheDeclaration(*text))
+            {
+                auto probeOptions = options;
+                probeOptions.doNotSave = true;
+                probeOptions.millisecondsBeforeSaving = -1;
+                juce::PropertiesFile probe(file, probeOptions);
+                if (probe.isValidFile())
+                    return recovery;
+            }
             recovery.salvaged = salvageEntries(*text);
         }
         else if (const auto salvageable = textFromBytes(bytes.getData(), bytes.getSize(), OtherBytes::windows1252))

@@ -11,8 +11,8 @@ bool hasOverlongJsonInteger(const juce::String& text)
     const char* bytes = text.toRawUTF8();
     const auto size = std::strlen(bytes);
     bool inString = false, escaped = false;
-    int digits = 0;
-    bool integerPart = false;
+    int digits = 0, exponentDigits = 0; // the exponent's leading zeros add nothing to its sum
+    bool integerPart = false, exponent = false;
     char previous = 0, beforePrevious = 0;
     for (std::size_t i = 0; i < size; ++i)
     {
@@ -28,12 +28,19 @@ bool hasOverlongJsonInteger(const juce::String& text)
         }
         else if (c >= '0' && c <= '9')
         {
-            // Fraction and exponent digits are read as a floating-point number.
+            // Fraction digits are read as a floating-point number; the exponent into an int.
             if (digits == 0)
-                integerPart =
-                    !(previous == '.' || previous == 'e' || previous == 'E'
-                      || ((previous == '+' || previous == '-') && (beforePrevious == 'e' || beforePrevious == 'E')));
-            if (++digits > maximumJsonIntegerDigits && integerPart)
+            {
+                exponent =
+                    previous == 'e' || previous == 'E'
+                    || ((previous == '+' || previous == '-') && (beforePrevious == 'e' || beforePrevious == 'E'));
+                integerPart = !exponent && previous != '.';
+                exponentDigits = 0;
+            }
+            ++digits;
+            if (exponent && (exponentDigits > 0 || c != '0'))
+                ++exponentDigits;
+            if ((integerPart && digits > maximumJsonIntegerDigits) || exponentDigits > maximumJsonExponentDigits)
                 return true;
         }
         else

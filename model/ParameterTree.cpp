@@ -48,4 +48,10 @@ void ParameterTree::pull()
         root->pull();
 }
 
+void ParameterTree::pullAfterFailedSync()
+{
+    if (root != nullptr)
+        root->pullAfterFailedSync();
+}
+
 } // namespace varnel::tree

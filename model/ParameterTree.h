@@ -52,8 +52,11 @@ public:
 
     // Takes the built tree and deletes the previous one.
     void setRoot(std::unique_ptr<Group> newRoot);
-    // Pulls the whole tree; nothing before a root is set.
+    // Pulls the whole tree after a complete synchronisation; nothing before a root is set.
     void pull();
+    // Pulls the whole tree after a synchronisation that failed part way: what was read shows,
+    // but a leaf whose user change waits to be sent keeps showing that change.
+    void pullAfterFailedSync();
 
     // True while preset values are being written into the tree.
     bool applyingPreset = false;

@@ -82,6 +82,12 @@ void Group::pull()
         puller->pull();
 }
 
+void Group::pullAfterFailedSync()
+{
+    for (auto* puller : pullers)
+        puller->pullAfterFailedSync();
+}
+
 Property::Property(const juce::Identifier& nameToUse, juce::Value valueOnTree,
                    std::unique_ptr<dev::ValueInterface> adapterToOwn)
     : name(nameToUse), value(std::move(valueOnTree)), adapter(std::move(adapterToOwn))
@@ -106,6 +112,7 @@ Item* Property::find(const PathCursor& cursor)
 
 void Property::pull()
 {
+    userChangeWaits = false;
     const auto deviceValue = adapter->get();
     if (deviceValue != value.getValue())
     {
@@ -114,6 +121,12 @@ void Property::pull()
         value = deviceValue; // notifies the bound widgets at once
         valueBeingPulled = outer;
     }
+}
+
+void Property::pullAfterFailedSync()
+{
+    if (!userChangeWaits)
+        pull();
 }
 
 void Property::valueChanged(juce::Value& changedValue)
@@ -135,6 +148,7 @@ void Property::valueChanged(juce::Value& changedValue)
     // device's current value: the user may be undoing a change that is still
     // waiting for the next synchronisation.
     adapter->set(newValue);
+    userChangeWaits = !isAction;
 }
 
 } // namespace varnel::tree

@@ -30,7 +30,11 @@ struct PathCursor
 struct ValuePuller
 {
     virtual ~ValuePuller() = default;
+    // After a complete synchronisation: every user change was sent or dropped by then.
     virtual void pull() = 0;
+    // After a synchronisation that failed part way: a leaf whose user change still waits to be
+    // sent keeps showing it.
+    virtual void pullAfterFailedSync() = 0;
 };
 
 class Item : public juce::TreeViewItem
@@ -60,6 +64,7 @@ public:
     juce::String getName() const override { return tree.getType().toString(); }
     Item* find(const PathCursor& cursor) override;
     void pull() override;
+    void pullAfterFailedSync() override;
 
     // The leaves as properties, the subgroups as children (in tree order).
     juce::ValueTree& getTree() noexcept { return tree; }
@@ -97,6 +102,9 @@ public:
 
     // Sets the value to the device's current one where they differ.
     void pull() override;
+    // The same, unless a user change waits: the device's current value is then the old one, and
+    // showing it would make writing that old value again a no-op while the change goes out later.
+    void pullAfterFailedSync() override;
 
     juce::Value& getValue() override { return value; }
 
@@ -116,6 +124,7 @@ private:
     std::unique_ptr<dev::ValueInterface> adapter;
     bool isAction = false;
     const juce::var* valueBeingPulled = nullptr;
+    bool userChangeWaits = false; // handed to the adapter since the last complete synchronisation
 };
 
 } // namespace varnel::tree

@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 source scripts/env.sh
 
 targets=(dfu_file usb_device_path config_descriptor marsk_device pello_device preset_file tooltip_file
-         translation_file settings_file update_answer)
+         translation_file settings_file update_answer plugscout_sysfs)
 
 if [ "${1:-}" = seeds ]; then
   varnel_build

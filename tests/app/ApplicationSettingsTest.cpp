@@ -124,6 +124,9 @@ TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndWhatCanBeReadIsKept)
     const std::string latin1Text = "<PROPERTIES><VALUE name=\"a\" val=\"B\xFC"
                                    "ro\"/>\xFF\xFE";
     const juce::MemoryBlock latin1(latin1Text.data(), latin1Text.size());
+    const auto textBlock = [](const juce::String& text) {
+        return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    };
     const auto cutAt = [&valid](const char* marker) {
         return juce::MemoryBlock(valid.toRawUTF8(), static_cast<size_t>(valid.indexOf(marker)));
     };
@@ -146,6 +149,13 @@ TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndWhatCanBeReadIsKept)
         {"not UTF-8 and unbalanced", latin1, {{"a", juce::String::fromUTF8("Büro")}}},
         {"far too big", huge, {}},
         {"unrelated XML", juce::MemoryBlock("<html><body/></html>", 20), {}},
+        // The framework's reader never ends on an instruction that text follows.
+        {"an instruction among the entries",
+         textBlock(valid.replace("  <VALUE name=\"general.data", "<?x?>t<VALUE name=\"general.data")),
+         {{"general.showTooltips", "0"}, {"ChannelNames.Main.MixerA.Name", "Stream"}, {"general.dataAnalytics", "0"}}},
+        {"an instruction inside an entry",
+         textBlock(valid.replace("val=\"0\"/>", "><?x?>t</VALUE>")),
+         {{"ChannelNames.Main.MixerA.Name", "Stream"}}},
     };
 
     for (const auto& c : cases)

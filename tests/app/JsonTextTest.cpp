@@ -12,7 +12,7 @@ struct JsonCase
     bool overlong;
 };
 
-TEST(JsonText, FindsIntegerPartsTooLongForTheFrameworksParserOutsideStrings)
+TEST(JsonText, FindsNumbersTooLongForTheFrameworksParserOutsideStrings)
 {
     const JsonCase cases[] = {
         {R"({"a": 123456789012345678})", false},         // 18 digits
@@ -20,8 +20,10 @@ TEST(JsonText, FindsIntegerPartsTooLongForTheFrameworksParserOutsideStrings)
         {R"({"a": -99999999999999999999})", true},       // negative
         {R"([1, 2, 99999999999999999999.5])", true},     // the integer part of a fraction
         {R"({"a": 0.123456789012345678901234})", false}, // fraction digits
-        {R"({"a": 1e1234567890123456789})", false},      // exponent digits
-        {R"({"a": 1E+1234567890123456789})", false},
+        {R"({"a": 1e999999999})", false},                // the longest exponent the parser sums
+        {R"({"a": 1E+1234567890})", true},
+        {R"({"a": 1.5e-0000000000123})", false}, // an exponent's leading zeros
+        {R"({"a": 2e0, "b": 0.0000000000001})", false},
         {R"({"a": "12345678901234567890"})", false},    // in a string
         {R"({"a": "x\"12345678901234567890"})", false}, // after an escaped quote, still in the string
         {R"({"a\\": 12345678901234567890})", true},     // an escaped backslash ends nothing

@@ -198,6 +198,45 @@ TEST_F(ParameterTreeTest, UserWriteReachesThePendingCopyAtOnce)
     EXPECT_DOUBLE_EQ(static_cast<double>(gain.getValue().getValue()), 18.0);
 }
 
+TEST_F(ParameterTreeTest, PullAfterAFailedSyncKeepsAWaitingUserChangeShown)
+{
+    auto& gain = leaf({ids::Main, ids::Microphone, ids::Volume});
+    auto& speaker = leaf({ids::Main, ids::Speaker, ids::Volume});
+    gain.getValue() = 18.0;
+
+    // The synchronisation read the speaker's new volume, then failed before sending the gain.
+    device.current.speakerVolume = -20.0;
+    holder.pullAfterFailedSync();
+    EXPECT_DOUBLE_EQ(static_cast<double>(speaker.getValue().getValue()), -20.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(gain.getValue().getValue()), 18.0);
+
+    // The user goes back to the device's old value before the change went out: it is the
+    // user's last word, so it must reach the device rather than the older change.
+    gain.getValue() = 12.0;
+    EXPECT_EQ(device.pending.micGain, 12.0);
+    holder.pullAfterFailedSync();
+    tick();
+    EXPECT_EQ(device.current.micGain, 12.0);
+    EXPECT_DOUBLE_EQ(static_cast<double>(gain.getValue().getValue()), 12.0);
+}
+
+TEST_F(ParameterTreeTest, CompleteSyncShowsTheDeviceValueOfAChangeItDropped)
+{
+    auto& rate = leaf({ids::Main, ids::HardwareBox, ids::SampleRate});
+    rate.getValue() = 96000;
+    holder.pullAfterFailedSync();
+    EXPECT_EQ(static_cast<int>(rate.getValue().getValue()), 96000);
+
+    // The device refused the rate: the next complete synchronisation shows what it holds, and a
+    // later failed one does not bring the refused value back.
+    device.pending.sampleRate = device.current.sampleRate;
+    tick();
+    EXPECT_EQ(static_cast<int>(rate.getValue().getValue()), 48000);
+    device.current.sampleRate = 44100;
+    holder.pullAfterFailedSync();
+    EXPECT_EQ(static_cast<int>(rate.getValue().getValue()), 44100);
+}
+
 TEST_F(ParameterTreeTest, LastUserWriteWithinOneTickWins)
 {
     struct Case

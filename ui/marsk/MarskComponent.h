@@ -152,7 +152,8 @@ private:
     // The poll cycle's steps (see timerCallback).
     void runAutomaticUpdateCheck();
     void applyQueuedPresetWrites();
-    void pollDevice();
+    // The levels and the synchronisation; false when either failed.
+    bool pollDevice();
     void deleteOpenWindows();
 
     tree::ParameterTree parameterTree;

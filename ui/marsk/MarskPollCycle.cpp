@@ -1,7 +1,8 @@
 // The MARSK page's 20 ms poll cycle, in this order: the automatic update check when it falls
 // due, up to ten queued preset writes, the device's levels and a read-all synchronisation, the
 // pull into the tree and the tick listeners. A device error ends only the polling step: the
-// tree is pulled (what was read before the error shows) and the listeners tick all the same.
+// tree is pulled (what was read before the error shows, but a user change that waits to be sent
+// stays shown) and the listeners tick all the same.
 
 #include "device/Exceptions.h"
 #include "ui/marsk/MarskComponent.h"
@@ -14,10 +15,13 @@ void MarskComponent::timerCallback()
     applyQueuedPresetWrites();
     if (device == nullptr || !applicationMode)
         return;
-    pollDevice();
+    const bool synchronised = pollDevice();
     try
     {
-        parameterTree.pull();
+        if (synchronised)
+            parameterTree.pull();
+        else
+            parameterTree.pullAfterFailedSync();
         notifyTickListeners();
     }
     catch (const VRN::Exceptions::USBBackendException& error)
@@ -42,7 +46,7 @@ void MarskComponent::applyQueuedPresetWrites()
     parameterTree.applyingPreset = false;
 }
 
-void MarskComponent::pollDevice()
+bool MarskComponent::pollDevice()
 {
     try
     {
@@ -52,8 +56,8 @@ void MarskComponent::pollDevice()
     {
         // The synchronisation is skipped with the levels: the device is not answering.
         reportDeviceError(error);
-        return;
+        return false;
     }
-    synchronise();
+    return synchronise();
 }
 } // namespace varnel::component::marsk

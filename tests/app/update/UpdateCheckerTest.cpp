@@ -338,6 +338,7 @@ TEST_F(UpdateCheckerServer, ReadsTheAnswerMembers)
         {R"({"id": "x", "Version": "1.2.3", "md5": "ff", "note": "ID MD5 version"})", true, "old", "old", "oldmd5"},
         {R"({"ID": 4294967296, "version": "1.2.3", "MD5": "ff"})", true, "", "1.2.3", "ff"},
         {R"({"ID": 88888888888888888888, "version": "1.2.3", "MD5": "ff"})", false, "old", "old", "oldmd5"},
+        {R"({"ID": 8e88888888888, "version": "1.2.3", "MD5": "ff"})", false, "old", "old", "oldmd5"},
         {R"({"ID": "x", "version": "1.2.3"})", false, "old", "old", "oldmd5"},
         {R"({"ID": "x", "MD5": "ff"})", false, "old", "old", "oldmd5"},
         {R"({"version": "1.2.3", "MD5": "ff"})", false, "old", "old", "oldmd5"},

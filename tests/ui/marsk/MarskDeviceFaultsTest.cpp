@@ -84,5 +84,23 @@ TEST_F(MarskPageTest, AChangeOnTheHardwareDuringAFailedWriteIsNotOverwrittenBySt
     EXPECT_EQ(mixer.in12_stereolink_enabled, 1);
     EXPECT_EQ(mixer.MIXB_faders[0], -3 * 256) << "the hardware's change survives the page's write";
 }
+
+TEST_F(MarskPageTest, GoingBackToTheDevicesValueWhileAChangeWaitsIsTheLastWord)
+{
+    openPage();
+    tick();
+    auto& volume = leafOf(*page, {ids::Speakers, ids::Volume});
+    const double original = volume.getValue().getValue();
+    bus.injectFault(Function::AudioControlRequestSet, {tusb::kStatusFailed, false, -1}, addressOf(settingsId));
+    volume.getValue() = original - 7.0;
+    tick(); // the write fails: the new volume waits, and the page keeps showing it
+    EXPECT_DOUBLE_EQ(static_cast<double>(volume.getValue().getValue()), original - 7.0);
+
+    volume.getValue() = original;
+    bus.clearFaults();
+    tick(2);
+    EXPECT_EQ(deviceSettings().gen.out_volumes[0], static_cast<std::int16_t>(original * 256));
+    EXPECT_DOUBLE_EQ(static_cast<double>(volume.getValue().getValue()), original);
+}
 } // namespace
 } // namespace varnel::testing

@@ -351,6 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"DeepNesting", nested(100000)},
         BrokenFile{"IntegerTooLongForTheParser",
                    "{\"presetVersion\": 2, \"payload\": {\"Attack\": 55555555555555555555}}"},
+        BrokenFile{"ExponentTooLongForTheParser",
+                   "{\"presetVersion\": 2, \"payload\": {\"Attack\": 5e-77777777777777777777}}"},
         BrokenFile{"DeepArrays", "{\"payload\": " + juce::String::repeatedString("[", 200000) + "}"},
         BrokenFile{"TooLarge", "{\"presetVersion\": 2, \"payload\": {\"Attack\": 50}, \"pad\": \""
                                    + juce::String::repeatedString("x", static_cast<int>(maximumPresetFileSize))
