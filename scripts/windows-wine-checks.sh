@@ -165,6 +165,10 @@ fi
 if [ -f "$bin_dir/update_wine_tests.exe" ]; then
   check "update path" update_tests
 fi
+if [ -f "$bin_dir/preset_wine_tests.exe" ]; then
+  check "presets" run_to_exit "$build_abs/preset_wine_tests.log" 300000 \
+    "$(winpath "$bin_dir/preset_wine_tests.exe")"
+fi
 check "VARNEL KORVANE smoke test" smoke_test
 
 if [ ${#failures[@]} -ne 0 ]; then
