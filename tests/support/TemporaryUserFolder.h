@@ -53,8 +53,14 @@ public:
     TemporaryUserFolder(const TemporaryUserFolder&) = delete;
     TemporaryUserFolder& operator=(const TemporaryUserFolder&) = delete;
 
-    const std::filesystem::path& path() const { return folder; }
-    std::filesystem::path documents() const { return folder / "Documents"; }
+    const std::filesystem::path& path() const
+    {
+        return folder;
+    }
+    std::filesystem::path documents() const
+    {
+        return folder / "Documents";
+    }
 
 private:
     std::filesystem::path folder;
