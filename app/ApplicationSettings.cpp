@@ -4,6 +4,8 @@
 #include "app/UserFolders.h"
 #include "app/UserTextFile.h"
 
+#include <spdlog/spdlog.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -142,16 +144,35 @@ ApplicationSettings::ApplicationSettings(const juce::File& documentsFolder)
     auto options = storageOptions(documentsFolder);
     auto recovery = recoverDamagedFile(options);
     if (!recovery.canSave)
-        options.doNotSave = true; // keep the damaged file as it is
+    {
+        // The damaged file is still where the framework's loader would read
+        // it, and its bytes are not fit for a parser: this session starts
+        // from the defaults in a store bound to no file, which neither reads
+        // nor writes, and the damaged file stays as it is.
+        spdlog::warn("settings: {} is damaged and could not be moved aside; using the defaults and "
+                     "keeping it untouched",
+                     options.getDefaultFile().getFullPathName().toStdString());
+        options.doNotSave = true;
+        detachedSettings = std::make_unique<juce::PropertiesFile>(juce::File(), options);
+        return;
+    }
+    if (recovery.fileWasDamaged)
+        spdlog::warn("settings: {} was damaged; moved aside with the suffix \".unreadable\"",
+                     options.getDefaultFile().getFullPathName().toStdString());
     salvaged = recovery.salvaged;
     setStorageParameters(options);
+}
+
+juce::PropertiesFile* ApplicationSettings::settingsFile()
+{
+    return detachedSettings != nullptr ? detachedSettings.get() : getUserSettings();
 }
 
 void ApplicationSettings::applySalvagedEntries()
 {
     if (salvaged.size() == 0)
         return;
-    if (auto* file = getUserSettings())
+    if (auto* file = settingsFile())
         for (int i = 0; i < salvaged.size(); ++i)
             file->setValue(salvaged.getAllKeys()[i], salvaged.getAllValues()[i]);
     salvaged.clear();
@@ -160,6 +181,7 @@ void ApplicationSettings::applySalvagedEntries()
 ApplicationSettings::~ApplicationSettings()
 {
     closeFiles(); // writes pending changes
+    detachedSettings.reset();
 }
 
 juce::PropertiesFile* ApplicationSettings::getInstance()
@@ -190,7 +212,7 @@ juce::PropertiesFile* ApplicationSettings::getInstance()
             store.store(current, std::memory_order_release);
         }
     }
-    return current->getUserSettings();
+    return current->settingsFile();
 }
 
 void ApplicationSettings::deleteInstance()

@@ -29,7 +29,8 @@ public:
     // is moved aside, with the suffix ".unreadable", so that saving new
     // settings never destroys it, and the entries that can still be read
     // from it are returned. Returns false in `canSave` when the damaged file
-    // could not be moved aside: the store must then not write.
+    // could not be moved aside: the store then neither reads nor writes it
+    // and starts from the defaults.
     struct Recovery
     {
         juce::StringPairArray salvaged;
@@ -43,8 +44,12 @@ public:
 private:
     explicit ApplicationSettings(const juce::File& documentsFolder);
     void applySalvagedEntries();
+    juce::PropertiesFile* settingsFile();
 
     juce::StringPairArray salvaged;
+    // The store of a session whose damaged file could not be moved aside:
+    // bound to no file. Null otherwise.
+    std::unique_ptr<juce::PropertiesFile> detachedSettings;
 };
 
 // name when section is empty, else section + "." + name.

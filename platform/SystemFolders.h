@@ -10,6 +10,13 @@ namespace varnel::platform
 // The user's own Documents folder; empty when the system cannot name one.
 std::filesystem::path userDocumentsFolder();
 
+// For test programs: while a folder is set here, userDocumentsFolder() names
+// it on every system instead of asking the system (each test gets a Documents
+// folder of its own, also where the shell's folders cannot be redirected).
+// An empty path goes back to the system's folder.
+void setUserDocumentsFolderForTests(const std::filesystem::path& folder);
+std::filesystem::path userDocumentsFolderForTests();
+
 // The Documents folder shared by all users of the machine; empty when the
 // system cannot name one.
 std::filesystem::path publicDocumentsFolder();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds VARNEL KORVANE and starts it with the emulated devices
 # of the stand-in driver (VARNEL_STANDIN_DEVICES, by default one MARSK and one PELLO).
+# The English tooltip texts are put into the user's Documents folder when the user has none.
 # Without a display it runs under a virtual one, saves a screenshot and prints its path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,6 +9,12 @@ bash scripts/setup.sh
 source scripts/env.sh
 cmake -S . -B "$VARNEL_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$VARNEL_BUILD_DIR" -j "$VARNEL_JOBS" --target varnel_korvane varnel-usb
+
+if installed=$(bash scripts/install-tooltips.sh); then
+  if [ -n "$installed" ]; then echo "Tooltip texts installed: $installed"; fi
+else
+  echo "The tooltip texts could not be installed; the pages show no tooltips." >&2
+fi
 
 export VARNEL_STANDIN_DEVICES="${VARNEL_STANDIN_DEVICES:-marsk; pello}"
 program="$PWD/$VARNEL_BUILD_DIR/bin/VARNEL KORVANE"

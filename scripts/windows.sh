@@ -5,6 +5,7 @@
 #   - the installer tools' tests,
 #   - the Windows platform layer's tests,
 #   - the update path's tests (against the loopback update server),
+#   - the presets' tests (each in a temporary Documents folder),
 #   - a smoke test of the main program.
 #
 # Environment:

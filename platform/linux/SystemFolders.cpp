@@ -87,6 +87,8 @@ bool isNeutralLocale(const std::string& name)
 
 std::filesystem::path userDocumentsFolder()
 {
+    if (auto folder = userDocumentsFolderForTests(); !folder.empty())
+        return folder;
     return userFolder("XDG_DOCUMENTS_DIR", "Documents");
 }
 

@@ -22,6 +22,8 @@ std::filesystem::path specialFolder(int csidl)
 
 std::filesystem::path userDocumentsFolder()
 {
+    if (auto folder = userDocumentsFolderForTests(); !folder.empty())
+        return folder;
     return specialFolder(CSIDL_PERSONAL);
 }
 

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace
 {
 using varnel::ApplicationSettings;
@@ -318,5 +323,45 @@ TEST_F(ApplicationSettingsLifecycle, StoreNeverOverwritesADamagedFileItCannotMov
             exitWith(ok);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Each damaged file below holds entries the framework's own loader would read
+// (showTooltips off): a session that cannot move it aside must start from the
+// defaults instead, and leave the file byte for byte as it was.
+TEST_F(ApplicationSettingsLifecycle, ADamagedFileThatStaysInPlaceIsNeverParsed)
+{
+    const std::string entry = "<PROPERTIES><VALUE name=\"general.showTooltips\" val=\"0\"/></PROPERTIES>";
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"bytes that are no UTF-8", "<?xml version=\"1.0\"?>\n<!-- \xff\xfe\xc0 -->" + entry},
+        {"far too large", entry + "<!--" + std::string(5 * 1024 * 1024, 'x') + "-->"},
+        {"cut off and no UTF-8", "<PROPERTIES><VALUE name=\"general.showTooltips\" val=\"0\"/>\xc3"},
+    };
+    for (const auto& [name, contents] : cases)
+    {
+        EXPECT_EXIT(
+            {
+                const auto home = freshHome();
+                const auto file = settingsFileIn(home.getChildFile("Documents"));
+                file.getParentDirectory().createDirectory();
+                file.replaceWithData(contents.data(), contents.size());
+                // A non-empty folder where the damaged file would be moved.
+                file.getSiblingFile("VARNEL KORVANE.settings.unreadable").getChildFile("keep").create();
+
+                bool ok = varnel::getBoolSetting("general", "showTooltips", true);
+                // Changes hold for the session and reach no file.
+                varnel::setSetting("general", "automaticUpdates", false);
+                ok = ok && !varnel::getBoolSetting("general", "automaticUpdates", true);
+                varnel::testing::pumpFor(3500);
+                ApplicationSettings::deleteInstance();
+
+                juce::MemoryBlock after;
+                ok = ok && file.loadFileAsData(after) && after.getSize() == contents.size()
+                     && std::memcmp(after.getData(), contents.data(), contents.size()) == 0;
+                ok = ok && home.findChildFiles(juce::File::findFiles, true, "*").size() == 2;
+                exitWith(ok);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << name;
+    }
 }
 } // namespace

@@ -85,6 +85,17 @@ TEST(UserDocumentsFolder, IsDocumentsBelowHomeWithoutXdgUserDirs)
     EXPECT_EQ(varnel::platform::publicDocumentsFolder(), home.path / "Public");
 }
 
+TEST(UserDocumentsFolder, ATestFolderStandsInUntilItIsCleared)
+{
+    TemporaryHome home;
+    home.writeUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    varnel::platform::setUserDocumentsFolderForTests(home.path / "elsewhere");
+    EXPECT_EQ(varnel::platform::userDocumentsFolder(), home.path / "elsewhere");
+    EXPECT_EQ(varnel::platform::publicDocumentsFolder(), home.path / "Public");
+    varnel::platform::setUserDocumentsFolderForTests({});
+    EXPECT_EQ(varnel::platform::userDocumentsFolder(), home.path / "Dokumente");
+}
+
 TEST(UserDocumentsFolder, ReadsTheXdgUserDirsFile)
 {
     TemporaryHome home;

@@ -8,6 +8,20 @@
 
 namespace varnel::testing
 {
+#ifdef _WIN32
+inline int setenv(const char* name, const char* value, int)
+{
+    return ::_putenv_s(name, value);
+}
+inline int unsetenv(const char* name)
+{
+    return ::_putenv_s(name, "");
+}
+#else
+using ::setenv;
+using ::unsetenv;
+#endif
+
 class ScopedEnvironment
 {
 public:
@@ -23,18 +37,18 @@ public:
             saved[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
         }
         if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
+            setenv(name.c_str(), value->c_str(), 1);
         else
-            ::unsetenv(name.c_str());
+            unsetenv(name.c_str());
     }
 
     ~ScopedEnvironment()
     {
         for (const auto& [name, value] : saved)
             if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
+                setenv(name.c_str(), value->c_str(), 1);
             else
-                ::unsetenv(name.c_str());
+                unsetenv(name.c_str());
     }
 
 private:

@@ -1,35 +1,22 @@
-// Every test of this program runs with HOME in a fresh temporary folder, so
-// the settings store, tooltip files and the like never touch the real
-// user's Documents folder.
-#include "support/ScopedEnvironment.h"
+// Every test of this program runs with the user's folder in a fresh temporary
+// folder, so the settings store, tooltip files and the like never touch the
+// real user's Documents folder.
+#include "support/TemporaryUserFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 
 namespace
 {
 class TemporaryHomeEnvironment final : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varnel-app-tests-XXXXXX").string();
-        home = ::mkdtemp(pattern.data());
-        environment.set("HOME", home.string());
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-            environment.set(name, std::nullopt);
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-    }
+    void SetUp() override { home = std::make_unique<varnel::testing::TemporaryUserFolder>("varnel-app-tests"); }
+    void TearDown() override { home.reset(); }
 
 private:
-    std::filesystem::path home;
-    varnel::testing::ScopedEnvironment environment;
+    std::unique_ptr<varnel::testing::TemporaryUserFolder> home;
 };
 
 [[maybe_unused]] auto* const registered = ::testing::AddGlobalTestEnvironment(new TemporaryHomeEnvironment);

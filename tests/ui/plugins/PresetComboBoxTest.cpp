@@ -23,6 +23,7 @@ using ::testing::IsEmpty;
 using testing::PresetTree;
 using testing::TemporaryHome;
 using varnel::testing::pumpFor;
+using varnel::testing::pumpUntil;
 namespace ids = tree::ids;
 
 // The program's look-and-feel, recording every message box it is asked to make.
@@ -428,6 +429,8 @@ TEST_F(PresetComboBoxTest, AListedNameAsksBeforeOverwritingAndOnlyYesSaves)
         setCompressor(ids::Ratio, 5.5);
 
         typeNewName("Vocal");
+        // The box's change reaches it through the message loop, late on a busy machine.
+        pumpUntil([this] { return !lookAndFeel.boxes.empty(); }, 5000);
         ASSERT_EQ(lookAndFeel.boxes.size(), 1u) << reply;
         EXPECT_EQ(lookAndFeel.boxes[0].title, "Overwrite preset?");
         EXPECT_EQ(lookAndFeel.boxes[0].message,

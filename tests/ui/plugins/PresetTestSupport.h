@@ -4,7 +4,7 @@
 
 #include "model/ParameterTree.h"
 #include "model/StateIds.h"
-#include "support/ScopedEnvironment.h"
+#include "support/TemporaryUserFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -21,29 +21,17 @@ namespace ids = varnel::tree::ids;
 using varnel::tree::Group;
 using varnel::tree::PropertyEntry;
 
-// HOME in a new temporary folder for the life of the object.
+// A fresh user folder (and so Documents folder) for the life of the object.
 class TemporaryHome
 {
 public:
-    TemporaryHome()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varnel-preset-tests-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-        environment.set("HOME", folder.string());
-        environment.set("XDG_CONFIG_HOME", std::nullopt);
-    }
-    ~TemporaryHome()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    TemporaryHome() : folder("varnel-preset-tests") {}
 
-    juce::File home() const { return juce::File(juce::String(folder.string())); }
+    juce::File home() const { return juce::File(juce::String(folder.path().string())); }
     juce::File presetFolder() const { return home().getChildFile("Documents/VARNEL/MARSK/Presets"); }
 
 private:
-    std::filesystem::path folder;
-    varnel::testing::ScopedEnvironment environment;
+    TemporaryUserFolder folder;
 };
 
 // Every file below a folder, as paths relative to it.
@@ -51,7 +39,7 @@ inline std::vector<std::string> filesBelow(const juce::File& folder)
 {
     std::vector<std::string> files;
     for (const auto& file : folder.findChildFiles(juce::File::findFiles, true, "*"))
-        files.push_back(file.getRelativePathFrom(folder).toStdString());
+        files.push_back(file.getRelativePathFrom(folder).replaceCharacter('\\', '/').toStdString());
     std::sort(files.begin(), files.end());
     return files;
 }

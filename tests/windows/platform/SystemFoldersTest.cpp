@@ -38,6 +38,16 @@ TEST(WindowsSystemFolders, DocumentsFoldersOfTheUserAndOfAllUsers)
     EXPECT_TRUE(std::filesystem::equivalent(shared, knownFolder(FOLDERID_PublicDocuments)));
 }
 
+TEST(WindowsSystemFolders, ATestFolderStandsInForTheDocumentsUntilItIsCleared)
+{
+    const auto standIn = std::filesystem::temp_directory_path() / "varnel-documents";
+    setUserDocumentsFolderForTests(standIn);
+    EXPECT_EQ(userDocumentsFolder(), standIn);
+    EXPECT_TRUE(std::filesystem::equivalent(publicDocumentsFolder(), knownFolder(FOLDERID_PublicDocuments)));
+    setUserDocumentsFolderForTests({});
+    EXPECT_TRUE(std::filesystem::equivalent(userDocumentsFolder(), knownFolder(FOLDERID_Documents)));
+}
+
 // Wine takes the user's locale from LC_ALL when a process starts, so this test runs once
 // per locale: scripts/windows-wine-checks.sh starts it with LC_ALL and the language expected
 // in VARNEL_TEST_EXPECTED_LANGUAGE.
