@@ -3,6 +3,10 @@
 // parameter tree and the bound widgets that follow it, with every meter changing on every tick.
 // The page is not on screen, so repainting is not part of the figure (benchmarks/idle-cpu.sh
 // measures the running program).
+//
+// The cases with editors open add the DSP editor windows of the first input, opened through the
+// strip as its buttons do: their meters, knobs and graphs are bound to the tree and the dynamics
+// graphs sample on every tick. Windows need a display: run those cases under xvfb-run.
 
 #include "app/ApplicationSettings.h"
 #include "app/SettingsKeys.h"
@@ -13,6 +17,7 @@
 #include "device/marsk/MarskDevice.h"
 #include "platform/standin/StandinBus.h"
 #include "ui/marsk/MarskComponent.h"
+#include "ui/plugins/EqualizerComponent.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,7 +44,34 @@ void useTemporaryHome()
     (void)home;
 }
 
-void pageTick(benchmark::State& state, bool metersMoving)
+// The editor windows of the first input a case opens.
+enum OpenEditors : unsigned
+{
+    noEditor = 0,
+    equalizerEditor = 1,
+    compressorEditor = 2,
+    expanderEditor = 4,
+    everyEditorOfTheInput = equalizerEditor | compressorEditor | expanderEditor,
+};
+
+// Opens the editors through the strip, as its buttons do. False without a display.
+bool openEditors(varnel::component::marsk::MarskComponent& page, unsigned editors)
+{
+    if (editors == noEditor)
+        return true;
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return false;
+    auto& strip = page.getInputStrip(0);
+    if ((editors & equalizerEditor) != 0)
+        strip.openEqualizerWindow();
+    if ((editors & compressorEditor) != 0)
+        strip.openCompressorWindow();
+    if ((editors & expanderEditor) != 0)
+        strip.openExpanderWindow();
+    return true;
+}
+
+void pageTick(benchmark::State& state, bool metersMoving, unsigned editors = noEditor)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     useTemporaryHome();
@@ -64,8 +96,28 @@ void pageTick(benchmark::State& state, bool metersMoving)
         page.stopTimer();
         if (!page.isLive() || page.isBannerShown())
             state.SkipWithError("the page did not open");
-        for (auto _ : state)
-            page.timerCallback();
+        else if (!openEditors(page, editors))
+            state.SkipWithError("the editor windows need a display (run under xvfb-run)");
+        else if (auto* window = page.getInputStrip(0).getEqualizerWindow())
+        {
+            // The equalizer's curve is computed when its graph is painted after a band changed;
+            // the figure counts how often that happens while the levels move under it.
+            auto& graph =
+                dynamic_cast<varnel::component::EqualizerComponent&>(*window->getContentComponent()).getGraph();
+            graph.createComponentSnapshot(graph.getLocalBounds()); // the window's first paint
+            const auto computationsBefore = graph.getCurveComputations();
+            for (auto _ : state)
+            {
+                page.timerCallback();
+                if (graph.isDirty())
+                    graph.createComponentSnapshot(graph.getLocalBounds());
+            }
+            state.counters["curve computations"] =
+                static_cast<double>(graph.getCurveComputations() - computationsBefore);
+        }
+        else
+            for (auto _ : state)
+                page.timerCallback();
     }
     device.reset();
     bus.reset();
@@ -83,4 +135,28 @@ void MarskPageTickNothingChanges(benchmark::State& state)
     pageTick(state, false);
 }
 BENCHMARK(MarskPageTickNothingChanges);
+
+void MarskPageTickEqualizerOpen(benchmark::State& state)
+{
+    pageTick(state, true, equalizerEditor);
+}
+BENCHMARK(MarskPageTickEqualizerOpen);
+
+void MarskPageTickCompressorOpen(benchmark::State& state)
+{
+    pageTick(state, true, compressorEditor);
+}
+BENCHMARK(MarskPageTickCompressorOpen);
+
+void MarskPageTickExpanderOpen(benchmark::State& state)
+{
+    pageTick(state, true, expanderEditor);
+}
+BENCHMARK(MarskPageTickExpanderOpen);
+
+void MarskPageTickEveryEditorOfAnInputOpen(benchmark::State& state)
+{
+    pageTick(state, true, everyEditorOfTheInput);
+}
+BENCHMARK(MarskPageTickEveryEditorOfAnInputOpen);
 } // namespace

@@ -36,6 +36,8 @@ void LocalUpdateWindow::timerCallback()
     }
     if (flashingThread != nullptr)
     {
+        // The thread may have ended between two ticks: its last progress goes with the outcome.
+        page->setProgressPercent(progress.load());
         flashingThread.reset();
         if (status != component::UpdateThread::ok)
         {

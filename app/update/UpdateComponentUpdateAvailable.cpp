@@ -323,16 +323,21 @@ void UpdateComponentUpdateAvailable::downloadFailed(const update::TransferResult
 
 void UpdateComponentUpdateAvailable::flashingTick()
 {
-    if (flashingThread != nullptr && flashingThread->isThreadRunning())
-    {
+    const auto showFlashingProgress = [this] {
         const int percent = flashingProgress.load();
         progress = percent / 100.0;
         if (percentLabel != nullptr)
             percentLabel->setText(juce::String(percent) + "%", juce::dontSendNotification);
+    };
+    if (flashingThread != nullptr && flashingThread->isThreadRunning())
+    {
+        showFlashingProgress();
         return;
     }
     if (flashingThread != nullptr)
     {
+        // The thread may have ended between two ticks: its last progress goes with the outcome.
+        showFlashingProgress();
         flashingThread.reset();
         if (statusText != UpdateThread::ok)
         {

@@ -216,6 +216,25 @@ void EmulatedDevice::resetStore()
         {
             put16(dsp, 128 + 14 * input, dB(4));   // compressor ratio 4:1
             put16(dsp, 130 + 14 * input, dB(-20)); // threshold
+            put16(dsp, 134 + 14 * input, 10);      // attack ms
+            put16(dsp, 136 + 14 * input, 100);     // release ms
+            const std::size_t expander = 68 + 16 * input;
+            dsp[expander] = 2; // ratio 1:2
+            dsp[expander + 1] = 2;
+            put16(dsp, expander + 2, dB(-50)); // thresholds
+            put16(dsp, expander + 4, dB(-50));
+            put16(dsp, expander + 6, dB(20)); // maximum attenuation
+            put16(dsp, expander + 8, 5);      // attack ms
+            put16(dsp, expander + 10, 100);   // release ms
+        }
+        for (std::size_t ducker = 0; ducker < 6; ++ducker)
+        {
+            const std::size_t at = 182 + 9 * ducker;
+            put16(dsp, at + 1, dB(-30));
+            // The firmware keeps the attenuation of the first playback pair's ducker negated.
+            put16(dsp, at + 3, dB(ducker == 2 ? -12 : 12));
+            put16(dsp, at + 5, 20);  // attack ms
+            put16(dsp, at + 7, 500); // release ms
         }
         put16(dsp, 157, dB(-13)); // mix A maximizer threshold
         put16(dsp, 159, dB(-3));  // mix A target

@@ -393,6 +393,7 @@ void ResponseGraph::paint(juce::Graphics& g)
         }
         parameters.sampleRate = valueAsDouble(sampleRateBinding);
         curveFunction(curve, parameters);
+        ++curveComputations;
         dirty = false;
     }
 

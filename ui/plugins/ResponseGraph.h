@@ -188,6 +188,9 @@ public:
 
     const Curve& getCurve() const noexcept { return curve; }
     bool isDirty() const noexcept { return dirty; }
+    // How often paint computed the curve: once after each change of a bound value, never for a
+    // paint that finds nothing changed (tests and benchmarks watch this).
+    int getCurveComputations() const noexcept { return curveComputations; }
     ControlPoint& getPoint(int band) { return handles[static_cast<std::size_t>(band)]->point; }
     ControlPointInfoTip& getTip(int band) { return handles[static_cast<std::size_t>(band)]->tip; }
 
@@ -204,6 +207,7 @@ private:
     CurveFunction curveFunction;
     juce::Colour curveColour;
     bool dirty = true;
+    int curveComputations = 0;
     // A band's point and tip refer to each other, so they are made together.
     struct Handles
     {

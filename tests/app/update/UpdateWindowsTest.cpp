@@ -15,6 +15,7 @@
 #include "app/update/UpdateComponentNoUpdates.h"
 #include "app/update/UpdateComponentUpdateAvailable.h"
 #include "app/update/FirmwareFileChooser.h"
+#include "app/toolkit/WidgetTestSupport.h"
 #include "device/UsbIds.h"
 
 #include <functional>
@@ -231,6 +232,7 @@ TEST_F(UpdateWindows, FirmwareUpdateOffersRelaunchAfterFlashing)
     ASSERT_TRUE(testing::pumpUntil([&] { return content->getActionButton().isVisible(); }));
     EXPECT_EQ(content->getState(), State::flashing);
     EXPECT_EQ(content->getActionButton().getButtonText(), "Relaunch app");
+    EXPECT_EQ(content->getPercentText(), "100%") << "the flashing's last progress shows with its end";
     EXPECT_EQ(actions.starts.size(), 0u);
 
     content->getActionButton().triggerClick();
@@ -442,7 +444,8 @@ TEST_F(LocalUpdate, FlashesTheChosenFileThenOffersRelaunch)
     ASSERT_TRUE(testing::pumpUntil([&] { return local->getPage().getButton().isVisible(); }));
     EXPECT_EQ(local->getPage().getButton().getButtonText(), "Relaunch app");
     EXPECT_FALSE(local->hasFlashingThread());
-    EXPECT_EQ(local->getPage().getPercentLabel().getText().getIntValue() >= 0, true);
+    EXPECT_EQ(local->getPage().getPercentLabel().getText(), "100%")
+        << "the flashing's last progress shows with its end";
 
     local->getPage().getButton().triggerClick();
     ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
@@ -503,6 +506,115 @@ TEST_F(LocalUpdate, ChosenFileStartsOnlyWithADeviceAFreeFlagAndContent)
     }
     empty.deleteFile();
     full.deleteFile();
+}
+
+// ---- pictures ----
+
+// The window's page drawn at display scales 1 and 2 (kept when VARNEL_SNAPSHOT_DIR names a
+// folder): every pixel is the page's own, and its title and button say what the state is.
+void expectDrawn(juce::Component& content, const juce::String& name, const juce::String& title,
+                 const juce::Label& titleLabel, const juce::Button& button, const juce::String& buttonText)
+{
+    testing::pumpFor(50);
+    EXPECT_EQ(titleLabel.getText(), title) << name;
+    EXPECT_TRUE(button.isVisible()) << name;
+    EXPECT_EQ(button.getButtonText(), buttonText) << name;
+    for (const float scale : {1.0f, 2.0f})
+    {
+        const auto picture = testing::snapshot(content, juce::Colour(0xFFFF00FF), scale);
+        testing::keepSnapshot(picture, name + (scale > 1.0f ? "@2x" : ""));
+        EXPECT_EQ(testing::countColour(picture, picture.getBounds(), juce::Colour(0xFFFF00FF)), 0)
+            << name << " at scale " << scale;
+    }
+}
+
+TEST_F(UpdateWindows, EveryStateOfTheRemoteWindowDrawn)
+{
+    plugMarsk();
+    const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
+    // An installer big and slow enough to be seen halfway: pieces larger than one read of the
+    // download, and limits that let it take its time.
+    update::updateLimits().installer = {1000, 3000, 15000, 1 << 20, 5};
+    juce::MemoryBlock installer(256 * 1024, true);
+    const auto application = offer("22", "setup.exe", installer, "5.3.0");
+    server.setSlow("file-setup.exe", 3.0);
+
+    auto* content = open(Offer::firmwareAndApplication, firmware, application, DeviceModel::marsk);
+    ASSERT_NE(content, nullptr);
+    expectDrawn(*content, "update-offer", "The following updates are available :", content->getTitleLabel(),
+                content->getActionButton(), "Download");
+
+    // Halfway through the slow installer: the bar and the percentage in between.
+    content->getActionButton().triggerClick();
+    ASSERT_TRUE(testing::pumpUntil([&] {
+        const int percent = content->getPercentText().getIntValue();
+        return content->getState() == State::downloadingApplication && percent >= 30 && percent < 90;
+    }));
+    expectDrawn(*content, "update-downloading", content->getTitleLabel().getText(), content->getTitleLabel(),
+                content->getActionButton(), "Cancel");
+    EXPECT_TRUE(content->getTitleLabel().getText().isNotEmpty());
+
+    ASSERT_TRUE(pumpToState(content, State::readyToInstall));
+    expectDrawn(*content, "update-downloaded", "Update has been downloaded", content->getTitleLabel(),
+                content->getActionButton(), "Install update");
+    delete window.getComponent();
+
+    // A firmware-only update flashed: the relaunch.
+    auto* flashed = open(Offer::firmware, firmware, {}, DeviceModel::marsk);
+    flashed->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(flashed, State::readyToInstall));
+    flashed->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(flashed, State::flashing));
+    ASSERT_TRUE(testing::pumpUntil([&] { return flashed->getActionButton().isVisible(); }));
+    expectDrawn(*flashed, "update-flashed", flashed->getTitleLabel().getText(), flashed->getTitleLabel(),
+                flashed->getActionButton(), "Relaunch app");
+    delete window.getComponent();
+
+    // The download that fails.
+    server.setDownload("33", "'" + server.fileUrl("missing.exe") + "'");
+    auto* failed = open(Offer::application, {}, {"", "5.3.0", "33"}, DeviceModel::pello);
+    failed->getActionButton().triggerClick();
+    ASSERT_TRUE(pumpToState(failed, State::ended));
+    expectDrawn(*failed, "update-error", "Error occurred : 404", failed->getTitleLabel(), failed->getActionButton(),
+                "Close");
+    delete window.getComponent();
+
+    auto* nothing = new RemoteUpdateWindow(nullptr, {}, {}, Offer::nothing, "User-Agent: x", &page, DeviceModel::pello,
+                                           server.siteRoot());
+    window = nothing;
+    auto& none = dynamic_cast<component::UpdateComponentNoUpdates&>(*nothing->getContentComponent());
+    expectDrawn(none, "update-nothing-newer", none.getTitleLabel().getText(), none.getTitleLabel(),
+                none.getActionButton(), "OK");
+}
+
+TEST_F(LocalUpdate, TheWindowDrawnWhenDoneAndAfterAFailure)
+{
+    standin::bus().plug({.model = Model::pello, .serial = "PL000001"});
+    device = testing::openOnBus(devices, VRN::PelloDeviceIds);
+    ASSERT_NE(device, nullptr);
+    struct Case
+    {
+        bool damaged;
+        const char* name;
+        const char* button;
+    };
+    for (const auto& c : {Case{false, "update-local-done", "Relaunch app"}, Case{true, "update-local-error", "Close"}})
+    {
+        const auto file = juce::File::createTempFile(".dfu");
+        const auto content = testing::dfuFileContent(0x0004, {1, 0, 7}, c.damaged);
+        file.replaceWithData(content.getData(), content.getSize());
+        auto* local = new LocalUpdateWindow(device.get(), file.getFullPathName());
+        window = local;
+        ASSERT_TRUE(testing::pumpUntil([&] { return local->getPage().getButton().isVisible(); }));
+        auto& shown = local->getPage();
+        expectDrawn(shown, c.name, shown.getTitleLabel().getText(), shown.getTitleLabel(), shown.getButton(), c.button);
+        if (c.damaged)
+        {
+            EXPECT_EQ(shown.getWarningLabel().getText(), "Firmware file is invalid");
+        }
+        delete window.getComponent();
+        file.deleteFile();
+    }
 }
 } // namespace
 } // namespace varnel::update

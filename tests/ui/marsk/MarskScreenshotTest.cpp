@@ -30,18 +30,23 @@ protected:
 
     void level(std::size_t offset, int dB) { changeOnHardware(levelsId, offset, static_cast<std::int16_t>(dB * 256)); }
 
-    // Levels on every channel, the maximizer of mix A working, a few switches on.
+    // Levels on both sides of every meter (one output silent), the maximizer of mix A working, a
+    // few switches on.
     void liveDevice()
     {
-        for (int channel = 0; channel < 2; ++channel)
-            level(offsetof(L, in_level) + 2 * static_cast<std::size_t>(channel), -12 - 10 * channel);
-        level(offsetof(L, aux_level), -18);
-        level(offsetof(L, mobile_in_level), -30);
-        for (std::size_t pair = 0; pair < 4; ++pair)
-            level(offsetof(L, play_level) + 4 * pair, -6 - 8 * static_cast<int>(pair));
-        level(offsetof(L, speakers_level), -9);
-        level(offsetof(L, hp0_level), -20);
-        level(offsetof(L, loopback0_level), -24);
+        const std::pair<std::size_t, int> stereo[] = {
+            {offsetof(L, in_level), -12},        {offsetof(L, aux_level), -18},
+            {offsetof(L, mobile_in_level), -30}, {offsetof(L, play_level[0]), -6},
+            {offsetof(L, play_level[1]), -14},   {offsetof(L, play_level[2]), -22},
+            {offsetof(L, play_level[3]), -30},   {offsetof(L, loopback0_level), -24},
+            {offsetof(L, loopback1_level), -36}, {offsetof(L, loopback2_level), -96},
+            {offsetof(L, speakers_level), -9},   {offsetof(L, hp0_level), -20},
+            {offsetof(L, hp1_level), -27},       {offsetof(L, mobile_out_level), -33}};
+        for (const auto& [offset, dB] : stereo)
+        {
+            level(offset, dB);
+            level(offset + 2, offset == offsetof(L, in_level) ? dB - 10 : dB - 2);
+        }
         level(offsetof(L, mixA_maximizer) + offsetof(api::level_reading_t, in_level), -15);
         level(offsetof(L, mixA_maximizer) + offsetof(api::level_reading_t, gain), -20);
         level(offsetof(L, mixB_maximizer) + offsetof(api::level_reading_t, in_level), -40);
@@ -66,6 +71,16 @@ TEST_F(MarskScreenshotTest, TheInputsStereoLinked)
     tick();
     ASSERT_TRUE(page->getLinkCover().isVisible());
     expectFullyPainted("marsk-page-linked");
+}
+
+TEST_F(MarskScreenshotTest, NothingPluggedIntoAuxAndMobileIn)
+{
+    openPage();
+    liveDevice();
+    bus.setAuxConnected(busId, false);
+    bus.setMobileStatus(busId, 0);
+    tick();
+    expectFullyPainted("marsk-page-aux-and-mobile-unplugged");
 }
 
 TEST_F(MarskScreenshotTest, TheFirmwareBanner)

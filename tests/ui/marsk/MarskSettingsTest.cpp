@@ -31,9 +31,14 @@ protected:
         auto* file = ApplicationSettings::getInstance();
         for (const auto& row : generalSwitchRows())
             file->removeValue(settingsKey(keys::general, row.key));
+        forgetChannelNames();
+    }
+
+    static void forgetChannelNames()
+    {
         for (const auto& row : usbChannelMappingOptions())
             if (row.nameKey.isNotEmpty())
-                file->removeValue(settingsKey(keys::channelNames, row.nameKey));
+                ApplicationSettings::getInstance()->removeValue(settingsKey(keys::channelNames, row.nameKey));
     }
 
     ~MarskSettingsTest() override
@@ -41,6 +46,7 @@ protected:
         for (auto& window : leftOpen)
             delete window.getComponent();
         settingsContentMaker() = kept;
+        forgetChannelNames(); // later tests of the run see the default names
     }
 
     void openLivePage()

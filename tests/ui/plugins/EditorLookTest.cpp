@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace varnel::component
 {
 namespace
@@ -99,6 +101,53 @@ TEST(EditorLook, EditorsWithLiveGraphsAtBothScales)
     EXPECT_GT(compressor.getGraph().getLevelTrace().samples.size(), 10u);
     auto& ducker = dynamic_cast<DuckerComponent&>(*editors[3].second);
     EXPECT_GT(ducker.getGraph().getOutputTrace().samples.size(), 10u);
+}
+// A MARSK as it comes (the stand-in's factory state) opens every editor with each knob's value
+// inside the knob's range: no "0 ms" attack or "1:0" ratio before the user touched anything.
+TEST(EditorLook, AFreshDeviceShowsEveryKnobWithinItsRange)
+{
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
+    varnel::testing::TemporaryHome home;
+    StandinPage page;
+    page.tick();
+
+    std::vector<std::unique_ptr<Strip>> strips;
+    std::vector<std::unique_ptr<PluginBaseComponent>> editors;
+    for (const auto& input : {ids::Input1, ids::Input2})
+    {
+        auto& strip = *strips.emplace_back(std::make_unique<Strip>(input));
+        editors.push_back(std::make_unique<EqualizerComponent>(&strip, &page));
+        editors.push_back(std::make_unique<CompressorComponent>(&strip, &page));
+        editors.push_back(std::make_unique<ExpanderComponent>(&strip, &page));
+    }
+    const juce::Identifier common[] = {ids::AuxIn, ids::MobileIn, ids::Out12, ids::Out34, ids::Out56, ids::Out78};
+    for (int n = 0; n < 6; ++n)
+    {
+        auto& strip = *strips.emplace_back(std::make_unique<Strip>(common[n]));
+        editors.push_back(std::make_unique<DuckerComponent>(&strip, &page, n + 1));
+    }
+
+    int knobs = 0;
+    const std::function<void(juce::Component&, const juce::String&)> check = [&](juce::Component& c,
+                                                                                 const juce::String& editor) {
+        if (auto* knob = dynamic_cast<Knob*>(&c); knob != nullptr && !knob->getBoundProperties().empty())
+        {
+            ++knobs;
+            const double value = knob->getBoundProperties().front()->getValue().getValue();
+            const auto range = knob->getRange();
+            EXPECT_TRUE(value >= range.getStart() && value <= range.getEnd())
+                << editor << ": " << page.pathOf(knob->getBoundProperties().front()) << " = " << value << " outside "
+                << range.getStart() << " .. " << range.getEnd();
+        }
+        for (auto* child : c.getChildren())
+            check(*child, editor);
+    };
+    for (auto& editor : editors)
+    {
+        tree::bindComponentTree(editor.get(), page.tree.root.get());
+        check(*editor, editor->getAbsolutePath().toString("/"));
+    }
+    EXPECT_EQ(knobs, 2 * (1 + 5 + 5) + 6 * 4);
 }
 } // namespace
 } // namespace varnel::component

@@ -284,6 +284,65 @@ TEST_F(EqualizerEditorTest, TheCurveIsRecomputedOnlyWhenABandOrTheSampleRateChan
     EXPECT_EQ(bound.size(), 22u);
 }
 
+// The page as it runs with the editor open: every tick moves the levels, and the graph is painted
+// after every tick. Only a change of what the curve is made of computes it again, once;
+// a value the device keeps as it was written does not come back as a second change.
+TEST_F(EqualizerEditorTest, RunningPageComputesTheCurveOnceForEachBandChangeAndNeverForLevels)
+{
+    page.set("Main/HardwareBox/SampleRate", 48000);
+    page.tick();
+    auto& e = boundEditor();
+    auto& graph = e.getGraph();
+    auto& levels = e.getMetersPanel().getInMeter();
+    varnel::standin::bus().setMetersMoving(page.busId, true);
+
+    // Ticks, each followed by a paint of the graph (as when the window repaints for any reason);
+    // returns the computations they made.
+    const auto run = [&](int ticks) {
+        const auto before = graph.getCurveComputations();
+        for (int i = 0; i < ticks; ++i)
+        {
+            page.tick();
+            varnel::testing::snapshot(graph);
+        }
+        return graph.getCurveComputations() - before;
+    };
+
+    varnel::testing::snapshot(graph);
+    ASSERT_EQ(graph.getCurveComputations(), 1) << "the first paint computes the curve";
+    const auto levelBefore = levels.getBoundProperties().front()->getValue().getValue();
+    EXPECT_EQ(run(50), 0) << "levels alone";
+    ASSERT_NE(levels.getBoundProperties().front()->getValue().getValue(), levelBefore) << "the levels did move";
+
+    const std::string eq = "Main/Input1/Equalizer/";
+    const struct
+    {
+        std::string leaf;
+        juce::var value;
+        int computations;
+    } changes[] = {
+        {eq + "Channel2/Gain", 6.0, 1},
+        {eq + "Channel2/Frequency", 1000, 1},
+        {eq + "Channel3/Q", 2.5, 1},
+        {eq + "Channel1/Type", 5, 1},
+        {eq + "Channel4/Enabled", true, 1},
+        {"Main/HardwareBox/SampleRate", 96000, 1},
+        // Not part of the curve.
+        {eq + "Gain", 4.0, 0},
+        {eq + "Active", true, 0},
+        {"Main/Input2/Equalizer/Channel2/Gain", -3.0, 0},
+        {"Main/Input1/Compressor/Threshold", -30.0, 0},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.leaf);
+        ASSERT_NE(page.value(change.leaf), change.value) << "a real change";
+        page.set(change.leaf, change.value);
+        EXPECT_EQ(run(10), change.computations);
+        EXPECT_EQ(page.value(change.leaf), change.value) << "the device kept the value";
+    }
+}
+
 TEST_F(EqualizerEditorTest, WithoutAPictureTheEditorPaintsThePanelColour)
 {
     Strip channel(ids::Input1);
