@@ -12,6 +12,9 @@ cd "$VARNEL_BUILD_DIR"
 xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --output-on-failure --timeout 600 -j "$VARNEL_JOBS"
 
-# The Windows programs, cross-built and checked under Wine.
+# The suites again under AddressSanitizer, LeakSanitizer and UBSan (a build folder of their own).
 cd "$OLDPWD"
+bash scripts/sanitize.sh address
+
+# The Windows programs, cross-built and checked under Wine.
 bash scripts/windows.sh

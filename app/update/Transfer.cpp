@@ -79,6 +79,7 @@ Transfer::~Transfer()
     // The cancel ends a blocking read at once; only a running file check
     // (bounded by the byte cap) can hold this for a moment.
     stopThread(-1);
+    canceller.join();
 }
 
 void Transfer::start()
@@ -120,9 +121,15 @@ void Transfer::stopWith(TransferError reason)
     auto expected = TransferError::none;
     stopReason.compare_exchange_strong(expected, reason);
     signalThreadShouldExit();
-    const std::lock_guard lock(streamLock);
-    if (stream != nullptr)
-        stream->cancel(); // ends a connect or read that blocks on the thread
+    if (cancelling.exchange(true))
+        return;
+    // Ends a connect or read that blocks on the transfer's thread; a stream
+    // that opens later sees the stop before it connects.
+    canceller = std::thread([this] {
+        const std::lock_guard lock(streamLock);
+        if (stream != nullptr)
+            stream->cancel();
+    });
 }
 
 TransferResult Transfer::fetch(const juce::String& address, const juce::String& extraHeaders,

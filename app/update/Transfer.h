@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace varnel::update
 {
@@ -101,6 +102,11 @@ private:
 
     std::mutex streamLock;
     juce::WebInputStream* stream = nullptr; // the open connection, guarded by streamLock
+    // Cancels the open connection for the first stop. The framework's HTTP
+    // client cancels under the lock that its reading thread holds while it
+    // reads: a caller (the message thread) must not wait for it.
+    std::atomic<bool> cancelling{false};
+    std::thread canceller;
     std::atomic<TransferError> stopReason{TransferError::none};
     std::atomic<juce::int64> received{0};
     std::atomic<juce::int64> announced{-1};

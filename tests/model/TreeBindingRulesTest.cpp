@@ -372,18 +372,20 @@ TEST_F(MarskRules, MixVolumeScaleAndRange)
     });
     setAllCopies(device->settings(), [](auto& s) { s.dsp.mixA_maximizer = 0; });
     adapter("Main/MixerA/Volume").set(5.0);
-    EXPECT_EQ(device->dsp().pending().payload.mixA_mtweak.thrdb, -2560);
+    // The payload is packed: the checks take copies, a reference to a misaligned field is undefined.
+    EXPECT_EQ(std::int16_t{device->dsp().pending().payload.mixA_mtweak.thrdb}, -2560);
     EXPECT_EQ(device->settings().pending().payload.dsp.mixA_maximizer, 1);
     adapter("Main/MixerA/Volume").set(0.0);
-    EXPECT_EQ(device->dsp().pending().payload.mixA_mtweak.thrdb, 0);
+    EXPECT_EQ(std::int16_t{device->dsp().pending().payload.mixA_mtweak.thrdb}, 0);
     EXPECT_EQ(device->settings().pending().payload.dsp.mixA_maximizer, 0);
     for (double outside : {10.5, -1.0})
     {
         adapter("Main/MixerA/Volume").set(outside);
-        EXPECT_EQ(device->dsp().pending().payload.mixA_mtweak.thrdb, 0);
+        EXPECT_EQ(std::int16_t{device->dsp().pending().payload.mixA_mtweak.thrdb}, 0);
         EXPECT_EQ(device->settings().pending().payload.dsp.mixA_maximizer, 0);
     }
-    EXPECT_EQ(device->dsp().pending().payload.mixB_mtweak.thrdb, device->dsp().current().payload.mixB_mtweak.thrdb);
+    EXPECT_EQ(std::int16_t{device->dsp().pending().payload.mixB_mtweak.thrdb},
+              std::int16_t{device->dsp().current().payload.mixB_mtweak.thrdb});
 }
 
 TEST_F(MarskRules, AutoMakeupSwitchWritesTheComputedMakeupOnlyWhenTurnedOn)

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The test suites under the sanitizers (scripts/test.sh runs this after the normal tests):
+#   build-asan  the device, model and app suites and the fuzz corpora's replays with
+#               AddressSanitizer, LeakSanitizer and UBSan;
+#   build-tsan  the tests of the program's threads (hot-plug watcher and its hand-over to the
+#               message thread, the flashing thread, downloads, asynchronous firmware updates)
+#               with ThreadSanitizer.
+# Only these test programs are built; ccache keeps a rebuild short. Each program runs as a few
+# processes (GoogleTest shards) rather than one process per test: an instrumented process takes
+# a second to start. A finding fails the program that shows it and prints its log.
+#   bash scripts/sanitize.sh [address|thread]...   (default: both)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/env.sh
+root=$(pwd)
+
+configure() { # build-dir sanitizer
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_SANITIZE="$2" \
+    -DVARNEL_WARNINGS_AS_ERRORS="$VARNEL_WERROR" -DVARNEL_WITH_BENCHMARKS=OFF > /dev/null
+}
+
+# Runs one shard of a test program; a failed shard leaves its log behind.
+run_shard() { # log-dir program shard shards [gtest-arguments...]
+  local logs=$1 program=$2 shard=$3 shards=$4
+  shift 4
+  local log="$logs/$(basename "$program").$shard.log"
+  if (cd "$(dirname "$program")" && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
+    timeout 900 "./$(basename "$program")" --gtest_brief=1 "$@") > "$log" 2>&1; then
+    rm -f "$log"
+  else
+    echo "FAILED: $(basename "$program") shard $((shard + 1))/$shards" >> "$logs/failed"
+  fi
+}
+
+# Runs test programs, VARNEL_JOBS processes at a time, under one virtual display.
+run_programs() { # build-dir shards gtest-arguments -- programs...
+  local dir=$1 shards=$2 arguments=()
+  shift 2
+  while [ "$1" != -- ]; do
+    arguments+=("$1")
+    shift
+  done
+  shift
+  local logs="$root/$dir/sanitizer-logs"
+  rm -rf "$logs" && mkdir -p "$logs"
+  for entry in "$@"; do
+    # PROGRAM or PROGRAM:FILTER; a positive filter's tests run in one process of their own.
+    local program=${entry%%:*} filter=() count=$shards
+    if [[ "$entry" == *:* ]]; then
+      filter=("--gtest_filter=${entry#*:}")
+      [[ "${entry#*:}" == -* ]] || count=1
+    fi
+    [[ "$program" == tests/* ]] || count=1 # the fuzz replays take a moment each
+    for ((shard = 0; shard < count; shard++)); do
+      while [ "$(jobs -rp | wc -l)" -ge "$VARNEL_JOBS" ]; do wait -n || true; done
+      run_shard "$logs" "$root/$dir/$program" "$shard" "$count" "${arguments[@]}" "${filter[@]}" &
+    done
+  done
+  wait
+  if [ -f "$logs/failed" ]; then
+    for log in "$logs"/*.log; do
+      echo "===== $log"
+      cat "$log"
+    done
+    cat "$logs/failed"
+    return 1
+  fi
+}
+
+if [ "${1:-}" = run ]; then # (inside the virtual display)
+  shift
+  run_programs "$@"
+  exit
+fi
+
+under_display() {
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash scripts/sanitize.sh run "$@"
+}
+
+fuzz_replays=()
+for name in dfu_file usb_device_path config_descriptor marsk_device pello_device preset_file tooltip_file \
+            translation_file settings_file update_answer; do
+  fuzz_replays+=("fuzz/fuzz_${name}_replay")
+done
+
+address() {
+  # The hostile update server's test checks that nothing but the download lands in the
+  # (temporary) home: it runs in a process of its own, where no earlier test saves settings.
+  local programs=(tests/device_tests tests/model_tests "tests/app_tests:-HostileUpdateServer.*"
+                  "tests/app_tests:HostileUpdateServer.*" "${fuzz_replays[@]}")
+  local targets=("${programs[@]%%:*}")
+  configure build-asan address
+  cmake --build build-asan -j "$VARNEL_JOBS" --target $(printf '%s\n' "${targets[@]##*/}" | sort -u)
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+  under_display build-asan "$VARNEL_JOBS" -- "${programs[@]}"
+}
+
+thread() {
+  # The hot-plug watcher (device), its hand-over to the message thread and the main component
+  # on the emulated bus (app), the flashing thread and the download worker (app), asynchronous
+  # firmware updates (device).
+  local filter='HotPlug*:*UsbDetection*:FirmwareUpdate*:UpdateThread*:MessageThreadHandover*'
+  filter+=':MainComponentBus*:HostileUpdateServer*:LocalUpdate*:UpdateWindows*'
+  configure build-tsan thread
+  cmake --build build-tsan -j "$VARNEL_JOBS" --target device_tests app_tests
+  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/sanitizers/tsan.supp}"
+  under_display build-tsan 1 "--gtest_filter=$filter" -- tests/device_tests tests/app_tests
+}
+
+[ $# -gt 0 ] || set -- address thread
+for sanitizer in "$@"; do
+  case "$sanitizer" in
+    address | thread) "$sanitizer" ;;
+    *) echo "usage: $0 [address|thread]..." >&2 && exit 2 ;;
+  esac
+done
