@@ -8,41 +8,19 @@
 // strip as its buttons do: their meters, knobs and graphs are bound to the tree and the dynamics
 // graphs sample on every tick. Windows need a display: run those cases under xvfb-run.
 
-#include "app/ApplicationSettings.h"
-#include "app/SettingsKeys.h"
-#include "app/toolkit/KVLookAndFeel.h"
-#include "device/DeviceFilter.h"
-#include "device/UsbIds.h"
-#include "device/backend/ThesyconBackend.h"
+#include "benchmarks/PageBenchmarkSupport.h"
 #include "device/marsk/MarskDevice.h"
-#include "platform/standin/StandinBus.h"
 #include "ui/marsk/MarskComponent.h"
 #include "ui/plugins/EqualizerComponent.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace
 {
 using varnel::standin::Model;
-
-// The settings the page reads come from a folder of its own; the automatic update check (a
-// server query on the 1500th tick) is off.
-void useTemporaryHome()
-{
-    static const auto home = [] {
-        auto folder = std::filesystem::temp_directory_path() / "varnel-marsk-benchmark";
-        std::filesystem::create_directories(folder);
-        ::setenv("HOME", folder.c_str(), 1);
-        varnel::setSetting(varnel::keys::general, varnel::keys::automaticUpdates, false);
-        return folder;
-    }();
-    (void)home;
-}
 
 // The editor windows of the first input a case opens.
 enum OpenEditors : unsigned
@@ -85,23 +63,8 @@ bool openEditors(varnel::component::marsk::MarskComponent& page, unsigned editor
 
 void pageTick(benchmark::State& state, bool metersMoving, unsigned editors = noEditor)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-    useTemporaryHome();
-    varnel::KVLookAndFeel lookAndFeel;
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-
-    auto& bus = varnel::standin::bus();
-    bus.reset();
-    bus.setCallLogLimit(0);
-    const int id = bus.plug({.model = Model::marsk, .firmware = varnel::standin::FirmwareVersion{2, 2, 5}});
-    bus.setMetersMoving(id, metersMoving);
-    VRN::VarnelDeviceThesyconWinBackend lister;
-    lister.enumerateDevices(VRN::DeviceFilter(VRN::AnyVarnelDeviceIds));
-    const auto plugged = *bus.device(id);
-    auto device = std::make_unique<VRN::Marsk::MarskDevice>(
-        VRN::VarnelDeviceID{plugged.vendorId, plugged.productId, plugged.serial},
-        std::make_unique<VRN::VarnelDeviceThesyconWinBackend>());
-    device->open(false);
+    varnel::benchmarks::EmulatedDevice<VRN::Marsk::MarskDevice> device(
+        Model::marsk, varnel::standin::FirmwareVersion{2, 2, 5}, metersMoving, "varnel-marsk-benchmark");
 
     {
         varnel::component::marsk::MarskComponent page(device.get(), true, "http://127.0.0.1:9/");
@@ -131,9 +94,6 @@ void pageTick(benchmark::State& state, bool metersMoving, unsigned editors = noE
             for (auto _ : state)
                 page.timerCallback();
     }
-    device.reset();
-    bus.reset();
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
 
 void MarskPageTickMetersMoving(benchmark::State& state)

@@ -3,60 +3,23 @@
 // into the parameter tree and the bound widgets that follow it. The page is not on screen, so
 // repainting is not part of the figure (the idle-CPU script measures the running program).
 
-#include "app/ApplicationSettings.h"
-#include "app/SettingsKeys.h"
-#include "app/toolkit/KVLookAndFeel.h"
-#include "device/DeviceFilter.h"
-#include "device/UsbIds.h"
-#include "device/backend/ThesyconBackend.h"
+#include "benchmarks/PageBenchmarkSupport.h"
 #include "device/pello/PelloDevice.h"
-#include "platform/standin/StandinBus.h"
 #include "ui/pello/PelloComponent.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace
 {
 using varnel::standin::Model;
 
-// The settings the page reads come from a folder of its own; the automatic update check (a
-// server query on the 1500th tick) is off.
-void useTemporaryHome()
-{
-    static const auto home = [] {
-        auto folder = std::filesystem::temp_directory_path() / "varnel-pello-benchmark";
-        std::filesystem::create_directories(folder);
-        ::setenv("HOME", folder.c_str(), 1);
-        varnel::setSetting(varnel::keys::general, varnel::keys::automaticUpdates, false);
-        return folder;
-    }();
-    (void)home;
-}
-
 void pageTick(benchmark::State& state, bool metersMoving)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-    useTemporaryHome();
-    varnel::KVLookAndFeel lookAndFeel;
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-
-    auto& bus = varnel::standin::bus();
-    bus.reset();
-    bus.setCallLogLimit(0);
-    const int id = bus.plug({.model = Model::pello, .firmware = varnel::standin::FirmwareVersion{1, 0, 7}});
-    bus.setMetersMoving(id, metersMoving);
-    VRN::VarnelDeviceThesyconWinBackend lister;
-    lister.enumerateDevices(VRN::DeviceFilter(VRN::AnyVarnelDeviceIds));
-    const auto plugged = *bus.device(id);
-    auto device = std::make_unique<VRN::Pello::PelloDevice>(
-        VRN::VarnelDeviceID{plugged.vendorId, plugged.productId, plugged.serial},
-        std::make_unique<VRN::VarnelDeviceThesyconWinBackend>());
-    device->open(false);
+    varnel::benchmarks::EmulatedDevice<VRN::Pello::PelloDevice> device(
+        Model::pello, varnel::standin::FirmwareVersion{1, 0, 7}, metersMoving, "varnel-pello-benchmark");
 
     {
         varnel::component::pello::PelloComponent page(device.get(), true, "http://127.0.0.1:9/");
@@ -66,9 +29,6 @@ void pageTick(benchmark::State& state, bool metersMoving)
         for (auto _ : state)
             page.timerCallback();
     }
-    device.reset();
-    bus.reset();
-    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
 
 void PelloPageTickMetersMoving(benchmark::State& state)
