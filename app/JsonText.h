@@ -13,6 +13,8 @@ inline constexpr int maximumJsonIntegerDigits = 18;
 inline constexpr int maximumJsonExponentDigits = 9;
 
 // True when a number outside the strings of the text has an integer part or an exponent of more
-// digits than that. Such a text is refused as no JSON (the program never writes such numbers).
+// digits than that, or when a minus sign there is not followed by a digit (the parser would take
+// any character, a quote too, as the number's first digit). Such a text is refused as no JSON
+// (the program never writes such numbers).
 bool hasOverlongJsonInteger(const juce::String& text);
 } // namespace varnel

@@ -28,6 +28,11 @@ TEST(JsonText, FindsNumbersTooLongForTheFrameworksParserOutsideStrings)
         {R"({"a": "x\"12345678901234567890"})", false}, // after an escaped quote, still in the string
         {R"({"a\\": 12345678901234567890})", true},     // an escaped backslash ends nothing
         {R"({"a": "b", "c": 12345678901234567890})", true},
+        {R"({"a": 'x"', "b": 12345678901234567890})", true},          // a double quote in a single-quoted string
+        {R"({"a": '12345678901234567890'})", false},                  // in a single-quoted string
+        {R"({"a": -", "b": "c", "d": -55555555555555555555})", true}, // a quote read as a digit
+        {R"({"a": -  5, "b": [-1, -0.5, 1e-5, 2E-0]})", false},
+        {R"([-])", true},
         {"", false},
     };
     for (const auto& c : cases)
