@@ -31,6 +31,7 @@
 #include "model/MarskTree.h"
 #include "model/ParameterTree.h"
 #include "model/PelloTree.h"
+#include "model/PropertyEntry.h"
 #include "platform/standin/StandinBus.h"
 #include "ui/DevicePages.h"
 
@@ -38,11 +39,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <set>
@@ -94,6 +97,10 @@ struct SoakModel
     // Switches the device's USB mode from the device's side (the device restarts); null when
     // the model has one application mode only.
     std::function<void(VRN::VarnelDevice&)> switchMode;
+    // Drops what a device object that opens sets on its first synchronisation: the buffer size
+    // the device remembers, set through the driver (what the program does when it finds the
+    // device). The oracle stands for the device and must leave the driver's value as it is.
+    std::function<void(VRN::VarnelDevice&)> keepDriverBufferSize;
     // Leaves the page itself writes in the tick after the shown value of the trigger leaf
     // changed, or after it built its tree.
     struct PageReaction
@@ -103,6 +110,13 @@ struct SoakModel
     };
     std::vector<PageReaction> pageReactions;
 };
+
+template <typename Device>
+void keepDriverBufferSize(VRN::VarnelDevice& device)
+{
+    auto& frames = dynamic_cast<Device&>(device).bufferSize();
+    frames.pending() = frames.current();
+}
 
 void PrintTo(const SoakModel& model, std::ostream* os)
 {
@@ -122,6 +136,7 @@ const SoakModel kModels[] = {
          pello.setDeviceMode(pello.getDeviceMode() == PelloDeviceMode::normal ? PelloDeviceMode::macosStreaming
                                                                               : PelloDeviceMode::normal);
      },
+     keepDriverBufferSize<VRN::Pello::PelloDevice>,
      // At 96 kHz the inputs' denoiser and compressor are switched off, and back on after it.
      {{"Main/HardwareBox/SampleRate",
        {"Main/Microphone/Denoise", "Main/Microphone/Compress", "Main/Instrument/Denoise",
@@ -133,6 +148,7 @@ const SoakModel kModels[] = {
      {1, 0, 0},
      [](VRN::VarnelDevice& device) { return tree::buildMarskTree(&dynamic_cast<VRN::Marsk::MarskDevice&>(device)); },
      nullptr,
+     keepDriverBufferSize<VRN::Marsk::MarskDevice>,
      {}},
 };
 
@@ -186,6 +202,37 @@ LeafMap leavesOf(tree::ParameterTree& tree)
         collectLeaves(*tree.root, {}, leaves);
     return leaves;
 }
+
+// The leaves of the tree a page shows, collected again when the page shows another tree. A
+// tree is told from another by its value tree, which this keeps: a new page may well build its
+// tree where a deleted page's tree was, and leaves collected from the deleted one would point
+// into freed memory.
+class ShownTreeLeaves
+{
+public:
+    // The leaves of the tree (none without one).
+    LeafMap& of(tree::Group* root)
+    {
+        const auto shown = root != nullptr ? root->getTree() : juce::ValueTree();
+        if (shown != tree)
+        {
+            tree = shown;
+            ++trees;
+            leaves.clear();
+            if (root != nullptr)
+                collectLeaves(*root, {}, leaves);
+        }
+        return leaves;
+    }
+
+    // How many times the tree changed (a tree, or none, after another).
+    long changes() const noexcept { return trees; }
+
+private:
+    juce::ValueTree tree;
+    LeafMap leaves;
+    long trees = 0;
+};
 
 bool isWritable(const tree::Property& leaf)
 {
@@ -372,6 +419,7 @@ protected:
         oracle = VRN::createDevice(VRN::VarnelDeviceID{state->vendorId, state->productId, state->serial}, {},
                                    VRN::createBackend());
         oracle->open(false);
+        model().keepDriverBufferSize(*oracle);
         oracle->sync(true);
         oracleTree.setRoot(model().buildTree(*oracle));
         oracleLeaves = leavesOf(oracleTree);
@@ -522,13 +570,7 @@ protected:
     LeafMap& pageLeaves()
     {
         auto* root = shownRoot();
-        auto* treeRoot = root != nullptr ? root->getParameterTree().root.get() : nullptr;
-        if (treeRoot != leavesRoot)
-        {
-            leavesRoot = treeRoot;
-            shownLeaves = root != nullptr ? leavesOf(root->getParameterTree()) : LeafMap{};
-        }
-        return shownLeaves;
+        return shownLeaves.of(root != nullptr ? root->getParameterTree().root.get() : nullptr);
     }
 
     void tickPage()
@@ -547,7 +589,12 @@ protected:
         timer->stopTimer();
     }
 
-    // A page reaction overrides whatever the user or the hardware wanted of the leaves it writes.
+    // A page reaction overrides whatever the user or the hardware wanted of the leaves it writes,
+    // from the change of its trigger until the page's write has surely reached the device: the
+    // page writes in the tick after it saw the change, and the write waits while the driver
+    // fails, at the latest until the clean tick of the next check. A change seen in a check's
+    // clean tick is written in the stretch after it, so the leaves stay the page's until the
+    // check after that.
     void followPageReactions()
     {
         auto& leaves = pageLeaves();
@@ -556,17 +603,17 @@ protected:
             const auto it = leaves.find(reaction.trigger);
             const auto shown = it != leaves.end() ? it->second->getValue().getValue() : juce::var();
             auto& last = lastTrigger[reaction.trigger];
-            if (leavesRoot != lastTriggerRoot || !(shown == last))
-                reactionUntilTick = tick + 1;
+            if (shownLeaves.changes() != lastTriggerTree || !(shown == last))
+                reactionChecksLeft = 2;
             last = shown;
-            if (tick <= reactionUntilTick)
+            if (reactionChecksLeft > 0)
                 for (const auto& path : reaction.written)
                 {
                     userWants.erase(path);
                     hardwareSet.erase(path);
                 }
         }
-        lastTriggerRoot = leavesRoot;
+        lastTriggerTree = shownLeaves.changes();
     }
 
     // ---- random events ----
@@ -752,6 +799,8 @@ protected:
         }
         userWants.clear();
         hardwareSet.clear();
+        if (reactionChecksLeft > 0)
+            --reactionChecksLeft;
     }
 
     standin::IStandinBus& bus;
@@ -781,11 +830,10 @@ protected:
     std::shared_ptr<VRN::VarnelDevice> oracle;
     tree::ParameterTree oracleTree;
     LeafMap oracleLeaves;
-    tree::Group* leavesRoot = nullptr;
-    LeafMap shownLeaves;
+    ShownTreeLeaves shownLeaves;
     std::map<std::string, juce::var> lastTrigger;
-    tree::Group* lastTriggerRoot = nullptr;
-    long reactionUntilTick = -1;
+    long lastTriggerTree = 0;
+    int reactionChecksLeft = 0; // checks until a page reaction's write has surely arrived
 
     std::vector<std::string> userLeaves;
     std::vector<std::string> hardwareLeaves;
@@ -875,5 +923,39 @@ TEST_P(FaultSoakTest, ThePageSurvivesFaultsAndKeepsEveryChange)
 
 INSTANTIATE_TEST_SUITE_P(BothModels, FaultSoakTest, ::testing::ValuesIn(kModels),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A group of one leaf, built in the given place.
+tree::Group* buildGroupAt(void* place, const char* leafName)
+{
+    return new (place) tree::Group(juce::Identifier("Main"),
+                                   std::initializer_list<tree::PropertyEntry>{tree::PropertyEntry(
+                                       juce::Identifier(leafName), dev::Value<bool, 0>([] { return true; }, {}, {}))});
+}
+
+// A page deleted and a new one built in the same tick (a removal and an arrival reported
+// together) may put the new tree where the old one was. The soak must then use the new tree's
+// leaves, not those it collected from the deleted tree.
+TEST(FaultSoakLeaves, ATreeBuiltWhereADeletedTreeWasIsCollectedAgain)
+{
+    alignas(tree::Group) std::byte place[sizeof(tree::Group)];
+    ShownTreeLeaves shown;
+
+    auto* first = buildGroupAt(place, "Mute");
+    ASSERT_EQ(shown.of(first).size(), 1u);
+    EXPECT_EQ(shown.of(first).at("Main/Mute"), first->getChildren().front());
+    const auto changesWithFirst = shown.changes();
+    first->~Group();
+
+    auto* second = buildGroupAt(place, "Phantom");
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(place));
+    const auto& leaves = shown.of(second);
+    EXPECT_GT(shown.changes(), changesWithFirst);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves.count("Main/Phantom"), 1u);
+    EXPECT_EQ(leaves.begin()->second, second->getChildren().front());
+    second->~Group();
+
+    EXPECT_TRUE(shown.of(nullptr).empty());
+}
 } // namespace
 } // namespace varnel::testing
