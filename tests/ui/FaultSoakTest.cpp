@@ -36,11 +36,16 @@
 #include "ui/DevicePages.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -259,6 +264,115 @@ std::vector<juce::var> candidatesFor(const juce::var& original)
             values.emplace_back(v);
     return values;
 }
+
+// ---- what the soak did last, for a crash ----
+
+// Keeps the soak's last events; a fatal signal prints them with the model, seed and tick before
+// the signal takes its course (the sanitizer's report, or the end of the process), so that a
+// crash of a long run can be followed without running it again. The handler writes only with
+// write(2), from buffers filled before.
+class CrashRecord
+{
+public:
+    static constexpr std::size_t kept = 24;
+
+    CrashRecord(const char* modelName, unsigned seed)
+    {
+        std::snprintf(heading, sizeof heading, "%s, seed %u", modelName, seed);
+        active = this;
+        for (std::size_t i = 0; i < std::size(signals); ++i)
+        {
+            struct sigaction action
+            {
+            };
+            action.sa_sigaction = onFatalSignal;
+            action.sa_flags = SA_SIGINFO;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(signals[i], &action, &previous[i]);
+        }
+    }
+
+    ~CrashRecord()
+    {
+        for (std::size_t i = 0; i < std::size(signals); ++i)
+            ::sigaction(signals[i], &previous[i], nullptr);
+        active = nullptr;
+    }
+
+    CrashRecord(const CrashRecord&) = delete;
+    CrashRecord& operator=(const CrashRecord&) = delete;
+
+    void setTick(long now) noexcept { tick = now; }
+
+    void note(long atTick, const std::string& what) noexcept
+    {
+        std::snprintf(events[written % kept], lineLength, "[ soak %6ld] %s\n", atTick, what.c_str());
+        ++written;
+    }
+
+    // The events kept, oldest first.
+    std::string lastEvents() const
+    {
+        std::string text;
+        for (std::size_t i = written > kept ? written - kept : 0; i < written; ++i)
+            text += events[i % kept];
+        return text;
+    }
+
+private:
+    static constexpr std::size_t lineLength = 200;
+    static constexpr int signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+    static void put(const char* text) { [[maybe_unused]] auto n = ::write(STDERR_FILENO, text, std::strlen(text)); }
+
+    static void putNumber(long value)
+    {
+        char digits[24];
+        char* end = digits + sizeof digits - 1;
+        *end = '\0';
+        char* first = end;
+        const bool negative = value < 0;
+        unsigned long rest = negative ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+        do
+        {
+            *--first = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (negative)
+            *--first = '-';
+        put(first);
+    }
+
+    static void onFatalSignal(int signal, siginfo_t* info, void*)
+    {
+        if (const auto* record = active)
+        {
+            put("\n[ soak     ] signal ");
+            putNumber(signal);
+            put(" in the soak of the ");
+            put(record->heading);
+            put(", at tick ");
+            putNumber(record->tick);
+            put("; the last events:\n");
+            for (std::size_t i = record->written > kept ? record->written - kept : 0; i < record->written; ++i)
+                put(record->events[i % kept]);
+            for (std::size_t i = 0; i < std::size(signals); ++i)
+                if (signals[i] == signal)
+                    ::sigaction(signal, &record->previous[i], nullptr);
+        }
+        // A fault happens again when the handler returns, now handled as before; a signal that
+        // was sent (an abort) is sent again.
+        if (info == nullptr || info->si_code <= 0)
+            std::raise(signal);
+    }
+
+    static inline CrashRecord* active = nullptr;
+    char heading[64] = {};
+    volatile long tick = 0;
+    char events[kept][lineLength] = {};
+    std::size_t written = 0;
+    struct sigaction previous[std::size(signals)] = {};
+};
 
 // ---- the soak ----
 
@@ -575,6 +689,7 @@ protected:
 
     void tickPage()
     {
+        record.setTick(tick);
         auto* timer = main != nullptr ? dynamic_cast<juce::Timer*>(main->getShownPage()) : nullptr;
         if (timer == nullptr)
             return;
@@ -742,15 +857,21 @@ protected:
 
     // ---- the check ----
 
-    void trace(const std::string& what) const
+    void trace(const std::string& what)
     {
+        record.note(tick, what);
         if (tracing())
             std::printf("[ soak %6ld] %s\n", tick, what.c_str());
     }
 
     void fail(const std::string& what)
     {
-        if (++failures <= maxReportedFailures)
+        ++failures;
+        if (failures == 1)
+            ADD_FAILURE() << model().name << " tick " << tick << " (seed " << soakSeed() << "): " << what
+                          << "\nThe last events:\n"
+                          << record.lastEvents();
+        else if (failures <= maxReportedFailures)
             ADD_FAILURE() << model().name << " tick " << tick << " (seed " << soakSeed() << "): " << what;
     }
 
@@ -806,6 +927,7 @@ protected:
     standin::IStandinBus& bus;
     DefaultLookAndFeel lookAndFeel;
     std::mt19937 random;
+    CrashRecord record{GetParam().name, soakSeed()};
     bool savedUpdates = true;
     bool savedTour = true;
     const std::string serial = "SOAK00000001";
@@ -956,6 +1078,29 @@ TEST(FaultSoakLeaves, ATreeBuiltWhereADeletedTreeWasIsCollectedAgain)
     second->~Group();
 
     EXPECT_TRUE(shown.of(nullptr).empty());
+}
+
+// A crash of a long run says where it happened: the model, the seed, the tick and the events
+// that led there (the last ones kept, oldest first).
+TEST(FaultSoakCrashRecordDeathTest, AFatalSignalPrintsTheSeedTickAndLastEvents)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            CrashRecord record("Marsk", 7);
+            for (int i = 0; i < 30; ++i)
+                record.note(i, "event " + std::to_string(i));
+            record.setTick(29);
+            std::raise(SIGSEGV);
+        },
+        "signal 11 in the soak of the Marsk, seed 7, at tick 29; the last events:\n\\[ soak +6\\] event 6\n");
+    EXPECT_DEATH(
+        {
+            CrashRecord record("Pello", 1);
+            record.note(3, "plug event");
+            std::abort();
+        },
+        "Pello, seed 1, at tick 0; the last events:\n\\[ soak +3\\] plug event\n");
 }
 } // namespace
 } // namespace varnel::testing
