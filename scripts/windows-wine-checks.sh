@@ -192,17 +192,9 @@ fi
 if [ -f "$bin_dir/update_wine_tests.exe" ]; then
   check "update path" update_tests
 fi
-# Five preset cases still fail on Windows (names that differ only in case on a file system that
-# ignores case, a folder in the way of a save, a save of the writer's header format); they run
-# on Linux and are left out here until the preset store is mended for Windows.
-preset_cases_failing_on_windows='PresetStoreTest.HeaderPresetTextIsTheWritersFormat'
-preset_cases_failing_on_windows+=':PresetStoreTest.DeleteRemovesOnlyAnExistingFile'
-preset_cases_failing_on_windows+=':PresetStoreTest.WhereNamesIgnoreCaseANameDifferingOnlyInCaseIsRefused'
-preset_cases_failing_on_windows+=':PresetComboBoxTest.TypedNamesThatAreNotListedSaveWithoutAQuestion'
-preset_cases_failing_on_windows+=':PresetComboBoxTest.FailedSaveAndDeleteSayWhatFailedAndChangeNothing'
 if [ -f "$bin_dir/preset_wine_tests.exe" ]; then
   check "presets" run_to_exit "$build_abs/preset_wine_tests.log" 300000 \
-    "$(winpath "$bin_dir/preset_wine_tests.exe")" "--gtest_filter=-$preset_cases_failing_on_windows"
+    "$(winpath "$bin_dir/preset_wine_tests.exe")"
 fi
 check "VARNEL KORVANE smoke test" smoke_test
 

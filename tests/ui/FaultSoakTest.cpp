@@ -31,18 +31,26 @@
 #include "model/MarskTree.h"
 #include "model/ParameterTree.h"
 #include "model/PelloTree.h"
+#include "model/PropertyEntry.h"
 #include "platform/standin/StandinBus.h"
 #include "ui/DevicePages.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <set>
@@ -94,6 +102,10 @@ struct SoakModel
     // Switches the device's USB mode from the device's side (the device restarts); null when
     // the model has one application mode only.
     std::function<void(VRN::VarnelDevice&)> switchMode;
+    // Drops what a device object that opens sets on its first synchronisation: the buffer size
+    // the device remembers, set through the driver (what the program does when it finds the
+    // device). The oracle stands for the device and must leave the driver's value as it is.
+    std::function<void(VRN::VarnelDevice&)> keepDriverBufferSize;
     // Leaves the page itself writes in the tick after the shown value of the trigger leaf
     // changed, or after it built its tree.
     struct PageReaction
@@ -103,6 +115,13 @@ struct SoakModel
     };
     std::vector<PageReaction> pageReactions;
 };
+
+template <typename Device>
+void keepDriverBufferSize(VRN::VarnelDevice& device)
+{
+    auto& frames = dynamic_cast<Device&>(device).bufferSize();
+    frames.pending() = frames.current();
+}
 
 void PrintTo(const SoakModel& model, std::ostream* os)
 {
@@ -122,6 +141,7 @@ const SoakModel kModels[] = {
          pello.setDeviceMode(pello.getDeviceMode() == PelloDeviceMode::normal ? PelloDeviceMode::macosStreaming
                                                                               : PelloDeviceMode::normal);
      },
+     keepDriverBufferSize<VRN::Pello::PelloDevice>,
      // At 96 kHz the inputs' denoiser and compressor are switched off, and back on after it.
      {{"Main/HardwareBox/SampleRate",
        {"Main/Microphone/Denoise", "Main/Microphone/Compress", "Main/Instrument/Denoise",
@@ -133,6 +153,7 @@ const SoakModel kModels[] = {
      {1, 0, 0},
      [](VRN::VarnelDevice& device) { return tree::buildMarskTree(&dynamic_cast<VRN::Marsk::MarskDevice&>(device)); },
      nullptr,
+     keepDriverBufferSize<VRN::Marsk::MarskDevice>,
      {}},
 };
 
@@ -187,6 +208,37 @@ LeafMap leavesOf(tree::ParameterTree& tree)
     return leaves;
 }
 
+// The leaves of the tree a page shows, collected again when the page shows another tree. A
+// tree is told from another by its value tree, which this keeps: a new page may well build its
+// tree where a deleted page's tree was, and leaves collected from the deleted one would point
+// into freed memory.
+class ShownTreeLeaves
+{
+public:
+    // The leaves of the tree (none without one).
+    LeafMap& of(tree::Group* root)
+    {
+        const auto shown = root != nullptr ? root->getTree() : juce::ValueTree();
+        if (shown != tree)
+        {
+            tree = shown;
+            ++trees;
+            leaves.clear();
+            if (root != nullptr)
+                collectLeaves(*root, {}, leaves);
+        }
+        return leaves;
+    }
+
+    // How many times the tree changed (a tree, or none, after another).
+    long changes() const noexcept { return trees; }
+
+private:
+    juce::ValueTree tree;
+    LeafMap leaves;
+    long trees = 0;
+};
+
 bool isWritable(const tree::Property& leaf)
 {
     return !leaf.getAdapter().isReadOnly() && !leaf.getAdapter().defaultValue().isVoid();
@@ -212,6 +264,115 @@ std::vector<juce::var> candidatesFor(const juce::var& original)
             values.emplace_back(v);
     return values;
 }
+
+// ---- what the soak did last, for a crash ----
+
+// Keeps the soak's last events; a fatal signal prints them with the model, seed and tick before
+// the signal takes its course (the sanitizer's report, or the end of the process), so that a
+// crash of a long run can be followed without running it again. The handler writes only with
+// write(2), from buffers filled before.
+class CrashRecord
+{
+public:
+    static constexpr std::size_t kept = 24;
+
+    CrashRecord(const char* modelName, unsigned seed)
+    {
+        std::snprintf(heading, sizeof heading, "%s, seed %u", modelName, seed);
+        active = this;
+        for (std::size_t i = 0; i < std::size(signals); ++i)
+        {
+            struct sigaction action
+            {
+            };
+            action.sa_sigaction = onFatalSignal;
+            action.sa_flags = SA_SIGINFO;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(signals[i], &action, &previous[i]);
+        }
+    }
+
+    ~CrashRecord()
+    {
+        for (std::size_t i = 0; i < std::size(signals); ++i)
+            ::sigaction(signals[i], &previous[i], nullptr);
+        active = nullptr;
+    }
+
+    CrashRecord(const CrashRecord&) = delete;
+    CrashRecord& operator=(const CrashRecord&) = delete;
+
+    void setTick(long now) noexcept { tick = now; }
+
+    void note(long atTick, const std::string& what) noexcept
+    {
+        std::snprintf(events[written % kept], lineLength, "[ soak %6ld] %s\n", atTick, what.c_str());
+        ++written;
+    }
+
+    // The events kept, oldest first.
+    std::string lastEvents() const
+    {
+        std::string text;
+        for (std::size_t i = written > kept ? written - kept : 0; i < written; ++i)
+            text += events[i % kept];
+        return text;
+    }
+
+private:
+    static constexpr std::size_t lineLength = 200;
+    static constexpr int signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+    static void put(const char* text) { [[maybe_unused]] auto n = ::write(STDERR_FILENO, text, std::strlen(text)); }
+
+    static void putNumber(long value)
+    {
+        char digits[24];
+        char* end = digits + sizeof digits - 1;
+        *end = '\0';
+        char* first = end;
+        const bool negative = value < 0;
+        unsigned long rest = negative ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+        do
+        {
+            *--first = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (negative)
+            *--first = '-';
+        put(first);
+    }
+
+    static void onFatalSignal(int signal, siginfo_t* info, void*)
+    {
+        if (const auto* record = active)
+        {
+            put("\n[ soak     ] signal ");
+            putNumber(signal);
+            put(" in the soak of the ");
+            put(record->heading);
+            put(", at tick ");
+            putNumber(record->tick);
+            put("; the last events:\n");
+            for (std::size_t i = record->written > kept ? record->written - kept : 0; i < record->written; ++i)
+                put(record->events[i % kept]);
+            for (std::size_t i = 0; i < std::size(signals); ++i)
+                if (signals[i] == signal)
+                    ::sigaction(signal, &record->previous[i], nullptr);
+        }
+        // A fault happens again when the handler returns, now handled as before; a signal that
+        // was sent (an abort) is sent again.
+        if (info == nullptr || info->si_code <= 0)
+            std::raise(signal);
+    }
+
+    static inline CrashRecord* active = nullptr;
+    char heading[64] = {};
+    volatile long tick = 0;
+    char events[kept][lineLength] = {};
+    std::size_t written = 0;
+    struct sigaction previous[std::size(signals)] = {};
+};
 
 // ---- the soak ----
 
@@ -372,6 +533,7 @@ protected:
         oracle = VRN::createDevice(VRN::VarnelDeviceID{state->vendorId, state->productId, state->serial}, {},
                                    VRN::createBackend());
         oracle->open(false);
+        model().keepDriverBufferSize(*oracle);
         oracle->sync(true);
         oracleTree.setRoot(model().buildTree(*oracle));
         oracleLeaves = leavesOf(oracleTree);
@@ -522,17 +684,12 @@ protected:
     LeafMap& pageLeaves()
     {
         auto* root = shownRoot();
-        auto* treeRoot = root != nullptr ? root->getParameterTree().root.get() : nullptr;
-        if (treeRoot != leavesRoot)
-        {
-            leavesRoot = treeRoot;
-            shownLeaves = root != nullptr ? leavesOf(root->getParameterTree()) : LeafMap{};
-        }
-        return shownLeaves;
+        return shownLeaves.of(root != nullptr ? root->getParameterTree().root.get() : nullptr);
     }
 
     void tickPage()
     {
+        record.setTick(tick);
         auto* timer = main != nullptr ? dynamic_cast<juce::Timer*>(main->getShownPage()) : nullptr;
         if (timer == nullptr)
             return;
@@ -547,7 +704,12 @@ protected:
         timer->stopTimer();
     }
 
-    // A page reaction overrides whatever the user or the hardware wanted of the leaves it writes.
+    // A page reaction overrides whatever the user or the hardware wanted of the leaves it writes,
+    // from the change of its trigger until the page's write has surely reached the device: the
+    // page writes in the tick after it saw the change, and the write waits while the driver
+    // fails, at the latest until the clean tick of the next check. A change seen in a check's
+    // clean tick is written in the stretch after it, so the leaves stay the page's until the
+    // check after that.
     void followPageReactions()
     {
         auto& leaves = pageLeaves();
@@ -556,17 +718,17 @@ protected:
             const auto it = leaves.find(reaction.trigger);
             const auto shown = it != leaves.end() ? it->second->getValue().getValue() : juce::var();
             auto& last = lastTrigger[reaction.trigger];
-            if (leavesRoot != lastTriggerRoot || !(shown == last))
-                reactionUntilTick = tick + 1;
+            if (shownLeaves.changes() != lastTriggerTree || !(shown == last))
+                reactionChecksLeft = 2;
             last = shown;
-            if (tick <= reactionUntilTick)
+            if (reactionChecksLeft > 0)
                 for (const auto& path : reaction.written)
                 {
                     userWants.erase(path);
                     hardwareSet.erase(path);
                 }
         }
-        lastTriggerRoot = leavesRoot;
+        lastTriggerTree = shownLeaves.changes();
     }
 
     // ---- random events ----
@@ -695,15 +857,21 @@ protected:
 
     // ---- the check ----
 
-    void trace(const std::string& what) const
+    void trace(const std::string& what)
     {
+        record.note(tick, what);
         if (tracing())
             std::printf("[ soak %6ld] %s\n", tick, what.c_str());
     }
 
     void fail(const std::string& what)
     {
-        if (++failures <= maxReportedFailures)
+        ++failures;
+        if (failures == 1)
+            ADD_FAILURE() << model().name << " tick " << tick << " (seed " << soakSeed() << "): " << what
+                          << "\nThe last events:\n"
+                          << record.lastEvents();
+        else if (failures <= maxReportedFailures)
             ADD_FAILURE() << model().name << " tick " << tick << " (seed " << soakSeed() << "): " << what;
     }
 
@@ -752,11 +920,14 @@ protected:
         }
         userWants.clear();
         hardwareSet.clear();
+        if (reactionChecksLeft > 0)
+            --reactionChecksLeft;
     }
 
     standin::IStandinBus& bus;
     DefaultLookAndFeel lookAndFeel;
     std::mt19937 random;
+    CrashRecord record{GetParam().name, soakSeed()};
     bool savedUpdates = true;
     bool savedTour = true;
     const std::string serial = "SOAK00000001";
@@ -781,11 +952,10 @@ protected:
     std::shared_ptr<VRN::VarnelDevice> oracle;
     tree::ParameterTree oracleTree;
     LeafMap oracleLeaves;
-    tree::Group* leavesRoot = nullptr;
-    LeafMap shownLeaves;
+    ShownTreeLeaves shownLeaves;
     std::map<std::string, juce::var> lastTrigger;
-    tree::Group* lastTriggerRoot = nullptr;
-    long reactionUntilTick = -1;
+    long lastTriggerTree = 0;
+    int reactionChecksLeft = 0; // checks until a page reaction's write has surely arrived
 
     std::vector<std::string> userLeaves;
     std::vector<std::string> hardwareLeaves;
@@ -875,5 +1045,62 @@ TEST_P(FaultSoakTest, ThePageSurvivesFaultsAndKeepsEveryChange)
 
 INSTANTIATE_TEST_SUITE_P(BothModels, FaultSoakTest, ::testing::ValuesIn(kModels),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A group of one leaf, built in the given place.
+tree::Group* buildGroupAt(void* place, const char* leafName)
+{
+    return new (place) tree::Group(juce::Identifier("Main"),
+                                   std::initializer_list<tree::PropertyEntry>{tree::PropertyEntry(
+                                       juce::Identifier(leafName), dev::Value<bool, 0>([] { return true; }, {}, {}))});
+}
+
+// A page deleted and a new one built in the same tick (a removal and an arrival reported
+// together) may put the new tree where the old one was. The soak must then use the new tree's
+// leaves, not those it collected from the deleted tree.
+TEST(FaultSoakLeaves, ATreeBuiltWhereADeletedTreeWasIsCollectedAgain)
+{
+    alignas(tree::Group) std::byte place[sizeof(tree::Group)];
+    ShownTreeLeaves shown;
+
+    auto* first = buildGroupAt(place, "Mute");
+    ASSERT_EQ(shown.of(first).size(), 1u);
+    EXPECT_EQ(shown.of(first).at("Main/Mute"), first->getChildren().front());
+    const auto changesWithFirst = shown.changes();
+    first->~Group();
+
+    auto* second = buildGroupAt(place, "Phantom");
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(place));
+    const auto& leaves = shown.of(second);
+    EXPECT_GT(shown.changes(), changesWithFirst);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves.count("Main/Phantom"), 1u);
+    EXPECT_EQ(leaves.begin()->second, second->getChildren().front());
+    second->~Group();
+
+    EXPECT_TRUE(shown.of(nullptr).empty());
+}
+
+// A crash of a long run says where it happened: the model, the seed, the tick and the events
+// that led there (the last ones kept, oldest first).
+TEST(FaultSoakCrashRecordDeathTest, AFatalSignalPrintsTheSeedTickAndLastEvents)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            CrashRecord record("Marsk", 7);
+            for (int i = 0; i < 30; ++i)
+                record.note(i, "event " + std::to_string(i));
+            record.setTick(29);
+            std::raise(SIGSEGV);
+        },
+        "signal 11 in the soak of the Marsk, seed 7, at tick 29; the last events:\n\\[ soak +6\\] event 6\n");
+    EXPECT_DEATH(
+        {
+            CrashRecord record("Pello", 1);
+            record.note(3, "plug event");
+            std::abort();
+        },
+        "Pello, seed 1, at tick 0; the last events:\n\\[ soak +3\\] plug event\n");
+}
 } // namespace
 } // namespace varnel::testing

@@ -3,6 +3,7 @@
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/Palette.h"
 #include "model/StateIds.h"
+#include "ui/marsk/MixFaders.h"
 #include "ui/marsk/StripImages.h"
 #include "ui/marsk/StripWindows.h"
 
@@ -51,37 +52,11 @@ constexpr int duckerRowBottomMargin = 34, duckerSwitchSize = 21, duckerButtonX =
               duckerButtonH = 21;
 constexpr int overlayMarginX = 8, overlayTop = 28, overlayBottomMargin = 28;
 
-std::size_t buttonIndex(CommonWidget which)
+// The table, checked when first used.
+const StripButtonTable<CommonWidget>& buttonTable()
 {
-    for (std::size_t i = 0; i < std::size(kButtonWidgets); ++i)
-        if (kButtonWidgets[i] == which)
-            return i;
-    throw std::logic_error("MARSK common strip: widget " + std::to_string(static_cast<int>(which)) + " is no button");
-}
-
-void checkRows()
-{
-    static const bool checked = [] {
-        checkButtonRows("common strip", kButtons, tooltipBlock);
-        return true;
-    }();
-    (void)checked;
-}
-
-std::vector<std::unique_ptr<Button>> makeButtons(const tooltips::TooltipKey& section)
-{
-    checkRows();
-    return makeStripButtons(kButtons, section);
-}
-
-const bool* presetFlagOf(DeviceRoot* page)
-{
-    return page != nullptr ? &page->getParameterTree().applyingPreset : nullptr;
-}
-
-ref::PropertyPathList faderPaths(const juce::Identifier& own, const juce::Identifier& partner)
-{
-    return {ref::PropertyPath(own), ref::PropertyPath(partner), ref::PropertyPath(ids::MixABLinked)};
+    static const StripButtonTable<CommonWidget> table{"common strip", kButtons, kButtonWidgets, tooltipBlock};
+    return table;
 }
 
 Meter makeMeter(const juce::Identifier& level)
@@ -96,7 +71,7 @@ VertSlider makeFader(const juce::Identifier& own, const juce::Identifier& partne
                      juce::Button* link, DeviceRoot* page)
 {
     return VertSlider(
-        faderPaths(own, partner), levelMinimum, faderMaximum,
+        mixFaderPaths(own, partner), levelMinimum, faderMaximum,
         ImageButtonPictures(stripImages::image(img::commonTrack), stripImages::image(img::commonTrackDisabled)),
         ImageButtonPictures(stripImages::image(img::commonTrackFilled), MultiRes()),
         ThumbImages{stripImages::image(img::faderThumb), MultiRes(), stripImages::image(img::faderThumbDisabled)},
@@ -106,8 +81,7 @@ VertSlider makeFader(const juce::Identifier& own, const juce::Identifier& partne
 
 std::span<const StripButtonRow> CommonChannelPanel::buttonRows()
 {
-    checkRows();
-    return kButtons;
+    return buttonTable().rows();
 }
 
 CommonChannelPanel::CommonChannelPanel(tooltips::TooltipKey sectionKey, ref::PropertyPath identityPath,
@@ -116,7 +90,8 @@ CommonChannelPanel::CommonChannelPanel(tooltips::TooltipKey sectionKey, ref::Pro
     : NamedPanel(sectionKey, defaultName, true, ref::PropertyPath(ids::Name),
                  stripImages::image(narrowBackground ? img::commonPlateNarrow : img::commonPlate)),
       ref::ListeningPropertyBinder(ref::PropertyPathList(std::move(identityPath))), page(pageRoot), section(sectionKey),
-      buttons(makeButtons(sectionKey)), leftMeter(makeMeter(ids::LeftLevel)), rightMeter(makeMeter(ids::RightLevel)),
+      buttons(buttonTable().makeButtons(sectionKey)), leftMeter(makeMeter(ids::LeftLevel)),
+      rightMeter(makeMeter(ids::RightLevel)),
       divider(stripImages::image(img::commonDivider), true, MultiRes::logicalSizeCentred),
       mixAFader(makeFader(ids::FaderMixA, ids::FaderMixB, &mixBFader, &button(CommonWidget::linkButton), pageRoot)),
       mixBFader(makeFader(ids::FaderMixB, ids::FaderMixA, &mixAFader, &button(CommonWidget::linkButton), pageRoot)),
@@ -246,7 +221,7 @@ juce::Component& CommonChannelPanel::widget(CommonWidget which)
 
 Button& CommonChannelPanel::button(CommonWidget which)
 {
-    return *buttons[buttonIndex(which)];
+    return *buttons[buttonTable().indexOf(which)];
 }
 
 VertSlider& CommonChannelPanel::getFader(CommonWidget which)

@@ -2,6 +2,7 @@
 
 #include "app/toolkit/Fonts.h"
 #include "model/StateIds.h"
+#include "ui/marsk/MixFaders.h"
 #include "ui/marsk/StripImages.h"
 #include "ui/marsk/StripWindows.h"
 
@@ -72,37 +73,11 @@ constexpr int scaleColumnX = 49, scaleW = 12, scaleH = 168;
 constexpr int sendRowW = 106, sendRowBottomMargin = 34, linkRowBottomMargin = 28, meterGapAboveSendRow = 12;
 constexpr int sendButtonSize = 26, linkButtonSize = 13, linkOffset = 46, mixBOffset = 80;
 
-std::size_t buttonIndex(InputWidget which)
+// The table, checked when first used.
+const StripButtonTable<InputWidget>& buttonTable()
 {
-    for (std::size_t i = 0; i < std::size(kButtonWidgets); ++i)
-        if (kButtonWidgets[i] == which)
-            return i;
-    throw std::logic_error("MARSK input strip: widget " + std::to_string(static_cast<int>(which)) + " is no button");
-}
-
-void checkRows()
-{
-    static const bool checked = [] {
-        checkButtonRows("input strip", kButtons, tooltipBlock);
-        return true;
-    }();
-    (void)checked;
-}
-
-std::vector<std::unique_ptr<Button>> makeButtons(const tooltips::TooltipKey& section)
-{
-    checkRows();
-    return makeStripButtons(kButtons, section);
-}
-
-const bool* presetFlagOf(DeviceRoot* page)
-{
-    return page != nullptr ? &page->getParameterTree().applyingPreset : nullptr;
-}
-
-ref::PropertyPathList faderPaths(const juce::Identifier& own, const juce::Identifier& partner)
-{
-    return {ref::PropertyPath(own), ref::PropertyPath(partner), ref::PropertyPath(ids::MixABLinked)};
+    static const StripButtonTable<InputWidget> table{"input strip", kButtons, kButtonWidgets, tooltipBlock};
+    return table;
 }
 
 ImageButtonPictures track()
@@ -123,15 +98,14 @@ ThumbImages thumbs()
 
 std::span<const StripButtonRow> InputChannelPanel::buttonRows()
 {
-    checkRows();
-    return kButtons;
+    return buttonTable().rows();
 }
 
 InputChannelPanel::InputChannelPanel(tooltips::TooltipKey section, ref::PropertyPath identityPath,
                                      const juce::String& defaultName, DeviceRoot* pageRoot)
     : NamedPanel(section, defaultName, true, ref::PropertyPath(ids::Name), stripImages::image(img::inputPlate)),
       ref::Identity(ref::PropertyPathList(std::move(identityPath))), DeviceRootReferrer(pageRoot),
-      buttons(makeButtons(section)),
+      buttons(buttonTable().makeButtons(section)),
       gainKnob(section.single(gainKnobTip), ref::PropertyPathList(ids::Volume), stripImages::image(img::gainKnob),
                gainMinimum, gainMaximum, knobPointerRadius, knobPointerWidth, knobStartAngle, knobEndAngle, true,
                regularFont(knobValueTextHeight), Knob::Formatter{}, juce::String(), Knob::Transform{}),
@@ -139,9 +113,9 @@ InputChannelPanel::InputChannelPanel(tooltips::TooltipKey section, ref::Property
       levelMeter(ref::PropertyPathList(ids::Level), static_cast<float>(levelMinimum), static_cast<float>(levelMaximum),
                  ImageButtonPictures(stripImages::image(img::inputMeterEmpty), stripImages::image(img::inputMeterFull)),
                  Meter::LevelSource{}, false),
-      mixAFader(faderPaths(ids::FaderMixA, ids::FaderMixB), levelMinimum, levelMaximum, track(), filledTrack(),
+      mixAFader(mixFaderPaths(ids::FaderMixA, ids::FaderMixB), levelMinimum, levelMaximum, track(), filledTrack(),
                 thumbs(), &mixBFader, &button(InputWidget::linkButton), presetFlagOf(pageRoot)),
-      mixBFader(faderPaths(ids::FaderMixB, ids::FaderMixA), levelMinimum, levelMaximum, track(), filledTrack(),
+      mixBFader(mixFaderPaths(ids::FaderMixB, ids::FaderMixA), levelMinimum, levelMaximum, track(), filledTrack(),
                 thumbs(), &mixAFader, &button(InputWidget::linkButton), presetFlagOf(pageRoot)),
       levelScale(stripImages::image(img::inputScale), true, MultiRes::logicalSizeCentred)
 {
@@ -241,7 +215,7 @@ juce::Component& InputChannelPanel::widget(InputWidget which)
 
 Button& InputChannelPanel::button(InputWidget which)
 {
-    return *buttons[buttonIndex(which)];
+    return *buttons[buttonTable().indexOf(which)];
 }
 
 VertSlider& InputChannelPanel::getFader(InputWidget which)

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,4 +50,40 @@ std::vector<std::unique_ptr<Button>> makeStripButtons(std::span<const StripButto
                                                       const tooltips::TooltipKey& section);
 
 void checkButtonRows(const char* strip, std::span<const StripButtonRow> rows, int tipLimit);
+
+// A strip's button table with the widget each row makes, in the same order.
+template <typename Widget>
+class StripButtonTable
+{
+public:
+    // Checks the rows (checkButtonRows): throws std::logic_error for a faulty table.
+    StripButtonTable(const char* stripName, std::span<const StripButtonRow> rowsToUse,
+                     std::span<const Widget> widgetsToUse, int tipLimit)
+        : strip(stripName), tableRows(rowsToUse), widgets(widgetsToUse)
+    {
+        checkButtonRows(strip, tableRows, tipLimit);
+    }
+
+    std::span<const StripButtonRow> rows() const noexcept { return tableRows; }
+
+    std::vector<std::unique_ptr<Button>> makeButtons(const tooltips::TooltipKey& section) const
+    {
+        return makeStripButtons(tableRows, section);
+    }
+
+    // The row of the widget's button; std::logic_error for a widget that is no button.
+    std::size_t indexOf(Widget which) const
+    {
+        for (std::size_t i = 0; i < widgets.size(); ++i)
+            if (widgets[i] == which)
+                return i;
+        throw std::logic_error(std::string("MARSK ") + strip + ": widget " + std::to_string(static_cast<int>(which))
+                               + " is no button");
+    }
+
+private:
+    const char* strip;
+    std::span<const StripButtonRow> tableRows;
+    std::span<const Widget> widgets;
+};
 } // namespace varnel::component::marsk

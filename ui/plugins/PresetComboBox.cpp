@@ -138,10 +138,13 @@ void PresetComboBox::applySelection()
             setSelectedId(0, juce::dontSendNotification);
             return;
         }
-        if (store->indexOfPreset(name) < 0)
+        // Where file names ignore letter case, "vocal" names the file of the
+        // listed "Vocal": that preset is overwritten, under its own spelling,
+        // only when the user says so.
+        if (const int listed = store->indexOfPresetFile(name); listed < 0)
             savePreset(name);
         else
-            askToOverwrite(name);
+            askToOverwrite(store->presetNames[static_cast<size_t>(listed)]);
         selectCurrentPreset();
         return;
     }

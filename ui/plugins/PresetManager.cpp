@@ -20,6 +20,33 @@ bool hasPathSeparator(const juce::String& name)
 {
     return name.containsAnyOf("/\\");
 }
+
+// Windows refuses these characters in a file name.
+bool hasCharacterWindowsRefuses(const juce::String& fileName)
+{
+    for (auto text = fileName.getCharPointer(); !text.isEmpty(); ++text)
+        if (*text < 32 || juce::CharPointer_ASCII("<>:\"/\\|?*").indexOf(*text) >= 0)
+            return true;
+    return false;
+}
+
+// Windows takes a file name whose part before the first dot (trailing blanks
+// ignored) is a device name for that device, whatever follows: writing the
+// preset "NUL" would write to the device, and making a file beside it waits
+// forever for a free name.
+bool namesWindowsDevice(const juce::String& fileName)
+{
+    const auto base = fileName.upToFirstOccurrenceOf(".", false, false).trimEnd().toUpperCase();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (base == device)
+            return true;
+    if (base.length() != 4 || !(base.startsWith("COM") || base.startsWith("LPT")))
+        return false;
+    const auto number = base.getLastCharacter();
+    constexpr juce::juce_wchar superscriptOne = 0xb9, superscriptTwo = 0xb2, superscriptThree = 0xb3;
+    return (number >= '0' && number <= '9') || number == superscriptOne || number == superscriptTwo
+           || number == superscriptThree;
+}
 } // namespace
 
 PresetManager::PresetManager(juce::String scopeKey, juce::String subFolderName, ref::PropertyPath groupPath)
@@ -64,7 +91,9 @@ bool PresetManager::savePreset(const juce::String& name, tree::ParameterTree& tr
 
     const auto text = toPresetJson(*preset);
     const auto file = getPresetFile(name, true);
-    if (file == juce::File() || sharesFileWithAnotherName(file) || !replaceFileWithText(file, text))
+    // A folder in the way stays: replacing it would move the user's files aside.
+    if (file == juce::File() || file.isDirectory() || sharesFileWithAnotherName(file)
+        || !replaceFileWithText(file, text))
         return false;
 
     refreshPresetList();
@@ -74,7 +103,7 @@ bool PresetManager::savePreset(const juce::String& name, tree::ParameterTree& tr
 void PresetManager::loadPreset(const juce::String& name, tree::ParameterTree& tree)
 {
     const auto file = getPresetFile(name, false);
-    if (file == juce::File())
+    if (file == juce::File() || sharesFileWithAnotherName(file))
         return;
     const auto text = readUserTextFile(file, maximumPresetFileSize);
     if (!text)
@@ -100,7 +129,8 @@ void PresetManager::loadPreset(const juce::String& name, tree::ParameterTree& tr
 bool PresetManager::deletePreset(const juce::String& name)
 {
     const auto file = getPresetFile(name, false);
-    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || !file.deleteFile())
+    if (file.getFullPathName().isEmpty() || !file.existsAsFile() || sharesFileWithAnotherName(file)
+        || !file.deleteFile())
         return false;
     refreshPresetList();
     return true;
@@ -111,13 +141,15 @@ bool PresetManager::sharesFileWithAnotherName(const juce::File& file) const
     if (!fileNamesIgnoreCase)
         return false;
     const auto fileName = file.getFileName();
-    for (const auto& stored : file.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*"))
+    bool another = false;
+    for (const auto& stored : file.getParentDirectory().findChildFiles(juce::File::findFilesAndDirectories, false, "*"))
     {
         const auto storedName = stored.getFileName();
-        if (storedName.equalsIgnoreCase(fileName) && storedName != fileName)
-            return true;
+        if (storedName == fileName)
+            return false;
+        another = another || storedName.equalsIgnoreCase(fileName);
     }
-    return false;
+    return another;
 }
 
 juce::File PresetManager::getPresetFolder(bool create) const
@@ -135,13 +167,14 @@ juce::File PresetManager::getPresetFolder(bool create) const
 
 juce::File PresetManager::getPresetFile(const juce::String& name, bool create) const
 {
-    if (hasPathSeparator(name))
+    const auto fileName = name + getFileSuffix();
+    if (hasPathSeparator(name)
+        || (fileNamesFollowWindowsRules && (hasCharacterWindowsRefuses(fileName) || namesWindowsDevice(fileName))))
         return {};
     const auto folder = getPresetFolder(create);
     if (folder == juce::File())
         return {};
 
-    const auto fileName = name + getFileSuffix();
     const auto file = folder.getChildFile(fileName);
     // A name the system reads as a path of its own (a drive, a device) would
     // resolve elsewhere.
@@ -186,6 +219,16 @@ int PresetManager::indexOfPreset(const juce::String& name) const
 bool PresetManager::containsPreset(const juce::String& name) const
 {
     return indexOfPreset(name) >= 0;
+}
+
+int PresetManager::indexOfPresetFile(const juce::String& name) const
+{
+    const int exact = indexOfPreset(name);
+    if (exact >= 0 || !fileNamesIgnoreCase)
+        return exact;
+    const auto found = std::find_if(presetNames.begin(), presetNames.end(),
+                                    [&name](const juce::String& listed) { return listed.equalsIgnoreCase(name); });
+    return found == presetNames.end() ? -1 : static_cast<int>(found - presetNames.begin());
 }
 
 int PresetManager::takeNextItemId()

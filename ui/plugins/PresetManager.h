@@ -8,7 +8,11 @@
 //
 // A preset name only ever names a file directly inside the preset folder:
 // names with path separators, or that the file system would read as a path
-// of their own, are refused (save fails, load and delete do nothing).
+// of their own, are refused (save fails, load and delete do nothing). So are,
+// under Windows' rules, names that a Windows file name cannot carry or that
+// Windows takes for a device (CON, NUL, COM1, ...), and, where file names
+// ignore letter case, a name whose file is stored under another spelling:
+// that file is another preset's.
 
 #include "app/toolkit/Option.h"
 #include "model/ParameterTree.h"
@@ -35,20 +39,22 @@ public:
     // Writes the current values of the store's group into the preset file;
     // true when the file was written. The list is read again afterwards.
     // Where file names ignore letter case, a name that differs from a stored
-    // preset's only in letter case is refused: its file is that preset's.
+    // preset's only in letter case is refused: its file is that preset's. A
+    // folder of the file's name is left alone and fails the save.
     bool savePreset(const juce::String& name, tree::ParameterTree& tree);
 
     // Applies the preset file to the store's group; a missing, malformed or
-    // foreign file applies nothing.
+    // foreign file, or one stored under another spelling, applies nothing.
     void loadPreset(const juce::String& name, tree::ParameterTree& tree);
 
-    // True when the preset file existed and was deleted.
+    // True when the preset file existed under this very name and was deleted.
     bool deletePreset(const juce::String& name);
 
     // The preset folder; a default File when the Documents folder is unknown.
     juce::File getPresetFolder(bool create) const;
     // The preset's file in the folder; a default File for a name that would
-    // lead elsewhere, or when there is no folder.
+    // lead elsewhere or that file names cannot carry, or when there is no
+    // folder. The folder is made only for a name that passes.
     juce::File getPresetFile(const juce::String& name, bool create) const;
 
     // The store's group in the tree: the root for an empty path.
@@ -60,6 +66,10 @@ public:
 
     int indexOfPreset(const juce::String& name) const; // exact text; -1 when not listed
     bool containsPreset(const juce::String& name) const;
+    // The position of the listed preset whose file the name names: the name
+    // itself or, where file names ignore letter case, a listed name that
+    // differs only in case; -1 when there is none.
+    int indexOfPresetFile(const juce::String& name) const;
 
     // Returns the next id for a selector entry and advances it (back to 10
     // past 0x7fffffef).
@@ -72,6 +82,11 @@ public:
     // version-1 one (no "presetVersion", or 1).
     juce::DynamicObject::Ptr upgradePreset(juce::DynamicObject::Ptr object) const;
 
+#if JUCE_WINDOWS
+    static constexpr bool fileNamesAreWindowsNames = true;
+#else
+    static constexpr bool fileNamesAreWindowsNames = false;
+#endif
     static constexpr int firstItemId = 10;
     static constexpr int lastItemId = 0x7fffffef;
 
@@ -82,10 +97,13 @@ public:
     int nextItemId = firstItemId;
     // True where the file system ignores letter case in names (Windows).
     bool fileNamesIgnoreCase = !juce::File::areFileNamesCaseSensitive();
+    // True where file names follow Windows' rules: none of the characters
+    // below 32 or <>:"/\|?*, and no device name before the first dot.
+    bool fileNamesFollowWindowsRules = fileNamesAreWindowsNames;
 
 private:
-    // True when the file system would take the file for a stored file whose
-    // name differs in letter case.
+    // True when the file system would take the file for a stored file (or
+    // folder) whose name differs in letter case.
     bool sharesFileWithAnotherName(const juce::File& file) const;
 };
 } // namespace varnel::component

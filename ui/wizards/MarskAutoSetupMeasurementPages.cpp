@@ -213,7 +213,7 @@ void AutoSetupSoundTestPanel::onCountdownFinished()
     keepAfterLateAnswer(ref::getBool(*this, mutePath()));
 }
 
-void AutoSetupSoundTestPanel::pageLeft()
+void AutoSetupSoundTestPanel::leaveFrame()
 {
     abandonMeasurement();
 }
@@ -267,7 +267,7 @@ AutoSetupAmbientNoiseTestPanel::AutoSetupAmbientNoiseTestPanel(AutoSetupBaseComp
 
 AutoSetupAmbientNoiseTestPanel::~AutoSetupAmbientNoiseTestPanel()
 {
-    pageLeft();
+    leaveFrame();
 }
 
 void AutoSetupAmbientNoiseTestPanel::startMeasurement()
@@ -299,7 +299,7 @@ void AutoSetupAmbientNoiseTestPanel::onCountdownFinished()
         next();
 }
 
-void AutoSetupAmbientNoiseTestPanel::pageLeft()
+void AutoSetupAmbientNoiseTestPanel::leaveFrame()
 {
     // Nothing to restore: the noise measurement changes no setting. Only its countdown ends.
     abandoned = true;

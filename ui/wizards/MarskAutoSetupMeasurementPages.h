@@ -44,7 +44,7 @@ public:
     void onCountdownFinished();
     void onValueChanged(juce::Value& value);
     void deactivateProcessing();
-    void pageLeft() override;
+    void leaveFrame() override;
 
     void resized() override;
 
@@ -84,7 +84,7 @@ public:
     void startMeasurement();
     void onCountdownFinished();
     void onValueChanged(juce::Value& value);
-    void pageLeft() override;
+    void leaveFrame() override;
 
     void resized() override;
 

@@ -29,7 +29,7 @@ void setUpHeading(juce::Component& page, juce::Label& label, const juce::String&
 
 AutoSetupPanel::AutoSetupPanel(AutoSetupBaseComponent* frame, MultiRes background, const juce::String& title,
                                const juce::String& subtitle)
-    : Picture(std::move(background), true, MultiRes::stretchToFit), baseComponent(frame)
+    : WizardPanel(std::move(background)), baseComponent(frame)
 {
     if (title.isNotEmpty())
         setUpHeading(*this, titleLabel, title, 33.0f);

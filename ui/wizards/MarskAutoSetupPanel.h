@@ -4,8 +4,8 @@
 // texts, the choice buttons and the bulleted description columns.
 
 #include "app/toolkit/Label.h"
-#include "app/toolkit/Picture.h"
 #include "app/toolkit/TextButton.h"
+#include "ui/wizards/WizardFrame.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@ namespace varnel::component::marsk
 {
 class AutoSetupBaseComponent;
 
-class AutoSetupPanel : public Picture
+class AutoSetupPanel : public WizardPanel
 {
 public:
     // The texts come translated. A page made without a frame navigates nowhere.
@@ -35,10 +35,6 @@ public:
     // The frame's advanced flag (a flag of the page's own without a frame).
     bool& advancedFlag();
     AutoSetupBaseComponent* getBaseComponent() const noexcept { return baseComponent; }
-
-    // The frame replaces the page. The page stays alive until the handler that led here has
-    // returned, but must neither act nor write any more: a running measurement ends here.
-    virtual void pageLeft() {}
 
     const juce::Label& getTitleLabel() const noexcept { return titleLabel; }
     const juce::Label& getSubtitleLabel() const noexcept { return subtitleLabel; }

@@ -1,10 +1,6 @@
 #include "ui/wizards/PelloAutoSetupFrame.h"
 
-#include "app/Glyphs.h"
 #include "app/toolkit/Fonts.h"
-#include "app/toolkit/LayoutHelpers.h"
-#include "app/toolkit/Palette.h"
-#include "model/Binding.h"
 #include "model/StateIds.h"
 #include "ui/wizards/PelloAutoSetupChoicePages.h"
 #include "ui/wizards/PelloAutoSetupMeasurementPages.h"
@@ -16,15 +12,6 @@ namespace varnel::component::pello
 namespace
 {
 namespace ids = tree::ids;
-
-// Frame layout.
-constexpr int backX = 30;
-constexpr int backY = 37;
-constexpr int backMinimumWidth = 80;
-constexpr int topStrip = 100;
-constexpr int barStrip = 24;
-constexpr int barInset = 10;
-constexpr int barHeight = 23;
 
 // Page layout.
 constexpr int titleStrip = 100;
@@ -51,31 +38,14 @@ MultiRes summaryBackground(ApplyTarget target)
 // ---- frame ----
 
 AutoSetupBaseComponent::AutoSetupBaseComponent(ref::Identity& parent, DeviceRoot* root, MillisecondClock clockToUse)
-    : ref::Identity(ref::PropertyPathList{ref::PropertyPath()}, &parent), deviceRoot(root),
-      backButton(VarnelTextButton::Style::back, juce::String(), regularFont(13.0f)), clock(std::move(clockToUse))
+    : WizardFrame(&parent, root, std::move(clockToUse), false)
 {
-    addAndMakeVisible(backButton);
-    addChildComponent(infoBar);
-    infoBar.setMessage({}, InformationBar::MessageKind::plain);
-    backButton.setButtonText(glyphs::leftArrow + " " + juce::translate("Back"));
-    backButton.setFont(boldFont(15.0f));
-    backButton.onClick = [this] { back(); };
-    setSize(width, height);
     createPage();
-}
-
-AutoSetupBaseComponent::~AutoSetupBaseComponent()
-{
-    // The page goes first: its binders and timers refer to nothing of the frame after this.
-    if (page != nullptr)
-        page->leaveFrame();
-    page.reset();
-    leaving.clear();
 }
 
 void AutoSetupBaseComponent::createPage()
 {
-    const auto index = static_cast<WizardPage>(pageIndex);
+    const auto index = static_cast<WizardPage>(getPageIndex());
     switch (index)
     {
         case WizardPage::target: showPage(std::make_unique<AutoSetupConnectPanel>(this), false); return;
@@ -99,98 +69,17 @@ void AutoSetupBaseComponent::createPage()
     // Any other index: the page shown stays.
 }
 
-void AutoSetupBaseComponent::showPage(std::unique_ptr<AutoSetupPanel> newPage, bool backVisible)
+AutoSetupPanel* AutoSetupBaseComponent::getPage() const noexcept
 {
-    if (page != nullptr)
-    {
-        // Usually called from the page's own click or timer: it goes with the message loop.
-        removeChildComponent(page.get());
-        page->leaveFrame();
-        leaving.push_back(std::move(page));
-        juce::WeakReference<AutoSetupBaseComponent> self(this);
-        juce::MessageManager::callAsync([self] {
-            if (auto* frame = self.get())
-                frame->leaving.clear();
-        });
-    }
-    page = std::move(newPage);
-    if (page != nullptr)
-    {
-        addAndMakeVisible(*page);
-        page->toBack();
-        auto* root = deviceRoot != nullptr ? deviceRoot->getParameterTree().root.get() : nullptr;
-        if (auto* identity = dynamic_cast<ref::Identity*>(page.get()); identity != nullptr && root != nullptr)
-            tree::bindComponentTree(identity, root);
-    }
-    backButton.setVisible(backVisible);
-    resized();
-    repaint();
-}
-
-void AutoSetupBaseComponent::goTo(int index)
-{
-    if (index == pageIndex)
-        return;
-    history.push_back(pageIndex);
-    pageIndex = index;
-    createPage();
-}
-
-void AutoSetupBaseComponent::next()
-{
-    history.push_back(pageIndex);
-    ++pageIndex;
-    createPage();
-}
-
-void AutoSetupBaseComponent::back()
-{
-    if (history.empty())
-    {
-        pageIndex = 0;
-    }
-    else
-    {
-        pageIndex = history.back();
-        history.pop_back();
-    }
-    createPage();
-}
-
-void AutoSetupBaseComponent::showMessage(const juce::String& text)
-{
-    infoBar.setMessage(text, InformationBar::MessageKind::warning);
-}
-
-void AutoSetupBaseComponent::clearMessage()
-{
-    infoBar.setMessage({}, InformationBar::MessageKind::plain);
-}
-
-void AutoSetupBaseComponent::paint(juce::Graphics& g)
-{
-    g.fillAll(findColour(palette::windowBackground));
-}
-
-void AutoSetupBaseComponent::resized()
-{
-    const int w = getWidth();
-    const int h = getHeight();
-    if (page != nullptr)
-        page->setBounds(0, 0, w, h);
-    const int top = juce::jmin(h, topStrip);
-    fitTextButtonWidth(backButton, {backX, backY, juce::jmax(0, w - 2 * backX), juce::jmax(0, top - 2 * backY)},
-                       backMinimumWidth);
-    const int strip = juce::jmin(h - top, barStrip);
-    const int x = juce::jmin(w, barInset);
-    infoBar.setBounds(x, h - strip + (strip - barHeight) / 2, w - x, barHeight);
+    // Only the PELLO's pages are shown here.
+    return static_cast<AutoSetupPanel*>(getShownPage());
 }
 
 // ---- page base ----
 
 AutoSetupPanel::AutoSetupPanel(AutoSetupBaseComponent* frame, MultiRes background, const juce::String& title,
                                const juce::String& subtitle)
-    : Picture(std::move(background), true, MultiRes::stretchToFit), baseComponent(frame),
+    : WizardPanel(std::move(background)), baseComponent(frame),
       pageTarget(frame != nullptr ? frame->target : ApplyTarget::microphone)
 {
     if (title.isNotEmpty())

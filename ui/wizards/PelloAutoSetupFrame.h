@@ -1,26 +1,17 @@
 #pragma once
-// The PELLO's auto-setup wizard: its window content (the frame) with the page shown, the page
-// history, the apply target, Back and the message bar, and the base of its pages.
+// The PELLO's auto-setup wizard: its window content (the wizard frame with the PELLO's pages
+// and the apply target) and the base of its pages.
 //
 // Pages by index: 0 target, 1 phantom power, 2 and 3 low cut (microphone, instrument), 4 gain
 // measurement, 5 preamp style, 6 compressor, 7 denoise, 8 noise measurement, 9 clipguard,
 // 10 summary. Every visit builds its page anew and binds it to the page's parameter tree.
 //
-// Lifetime: the AutoSetupWindow owns the frame, the frame owns the page shown. A page that
-// leaves (on a click or a measurement's end, which run in the page's own handlers) is detached
-// from the frame, stopped and deleted by the next round of the message loop, never inside its
-// own handler.
+// Lifetime: the AutoSetupWindow owns the frame, the frame owns the page shown (see WizardFrame).
 
-#include "app/toolkit/DeviceRoot.h"
-#include "app/toolkit/InformationBar.h"
 #include "app/toolkit/Label.h"
-#include "app/toolkit/MillisecondClock.h"
-#include "app/toolkit/Picture.h"
-#include "app/toolkit/TextButton.h"
-#include "model/Identity.h"
+#include "ui/wizards/WizardFrame.h"
 
 #include <memory>
-#include <vector>
 
 namespace varnel::component::pello
 {
@@ -50,61 +41,30 @@ enum class WizardPage
     summary = 10,
 };
 
-class AutoSetupBaseComponent : public juce::Component, public ref::Identity
+class AutoSetupBaseComponent : public WizardFrame
 {
 public:
-    static constexpr int width = 945;
-    static constexpr int height = 593;
-
     // Shows page 0. The clock times the measurement pages (tests pass their own).
     AutoSetupBaseComponent(ref::Identity& parent, DeviceRoot* deviceRoot,
                            MillisecondClock clock = systemMillisecondClock());
-    ~AutoSetupBaseComponent() override;
 
     // Builds the page of the page index and shows it; an index outside the pages does nothing.
-    void createPage();
-    // Replaces the page shown and binds the new one to the parameter tree.
-    void showPage(std::unique_ptr<AutoSetupPanel> newPage, bool backVisible);
+    void createPage() override;
 
-    void goTo(int index);
+    using WizardFrame::goTo;
     void goTo(WizardPage index) { goTo(static_cast<int>(index)); }
-    void next();
-    void back();
-
-    // The message bar: the warning sign and the text; an empty text hides it.
-    void showMessage(const juce::String& text);
-    void clearMessage();
-
-    void paint(juce::Graphics& g) override;
-    void resized() override;
 
     // Written by page 0 before any other page is made; read by the others.
     ApplyTarget target = ApplyTarget::microphone;
 
-    int getPageIndex() const noexcept { return pageIndex; }
-    const std::vector<int>& getHistory() const noexcept { return history; }
-    AutoSetupPanel* getPage() const noexcept { return page.get(); }
-    VarnelTextButton& getBackButton() noexcept { return backButton; }
-    InformationBar& getInfoBar() noexcept { return infoBar; }
-    DeviceRoot* getDeviceRoot() const noexcept { return deviceRoot; }
-    const MillisecondClock& getClock() const noexcept { return clock; }
+    AutoSetupPanel* getPage() const noexcept;
+    InformationBar& getInfoBar() noexcept { return getInformationBar(); }
 
-private:
-    DeviceRoot* deviceRoot;
-    int pageIndex = 0;
-    std::vector<int> history;
-    VarnelTextButton backButton;
-    InformationBar infoBar{false};
-    std::unique_ptr<AutoSetupPanel> page;
-    std::vector<std::unique_ptr<AutoSetupPanel>> leaving; // deleted by the message loop
-    MillisecondClock clock;
-
-    JUCE_DECLARE_WEAK_REFERENCEABLE(AutoSetupBaseComponent)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AutoSetupBaseComponent)
 };
 
 // The base of the wizard's pages: the background picture, title and subtitle.
-class AutoSetupPanel : public Picture
+class AutoSetupPanel : public WizardPanel
 {
 public:
     // The strings are already translated; an empty one shows no label.
@@ -125,7 +85,7 @@ public:
     AutoSetupBaseComponent* getBaseComponent() const noexcept { return baseComponent; }
     void setSubtitle(const juce::String& text);
     // The page leaves the frame: it stops what it runs and no longer reaches the frame.
-    virtual void leaveFrame();
+    void leaveFrame() override;
 
     const juce::Label& getTitleLabel() const noexcept { return titleLabel; }
     const juce::Label& getSubtitleLabel() const noexcept { return subtitleLabel; }

@@ -330,7 +330,6 @@ TEST_F(PresetComboBoxTest, TypedNamesThatAreNotListedSaveWithoutAQuestion)
         const char* typed;
         const char* savedAs; // empty: nothing saved
     } cases[] = {
-        {"vocal", "vocal"}, // letter case counts: "Vocal" is another preset
         {" Drums\t", "Drums"},
         {"   ", ""}, // blanks only
         {"Neu \xc3\xa4", "Neu \xc3\xa4"},
@@ -367,6 +366,54 @@ TEST_F(PresetComboBoxTest, TypedNamesThatAreNotListedSaveWithoutAQuestion)
         while (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState(0);
         pumpFor(30);
+    }
+}
+
+TEST_F(PresetComboBoxTest, ANameDifferingFromAListedOneOnlyInLetterCase)
+{
+    // Where file names keep letter case "vocal" is a preset of its own. Where
+    // they ignore it, its file is Vocal's: the box asks before overwriting it
+    // and keeps the listed spelling.
+    const struct
+    {
+        bool ignoreCase;
+        const char* reply; // nullptr: no question
+        std::vector<std::string> files;
+        const char* current;
+    } cases[] = {
+        {false, nullptr, {"Vocal.compressor.preset", "vocal.compressor.preset"}, "vocal"},
+        {true, "Yes", {"Vocal.compressor.preset"}, "Vocal"},
+        {true, "No", {"Vocal.compressor.preset"}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        // A file system that ignores letter case cannot be made to keep it.
+        if (!c.ignoreCase && !juce::File::areFileNamesCaseSensitive())
+            continue;
+        SCOPED_TRACE(c.reply == nullptr ? "names keep case" : c.reply);
+        home.presetFolder().deleteRecursively();
+        writePreset("Vocal", "{\"Ratio\": 8.0}");
+        auto& b = makeBox();
+        store->fileNamesIgnoreCase = c.ignoreCase;
+        lookAndFeel.boxes.clear();
+        setCompressor(ids::Ratio, 5.5);
+
+        typeNewName("vocal");
+        if (c.reply != nullptr)
+        {
+            pumpUntil([this] { return !lookAndFeel.boxes.empty(); }, 5000);
+            ASSERT_EQ(lookAndFeel.boxes.size(), 1u);
+            EXPECT_EQ(lookAndFeel.boxes[0].title, "Overwrite preset?");
+            EXPECT_TRUE(fileText("Vocal").contains("8.0"));
+            answer(c.reply);
+        }
+        EXPECT_THAT(lookAndFeel.boxes, ::testing::SizeIs(c.reply == nullptr ? 0u : 1u));
+        EXPECT_THAT(testing::filesBelow(home.presetFolder()), ElementsAreArray(c.files));
+        EXPECT_EQ(b.getCurrentPreset(), c.current);
+        EXPECT_EQ(b.getText(), c.current);
+        const bool overwritten = c.reply != nullptr && juce::String(c.reply) == "Yes";
+        EXPECT_EQ(fileText("Vocal").contains("\"Ratio\": 5.5"), overwritten);
+        EXPECT_EQ(fileText("Vocal").startsWith("{\r\n  \"name\": \"Vocal\",\r\n"), overwritten);
     }
 }
 

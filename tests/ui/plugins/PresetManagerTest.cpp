@@ -122,12 +122,14 @@ TEST_F(PresetStoreTest, ListingShowsTheFolderOfItsScopeAsItIs)
 
 TEST_F(PresetStoreTest, HeaderPresetTextIsTheWritersFormat)
 {
+    // A name every system's file names carry; the escapes of texts that
+    // Windows file names cannot hold are below (TextsTakeTheWritersEscapes).
     auto store = headerStore();
-    const auto name = juce::String::fromUTF8("Live \"A\" \xc3\xa9\t\xf0\x9f\x8e\xb8");
+    const auto name = juce::String::fromUTF8("Live 'A' \xc3\xa9 \xf0\x9f\x8e\xb8");
     ASSERT_TRUE(store.savePreset(name, small.tree));
 
     const juce::String expected = "{\r\n"
-                                  "  \"name\": \"Live \\\"A\\\" \\u00e9\\t\\ud83c\\udfb8\",\r\n"
+                                  "  \"name\": \"Live 'A' \\u00e9 \\ud83c\\udfb8\",\r\n"
                                   "  \"presetVersion\": 2,\r\n"
                                   "  \"payload\": {\r\n"
                                   "    \"Input1\": {\r\n"
@@ -423,17 +425,25 @@ TEST_F(PresetStoreTest, NamesCannotLeadOutOfTheFolder)
 
 TEST_F(PresetStoreTest, WhereNamesIgnoreCaseANameDifferingOnlyInCaseIsRefused)
 {
-    // There "vocal" would write into the file of the preset "Vocal".
+    // There "vocal" would read, delete or write the file of the preset "Vocal".
     const juce::String original = R"({"presetVersion": 2, "payload": {"Attack": 99}})";
     for (const bool ignoreCase : {true, false})
     {
+        // A file system that ignores letter case cannot be made to keep it.
+        if (!ignoreCase && !juce::File::areFileNamesCaseSensitive())
+            continue;
         SCOPED_TRACE(ignoreCase ? "names ignore case" : "names keep case");
         home.presetFolder().deleteRecursively();
         writePreset("Vocal.compressor.preset", original);
         writePreset("Other.expander.preset", original);
         auto store = compressorStore();
         store.fileNamesIgnoreCase = ignoreCase;
+        EXPECT_EQ(store.indexOfPresetFile("vOCAL"), ignoreCase ? 0 : -1);
+        EXPECT_EQ(store.indexOfPresetFile("Vocals"), -1);
 
+        store.loadPreset("vocal", small.tree);
+        EXPECT_FALSE(store.deletePreset("VOCAL"));
+        EXPECT_THAT(small.device.writes, IsEmpty());
         EXPECT_EQ(store.savePreset("vocal", small.tree), !ignoreCase);
         EXPECT_EQ(store.savePreset("VOCAL", small.tree), !ignoreCase);
         EXPECT_EQ(home.presetFolder().getChildFile("Vocal.compressor.preset").loadFileAsString(), original);
@@ -448,6 +458,84 @@ TEST_F(PresetStoreTest, WhereNamesIgnoreCaseANameDifferingOnlyInCaseIsRefused)
                                              "Vocals.compressor.preset", "other.compressor.preset"));
         }
     }
+}
+
+TEST_F(PresetStoreTest, NamesWindowsFileNamesCannotCarryAreRefusedBeforeAnythingIsWritten)
+{
+    // Under Windows' rules a device name before the first dot names the device
+    // (a save of "NUL" would hang looking for a free temporary name beside it).
+    const struct
+    {
+        const char* name;
+        bool windowsCarries;
+    } cases[] = {
+        {"Live \"A\"", false},
+        {"tab\tname", false},
+        {"a:b", false},
+        {"a<b", false},
+        {"a>b", false},
+        {"a|b", false},
+        {"a?b", false},
+        {"a*b", false},
+        {"line\nbreak", false},
+        {"CON", false},
+        {"nul", false},
+        {"Aux", false},
+        {"PRN", false},
+        {"COM1", false},
+        {"lpt9", false},
+        {"COM\xc2\xb9", false},
+        {"NUL .x", false},
+        {"con.mix", false},
+        {"CONIN$", false},
+        {"Console", true},
+        {"NULL", true},
+        {"COM10", true},
+        {"xCON", true},
+        {"LPT", true},
+        {"Mix (2) \xc3\xa9 #1, 'a' & b", true},
+    };
+    for (const bool windowsRules : {true, false})
+    {
+        // A Windows file system keeps its rules whatever the store is told.
+        if (!windowsRules && PresetManager::fileNamesAreWindowsNames)
+            continue;
+        for (const auto& c : cases)
+        {
+            const juce::String name = juce::CharPointer_UTF8(c.name);
+            SCOPED_TRACE(name + (windowsRules ? " (Windows' rules)" : ""));
+            home.home().getChildFile("Documents").deleteRecursively();
+            auto store = compressorStore();
+            store.fileNamesFollowWindowsRules = windowsRules;
+            const bool carried = c.windowsCarries || !windowsRules;
+
+            EXPECT_EQ(store.savePreset(name, small.tree), carried);
+            if (carried)
+            {
+                EXPECT_THAT(store.presetNames, ElementsAre(name));
+                EXPECT_TRUE(home.presetFolder().getChildFile(name + ".compressor.preset").existsAsFile());
+                EXPECT_TRUE(store.deletePreset(name));
+            }
+            else
+            {
+                EXPECT_EQ(store.getPresetFile(name, true), juce::File());
+                store.loadPreset(name, small.tree);
+                EXPECT_FALSE(store.deletePreset(name));
+                EXPECT_FALSE(home.home().getChildFile("Documents").exists());
+            }
+        }
+    }
+    EXPECT_THAT(small.device.writes, IsEmpty());
+}
+
+TEST_F(PresetStoreTest, AFolderInTheWayOfASaveIsLeftAsItIs)
+{
+    const auto inside = home.presetFolder().getChildFile("Vocal.compressor.preset/inside");
+    ASSERT_TRUE(inside.create() && inside.replaceWithText("kept"));
+    auto store = compressorStore();
+    EXPECT_FALSE(store.savePreset("Vocal", small.tree));
+    EXPECT_THAT(filesBelow(home.presetFolder()), ElementsAre("Vocal.compressor.preset/inside"));
+    EXPECT_EQ(inside.loadFileAsString(), "kept");
 }
 
 TEST_F(PresetStoreTest, DotsAloneStayInsideTheFolder)
@@ -530,6 +618,16 @@ TEST(PresetFileFunctions, WriteTextReplacesTheWholeContent)
     EXPECT_FALSE(writeTextToFile(home.home().getChildFile("missing/text.txt"), "x"));
     EXPECT_FALSE(replaceFileWithText(home.home().getChildFile("missing/text.txt"), "x"));
     EXPECT_FALSE(home.home().getChildFile("missing").exists());
+}
+
+TEST(PresetFileFunctions, TextsTakeTheWritersEscapes)
+{
+    juce::DynamicObject::Ptr object = new juce::DynamicObject();
+    object->setProperty("name", juce::String::fromUTF8("q\"b\\s\tt\r\nl\a\b\f~\x7f \xc3\xa9 \xf0\x9f\x8e\xb8"));
+    EXPECT_EQ(toPresetJson(*object),
+              "{\r\n"
+              "  \"name\": \"q\\\"b\\\\s\\tt\\r\\nl\\a\\b\\f~\\u007f \\u00e9 \\ud83c\\udfb8\"\r\n"
+              "}");
 }
 
 TEST(PresetFileFunctions, JsonObjectsOnly)
