@@ -245,8 +245,10 @@ TEST_F(UpdateWindows, FirmwareUpdateOffersRelaunchAfterFlashing)
 
 TEST_F(UpdateWindows, ClosingTheUpdateWindowsWaitsForAFlashingToEnd)
 {
-    // What the program does on quitting before its devices go.
+    // What the program does on quitting before its devices go. The flashing lasts long enough
+    // (a few seconds of shortened polls) to be surely still running when the windows close.
     plugMarsk();
+    standin::bus().setDownloadBehaviour({.pollsToComplete = 2000});
     const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
     auto* content = open(Offer::firmware, firmware, {}, DeviceModel::marsk);
     content->getActionButton().triggerClick();
