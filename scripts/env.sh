@@ -2,6 +2,9 @@
 export CCACHE_SLOPPINESS=time_macros
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
+# The build folder is left out of the cache key: a fresh clone or another work tree reuses what
+# an earlier build compiled (its debug information may then name the other folder).
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 VARNEL_BUILD_DIR="${VARNEL_BUILD_DIR:-build}"
 VARNEL_JOBS="${VARNEL_JOBS:-$(nproc)}"
 
