@@ -10,51 +10,18 @@ namespace varnel::component::marsk
 {
 namespace
 {
-constexpr int titleStripHeight = 100;
 constexpr int messageBarStrip = 24;
-constexpr int subtitleGap = 35;
-constexpr int subtitleHeight = 25;
-constexpr int bottomReserve = 98;
 constexpr int warningHeight = 47;
-
-void setUpHeading(juce::Component& page, juce::Label& label, const juce::String& text, float height)
-{
-    label.setText(text, juce::dontSendNotification);
-    label.setFont(regularFont(height));
-    label.setJustificationType(juce::Justification::centred);
-    label.setColour(juce::Label::textColourId, label.findColour(palette::standardText));
-    page.addAndMakeVisible(label);
-}
 } // namespace
 
 AutoSetupPanel::AutoSetupPanel(AutoSetupBaseComponent* frame, MultiRes background, const juce::String& title,
                                const juce::String& subtitle)
-    : WizardPanel(std::move(background)), baseComponent(frame)
+    : WizardPanel(std::move(background), title, subtitle), baseComponent(frame)
 {
-    if (title.isNotEmpty())
-        setUpHeading(*this, titleLabel, title, 33.0f);
-    if (subtitle.isNotEmpty())
-        setUpHeading(*this, subtitleLabel, subtitle, 22.0f);
+    setHeadingColour(findColour(palette::standardText));
 }
 
 AutoSetupPanel::~AutoSetupPanel() = default;
-
-juce::Rectangle<int> AutoSetupPanel::layoutContent()
-{
-    const int w = getWidth();
-    const int h = getHeight();
-    const int t = juce::jmin(h, titleStripHeight);
-    if (titleLabel.getParentComponent() == this)
-        titleLabel.setBounds(0, 0, w, t);
-    if (subtitleLabel.getParentComponent() == this)
-    {
-        const int r = h - t - juce::jmin(h - t, messageBarStrip);
-        subtitleLabel.setBounds(0, t + juce::jmin(r, subtitleGap), w,
-                                juce::jmin(r - juce::jmin(r, subtitleGap), subtitleHeight));
-    }
-    const int top = juce::jmin(t, h - bottomReserve);
-    return {0, top, w, (h - bottomReserve) - top};
-}
 
 void AutoSetupPanel::goTo(int index)
 {

@@ -23,11 +23,6 @@ public:
                    const juce::String& subtitle);
     ~AutoSetupPanel() override;
 
-    // Places title and subtitle; returns what is left for the page's content (at full size
-    // (0, 100, 945, 395)): the bottom 98 pixels belong to the page's buttons and warnings
-    // and to the frame's message bar.
-    juce::Rectangle<int> layoutContent();
-
     // The frame's navigation; nothing without a frame.
     void goTo(int index);
     void next();
@@ -36,13 +31,8 @@ public:
     bool& advancedFlag();
     AutoSetupBaseComponent* getBaseComponent() const noexcept { return baseComponent; }
 
-    const juce::Label& getTitleLabel() const noexcept { return titleLabel; }
-    const juce::Label& getSubtitleLabel() const noexcept { return subtitleLabel; }
-
 private:
     AutoSetupBaseComponent* baseComponent;
-    juce::Label titleLabel;
-    juce::Label subtitleLabel;
     bool ownAdvancedFlag = false;
 };
 

@@ -13,13 +13,6 @@ namespace
 {
 namespace ids = tree::ids;
 
-// Page layout.
-constexpr int titleStrip = 100;
-constexpr int bottomReserve = 98;
-constexpr int subtitleGap = 35;
-constexpr int subtitleHeight = 25;
-constexpr int subtitleBottomReserve = 24;
-
 constexpr int lastPage = static_cast<int>(WizardPage::summary);
 
 MultiRes summaryBackground(ApplyTarget target)
@@ -79,43 +72,12 @@ AutoSetupPanel* AutoSetupBaseComponent::getPage() const noexcept
 
 AutoSetupPanel::AutoSetupPanel(AutoSetupBaseComponent* frame, MultiRes background, const juce::String& title,
                                const juce::String& subtitle)
-    : WizardPanel(std::move(background)), baseComponent(frame),
+    : WizardPanel(std::move(background), title, subtitle), baseComponent(frame),
       pageTarget(frame != nullptr ? frame->target : ApplyTarget::microphone)
 {
-    if (title.isNotEmpty())
-    {
-        addAndMakeVisible(titleLabel);
-        titleLabel.setText(title, juce::dontSendNotification);
-        titleLabel.setFont(regularFont(33.0f));
-        titleLabel.setJustificationType(juce::Justification::centred);
-    }
-    if (subtitle.isNotEmpty())
-    {
-        addAndMakeVisible(subtitleLabel);
-        subtitleLabel.setText(subtitle, juce::dontSendNotification);
-        subtitleLabel.setJustificationType(juce::Justification::centred);
-        subtitleLabel.setFont(regularFont(22.0f));
-    }
 }
 
 AutoSetupPanel::~AutoSetupPanel() = default;
-
-juce::Rectangle<int> AutoSetupPanel::layoutContent()
-{
-    const int w = getWidth();
-    const int h = getHeight();
-    const int t = juce::jmin(h, titleStrip);
-    if (titleLabel.getParentComponent() == this)
-        titleLabel.setBounds(0, 0, w, t);
-    if (subtitleLabel.getParentComponent() == this)
-    {
-        const int r = h - t - juce::jmin(h - t, subtitleBottomReserve);
-        subtitleLabel.setBounds(0, t + juce::jmin(r, subtitleGap), w,
-                                juce::jmin(r - juce::jmin(r, subtitleGap), subtitleHeight));
-    }
-    const int top = juce::jmin(t, h - bottomReserve);
-    return {0, top, w, (h - bottomReserve) - top};
-}
 
 void AutoSetupPanel::goTo(int index)
 {
@@ -139,11 +101,6 @@ void AutoSetupPanel::clearMessage()
 {
     if (baseComponent != nullptr)
         baseComponent->clearMessage();
-}
-
-void AutoSetupPanel::setSubtitle(const juce::String& text)
-{
-    subtitleLabel.setText(text, juce::dontSendNotification);
 }
 
 void AutoSetupPanel::leaveFrame()

@@ -72,9 +72,6 @@ public:
                    const juce::String& subtitle);
     ~AutoSetupPanel() override;
 
-    // Places title and subtitle and returns the area left for the page's content.
-    juce::Rectangle<int> layoutContent();
-
     // The frame's navigation and messages; nothing once the page has left the frame.
     void goTo(int index);
     void goTo(WizardPage index) { goTo(static_cast<int>(index)); }
@@ -83,12 +80,8 @@ public:
     void clearMessage();
 
     AutoSetupBaseComponent* getBaseComponent() const noexcept { return baseComponent; }
-    void setSubtitle(const juce::String& text);
     // The page leaves the frame: it stops what it runs and no longer reaches the frame.
     void leaveFrame() override;
-
-    const juce::Label& getTitleLabel() const noexcept { return titleLabel; }
-    const juce::Label& getSubtitleLabel() const noexcept { return subtitleLabel; }
 
 protected:
     // The target the frame had when the page was made.
@@ -99,8 +92,6 @@ protected:
 private:
     AutoSetupBaseComponent* baseComponent;
     ApplyTarget pageTarget;
-    juce::Label titleLabel;
-    juce::Label subtitleLabel;
 };
 
 // A body text of the pages: no path, the regular font of height 17, top left.

@@ -16,9 +16,54 @@ constexpr int titleStripHeight = 100;
 constexpr int backButtonMinimumWidth = 80;
 constexpr int messageBarStrip = 24;
 constexpr int messageBarInset = 10;
+// A page's headings and the strip at its bottom for its buttons and the message bar.
+constexpr int subtitleGap = 35;
+constexpr int subtitleHeight = 25;
+constexpr int pageBottomReserve = 98;
 } // namespace
 
-WizardPanel::WizardPanel(MultiRes background) : Picture(std::move(background), true, MultiRes::stretchToFit) {}
+WizardPanel::WizardPanel(MultiRes background, const juce::String& title, const juce::String& subtitle)
+    : Picture(std::move(background), true, MultiRes::stretchToFit)
+{
+    const auto setUpHeading = [this](juce::Label& label, const juce::String& text, float height) {
+        if (text.isEmpty())
+            return;
+        label.setText(text, juce::dontSendNotification);
+        label.setFont(regularFont(height));
+        label.setJustificationType(juce::Justification::centred);
+        addAndMakeVisible(label);
+    };
+    setUpHeading(titleLabel, title, 33.0f);
+    setUpHeading(subtitleLabel, subtitle, 22.0f);
+}
+
+void WizardPanel::setSubtitle(const juce::String& text)
+{
+    subtitleLabel.setText(text, juce::dontSendNotification);
+}
+
+void WizardPanel::setHeadingColour(juce::Colour colour)
+{
+    titleLabel.setColour(juce::Label::textColourId, colour);
+    subtitleLabel.setColour(juce::Label::textColourId, colour);
+}
+
+juce::Rectangle<int> WizardPanel::layoutContent()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const int t = juce::jmin(h, titleStripHeight);
+    if (titleLabel.getParentComponent() == this)
+        titleLabel.setBounds(0, 0, w, t);
+    if (subtitleLabel.getParentComponent() == this)
+    {
+        const int r = h - t - juce::jmin(h - t, messageBarStrip);
+        subtitleLabel.setBounds(0, t + juce::jmin(r, subtitleGap), w,
+                                juce::jmin(r - juce::jmin(r, subtitleGap), subtitleHeight));
+    }
+    const int top = juce::jmin(t, h - pageBottomReserve);
+    return {0, top, w, (h - pageBottomReserve) - top};
+}
 
 WizardFrame::WizardFrame(ref::Identity* parent, DeviceRoot* root, MillisecondClock timeSource, bool closableMessages)
     : ref::Identity(ref::PropertyPathList{ref::PropertyPath()}, parent), deviceRoot(root),

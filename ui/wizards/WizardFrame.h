@@ -25,15 +25,33 @@
 
 namespace varnel::component
 {
-// A page of a wizard: a picture drawn stretched over the whole frame.
+// A page of a wizard: a picture drawn stretched over the whole frame, with a title and an
+// optional subtitle at the top.
 class WizardPanel : public Picture
 {
 public:
-    explicit WizardPanel(MultiRes background);
+    // The texts come translated; an empty one shows no label.
+    WizardPanel(MultiRes background, const juce::String& title, const juce::String& subtitle);
 
     // The frame replaced the page. The page stays alive until the handler that led here has
     // returned, but must neither act nor write any more: a running measurement ends here.
     virtual void leaveFrame() {}
+
+    void setSubtitle(const juce::String& text);
+
+    const juce::Label& getTitleLabel() const noexcept { return titleLabel; }
+    const juce::Label& getSubtitleLabel() const noexcept { return subtitleLabel; }
+
+protected:
+    // Places title and subtitle; returns what is left for the page's content (at full size
+    // (0, 100, 945, 395)): the bottom 98 pixels belong to the page's buttons and warnings
+    // and to the frame's message bar.
+    juce::Rectangle<int> layoutContent();
+    void setHeadingColour(juce::Colour colour);
+
+private:
+    juce::Label titleLabel;
+    juce::Label subtitleLabel;
 };
 
 class WizardFrame : public juce::Component, public ref::Identity
