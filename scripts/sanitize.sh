@@ -19,16 +19,17 @@ configure() { # build-dir sanitizer
     -DVARNEL_WARNINGS_AS_ERRORS="$VARNEL_WERROR" -DVARNEL_WITH_BENCHMARKS=OFF > /dev/null
 }
 
-# Runs one shard of a test program; a failed shard leaves its log behind.
-run_shard() { # log-dir program shard shards [gtest-arguments...]
-  local logs=$1 program=$2 shard=$3 shards=$4
-  shift 4
-  local log="$logs/$(basename "$program").$shard.log"
+# Runs one shard of a test program; a failed shard leaves its log behind. The log's name counts
+# the entries: a program listed twice (with two filters) keeps a log per entry.
+run_shard() { # log-dir entry-number program shard shards [gtest-arguments...]
+  local logs=$1 number=$2 program=$3 shard=$4 shards=$5
+  shift 5
+  local log="$logs/$number-$(basename "$program").$shard.log"
   if (cd "$(dirname "$program")" && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
     timeout 900 "./$(basename "$program")" --gtest_brief=1 "$@") > "$log" 2>&1; then
     rm -f "$log"
   else
-    echo "FAILED: $(basename "$program") shard $((shard + 1))/$shards" >> "$logs/failed"
+    echo "FAILED: $(basename "$program")${*:+ $*} shard $((shard + 1))/$shards" >> "$logs/failed"
   fi
 }
 
@@ -43,7 +44,9 @@ run_programs() { # build-dir shards gtest-arguments -- programs...
   shift
   local logs="$root/$dir/sanitizer-logs"
   rm -rf "$logs" && mkdir -p "$logs"
+  local number=0
   for entry in "$@"; do
+    number=$((number + 1))
     # PROGRAM or PROGRAM:FILTER; a positive filter's tests run in one process of their own.
     local program=${entry%%:*} filter=() count=$shards
     if [[ "$entry" == *:* ]]; then
@@ -53,7 +56,7 @@ run_programs() { # build-dir shards gtest-arguments -- programs...
     [[ "$program" == tests/* ]] || count=1 # the fuzz replays take a moment each
     for ((shard = 0; shard < count; shard++)); do
       while [ "$(jobs -rp | wc -l)" -ge "$VARNEL_JOBS" ]; do wait -n || true; done
-      run_shard "$logs" "$root/$dir/$program" "$shard" "$count" "${arguments[@]}" "${filter[@]}" &
+      run_shard "$logs" "$number" "$root/$dir/$program" "$shard" "$count" "${arguments[@]}" "${filter[@]}" &
     done
   done
   wait
