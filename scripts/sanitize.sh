@@ -2,9 +2,9 @@
 # The test suites under the sanitizers (scripts/test.sh runs this after the normal tests):
 #   build-asan  the device, model and app suites and the fuzz corpora's replays with
 #               AddressSanitizer, LeakSanitizer and UBSan;
-#   build-tsan  the tests of the program's threads (hot-plug watcher and its hand-over to the
-#               message thread, the flashing thread, downloads, asynchronous firmware updates)
-#               with ThreadSanitizer.
+#   build-tsan  the platform and device suites and the app tests of the program's threads
+#               (app_thread_tests: hot-plug reports and their hand-over to the message thread,
+#               downloads, the flashing thread) with ThreadSanitizer.
 # Only these test programs are built; ccache keeps a rebuild short. Each program runs as a few
 # processes (GoogleTest shards) rather than one process per test: an instrumented process takes
 # a second to start. A finding fails the program that shows it and prints its log.
@@ -101,15 +101,21 @@ address() {
 }
 
 thread() {
-  # The hot-plug watcher (device), its hand-over to the message thread and the main component
-  # on the emulated bus (app), the flashing thread and the download worker (app), asynchronous
-  # firmware updates (device).
-  local filter='HotPlug*:*UsbDetection*:FirmwareUpdate*:UpdateThread*:MessageThreadHandover*'
-  filter+=':MainComponentBus*:HostileUpdateServer*:LocalUpdate*:UpdateWindows*'
+  # The platform and device suites whole (the stand-in bus's control server, the hot-plug
+  # watcher, asynchronous firmware updates); of the app suite, the tests that run threads. The
+  # hostile update server's test runs in a process of its own, as in the address step.
+  local programs=(tests/platform_tests tests/device_tests "tests/app_thread_tests:-HostileUpdateServer.*"
+                  "tests/app_thread_tests:HostileUpdateServer.*")
+  local targets=("${programs[@]%%:*}")
   configure build-tsan thread
-  cmake --build build-tsan -j "$VARNEL_JOBS" --target device_tests app_tests
+  cmake --build build-tsan -j "$VARNEL_JOBS" --target $(printf '%s\n' "${targets[@]##*/}" | sort -u)
   export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/sanitizers/tsan.supp}"
-  under_display build-tsan 1 "--gtest_filter=$filter" -- tests/device_tests tests/app_tests
+  # With address space randomisation, ThreadSanitizer stops on recent kernels ("unexpected memory
+  # mapping"): the tests run with it off where the system lets a process turn it off.
+  local no_aslr=()
+  if setarch -R true 2> /dev/null; then no_aslr=(setarch -R); fi
+  "${no_aslr[@]}" xvfb-run -a -s "-screen 0 1920x1080x24" \
+    bash scripts/sanitize.sh run build-tsan 3 -- "${programs[@]}"
 }
 
 [ $# -gt 0 ] || set -- address thread
