@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test suites under the sanitizers (scripts/test.sh runs this after the normal tests):
-#   build-asan  the device, model and app suites and the fuzz corpora's replays with
-#               AddressSanitizer, LeakSanitizer and UBSan;
+#   build-asan  every suite (platform, device, model, resources, app, ui with its fault soak), the
+#               fuzz corpora's replays and the whole program's smoke test with AddressSanitizer,
+#               LeakSanitizer and UBSan;
 #   build-tsan  the tests of the program's threads (hot-plug watcher and its hand-over to the
 #               message thread, the flashing thread, downloads, asynchronous firmware updates)
 #               with ThreadSanitizer.
@@ -84,17 +85,23 @@ for name in dfu_file usb_device_path config_descriptor marsk_device pello_device
 done
 
 address() {
-  # The hostile update server's test checks that nothing but the download lands in the
-  # (temporary) home: it runs in a process of its own, where no earlier test saves settings.
-  local programs=(tests/device_tests tests/model_tests "tests/app_tests:-HostileUpdateServer.*"
-                  "tests/app_tests:HostileUpdateServer.*" "${fuzz_replays[@]}")
+  # The fault soak is the longest program: it starts first, in a process of its own, so that it
+  # does not end last. The hostile update server's test checks that nothing but the download
+  # lands in the (temporary) home: it runs in a process of its own, where no earlier test saves
+  # settings.
+  local programs=("tests/ui_tests:*FaultSoak*" "tests/ui_tests:-*FaultSoak*" tests/device_tests tests/model_tests
+                  "tests/app_tests:-HostileUpdateServer.*" "tests/app_tests:HostileUpdateServer.*"
+                  tests/platform_tests tests/resources_tests "${fuzz_replays[@]}")
   local targets=("${programs[@]%%:*}")
   configure build-asan address
-  cmake --build build-asan -j "$VARNEL_JOBS" --target $(printf '%s\n' "${targets[@]##*/}" | sort -u)
+  cmake --build build-asan -j "$VARNEL_JOBS" \
+    --target varnel_korvane $(printf '%s\n' "${targets[@]##*/}" | sort -u)
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
   under_display build-asan "$VARNEL_JOBS" -- "${programs[@]}"
+  # The whole program: its window, a second start, the tray's Quit and a clean exit.
+  bash tests/program/smoke.sh "build-asan/bin/VARNEL KORVANE" app/Instance.h build-asan/tests/program
 }
 
 thread() {
