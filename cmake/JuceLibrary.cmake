@@ -40,3 +40,10 @@ elseif(WIN32)
   varnel_windows_image_libraries()
   target_link_libraries(varnel_juce PUBLIC varnel_windows_png varnel_windows_jpeg varnel_windows_zlib)
 endif()
+
+# JUCE's MemoryBlock copies and compares empty blocks as memcpy/memcmp(nullptr, nullptr, 0):
+# harmless, but UBSan's nonnull-attribute check stops the process on it (no recovery). Only
+# the framework's own sources leave that one check out; the project's code keeps them all.
+if(VARNEL_SANITIZE AND NOT VARNEL_SANITIZE STREQUAL "thread")
+  target_compile_options(varnel_juce PRIVATE -fno-sanitize=nonnull-attribute)
+endif()

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The test suites under the sanitizers (scripts/test.sh runs this after the normal tests):
-#   build-asan  the device, model and app suites and the fuzz corpora's replays with
-#               AddressSanitizer, LeakSanitizer and UBSan;
-#   build-tsan  the tests of the program's threads (hot-plug watcher and its hand-over to the
-#               message thread, the flashing thread, downloads, asynchronous firmware updates)
-#               with ThreadSanitizer.
-# Only these test programs are built; ccache keeps a rebuild short. Each program runs as a few
-# processes (GoogleTest shards) rather than one process per test: an instrumented process takes
-# a second to start. A finding fails the program that shows it and prints its log.
+#   build-asan  every suite (platform, device, model, resources, app, ui with its fault soak), the
+#               fuzz corpora's replays and the whole program's smoke test with AddressSanitizer,
+#               LeakSanitizer and UBSan;
+#   build-tsan  the platform and device suites and the app tests of the program's threads
+#               (app_thread_tests: hot-plug reports and their hand-over to the message thread,
+#               downloads, the flashing thread) with ThreadSanitizer.
+# Only these test programs (and, for the smoke test, the program) are built; ccache keeps a
+# rebuild short. Each program runs as a few processes (GoogleTest shards) rather than one
+# process per test: an instrumented process takes a second to start. A finding fails the program that shows it and prints its log.
 #   bash scripts/sanitize.sh [address|thread]...   (default: both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,16 +20,17 @@ configure() { # build-dir sanitizer
     -DVARNEL_WARNINGS_AS_ERRORS="$VARNEL_WERROR" -DVARNEL_WITH_BENCHMARKS=OFF > /dev/null
 }
 
-# Runs one shard of a test program; a failed shard leaves its log behind.
-run_shard() { # log-dir program shard shards [gtest-arguments...]
-  local logs=$1 program=$2 shard=$3 shards=$4
-  shift 4
-  local log="$logs/$(basename "$program").$shard.log"
+# Runs one shard of a test program; a failed shard leaves its log behind. The log's name counts
+# the entries: a program listed twice (with two filters) keeps a log per entry.
+run_shard() { # log-dir entry-number program shard shards [gtest-arguments...]
+  local logs=$1 number=$2 program=$3 shard=$4 shards=$5
+  shift 5
+  local log="$logs/$number-$(basename "$program").$shard.log"
   if (cd "$(dirname "$program")" && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
     timeout 900 "./$(basename "$program")" --gtest_brief=1 "$@") > "$log" 2>&1; then
     rm -f "$log"
   else
-    echo "FAILED: $(basename "$program") shard $((shard + 1))/$shards" >> "$logs/failed"
+    echo "FAILED: $(basename "$program")${*:+ $*} shard $((shard + 1))/$shards" >> "$logs/failed"
   fi
 }
 
@@ -43,7 +45,9 @@ run_programs() { # build-dir shards gtest-arguments -- programs...
   shift
   local logs="$root/$dir/sanitizer-logs"
   rm -rf "$logs" && mkdir -p "$logs"
+  local number=0
   for entry in "$@"; do
+    number=$((number + 1))
     # PROGRAM or PROGRAM:FILTER; a positive filter's tests run in one process of their own.
     local program=${entry%%:*} filter=() count=$shards
     if [[ "$entry" == *:* ]]; then
@@ -53,7 +57,7 @@ run_programs() { # build-dir shards gtest-arguments -- programs...
     [[ "$program" == tests/* ]] || count=1 # the fuzz replays take a moment each
     for ((shard = 0; shard < count; shard++)); do
       while [ "$(jobs -rp | wc -l)" -ge "$VARNEL_JOBS" ]; do wait -n || true; done
-      run_shard "$logs" "$root/$dir/$program" "$shard" "$count" "${arguments[@]}" "${filter[@]}" &
+      run_shard "$logs" "$number" "$root/$dir/$program" "$shard" "$count" "${arguments[@]}" "${filter[@]}" &
     done
   done
   wait
@@ -84,29 +88,41 @@ for name in dfu_file usb_device_path config_descriptor marsk_device pello_device
 done
 
 address() {
-  # The hostile update server's test checks that nothing but the download lands in the
-  # (temporary) home: it runs in a process of its own, where no earlier test saves settings.
-  local programs=(tests/device_tests tests/model_tests "tests/app_tests:-HostileUpdateServer.*"
-                  "tests/app_tests:HostileUpdateServer.*" "${fuzz_replays[@]}")
+  # The fault soak is the longest program: it starts first, in a process of its own, so that it
+  # does not end last. The hostile update server's test checks that nothing but the download
+  # lands in the (temporary) home: it runs in a process of its own, where no earlier test saves
+  # settings.
+  local programs=("tests/ui_tests:*FaultSoak*" "tests/ui_tests:-*FaultSoak*" tests/device_tests tests/model_tests
+                  "tests/app_tests:-HostileUpdateServer.*" "tests/app_tests:HostileUpdateServer.*"
+                  tests/platform_tests tests/resources_tests "${fuzz_replays[@]}")
   local targets=("${programs[@]%%:*}")
   configure build-asan address
-  cmake --build build-asan -j "$VARNEL_JOBS" --target $(printf '%s\n' "${targets[@]##*/}" | sort -u)
+  cmake --build build-asan -j "$VARNEL_JOBS" \
+    --target varnel_korvane $(printf '%s\n' "${targets[@]##*/}" | sort -u)
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
   under_display build-asan "$VARNEL_JOBS" -- "${programs[@]}"
+  # The whole program: its window, a second start, the tray's Quit and a clean exit.
+  bash tests/program/smoke.sh "build-asan/bin/VARNEL KORVANE" app/Instance.h build-asan/tests/program
 }
 
 thread() {
-  # The hot-plug watcher (device), its hand-over to the message thread and the main component
-  # on the emulated bus (app), the flashing thread and the download worker (app), asynchronous
-  # firmware updates (device).
-  local filter='HotPlug*:*UsbDetection*:FirmwareUpdate*:UpdateThread*:MessageThreadHandover*'
-  filter+=':MainComponentBus*:HostileUpdateServer*:LocalUpdate*:UpdateWindows*'
+  # The platform and device suites whole (the stand-in bus's control server, the hot-plug
+  # watcher, asynchronous firmware updates); of the app suite, the tests that run threads. The
+  # hostile update server's test runs in a process of its own, as in the address step.
+  local programs=(tests/platform_tests tests/device_tests "tests/app_thread_tests:-HostileUpdateServer.*"
+                  "tests/app_thread_tests:HostileUpdateServer.*")
+  local targets=("${programs[@]%%:*}")
   configure build-tsan thread
-  cmake --build build-tsan -j "$VARNEL_JOBS" --target device_tests app_tests
+  cmake --build build-tsan -j "$VARNEL_JOBS" --target $(printf '%s\n' "${targets[@]##*/}" | sort -u)
   export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/sanitizers/tsan.supp}"
-  under_display build-tsan 1 "--gtest_filter=$filter" -- tests/device_tests tests/app_tests
+  # With address space randomisation, ThreadSanitizer stops on recent kernels ("unexpected memory
+  # mapping"): the tests run with it off where the system lets a process turn it off.
+  local no_aslr=()
+  if setarch -R true 2> /dev/null; then no_aslr=(setarch -R); fi
+  "${no_aslr[@]}" xvfb-run -a -s "-screen 0 1920x1080x24" \
+    bash scripts/sanitize.sh run build-tsan 3 -- "${programs[@]}"
 }
 
 [ $# -gt 0 ] || set -- address thread

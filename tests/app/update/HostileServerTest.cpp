@@ -14,6 +14,7 @@
 #include "app/update/UpdateComponentNoUpdates.h"
 #include "app/update/UpdateComponentUpdateAvailable.h"
 #include "device/UsbIds.h"
+#include "support/InstrumentedBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,7 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
 #if defined(_WIN32)
         const int allowedMs = 2 * testing::ShortUpdateLimits::deadlineMs + 11500;
 #else
-        const int allowedMs = 2 * testing::ShortUpdateLimits::deadlineMs + 1500;
+        const int allowedMs = 2 * testing::ShortUpdateLimits::deadlineMs + 1500 * testing::instrumentedSlowdown;
 #endif
         UpdateComponentUpdateAvailable* content = nullptr;
         if (c.target == Target::query)
@@ -252,7 +253,7 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         }
         EXPECT_LT(static_cast<int>(juce::Time::getMillisecondCounter() - started), allowedMs);
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-        EXPECT_LT(heartbeat.longestGap, 1000u) << "the message thread was held";
+        EXPECT_LT(heartbeat.longestGap, 1000u * testing::instrumentedSlowdown) << "the message thread was held";
 
         if (content != nullptr)
         {
@@ -293,8 +294,9 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         }
         // A transfer stopped while the system's HTTP client blocked it cleans up
         // when that call returns.
-        EXPECT_TRUE(testing::pumpUntil(
-            [] { return downloadFolder().findChildFiles(juce::File::findFiles, true).isEmpty(); }, 3000))
+        EXPECT_TRUE(
+            testing::pumpUntil([] { return downloadFolder().findChildFiles(juce::File::findFiles, true).isEmpty(); },
+                               3000 * testing::instrumentedSlowdown))
             << "nothing half-written or refused stays";
 
         for (const auto& entry : entries)

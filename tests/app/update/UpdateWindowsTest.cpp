@@ -403,6 +403,9 @@ TEST_F(UpdateWindows, HowEverTheWindowGoesThePageMayCheckAgain)
     // Deleted from outside (the hot-plug handler dismisses modal windows), in
     // the offer, while downloading and after a failure.
     server.setBehaviour("download-22", testing::UpdateTestServer::Behaviour::stall);
+    // The stalled download is still running when the window goes, however slowly this run
+    // reaches that point: the short stall limit would otherwise end it first.
+    update::updateLimits().downloadAnswer = {1000, 60000, 60000, 4096, 5};
     for (const auto state : {State::offer, State::downloadingApplication})
     {
         page.flag = true;

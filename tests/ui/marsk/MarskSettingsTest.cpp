@@ -225,7 +225,6 @@ TEST_F(MarskSettingsTest, OneSectionAtATimeOpensAndTheOpenOneClosesAgain)
 {
     openLivePage();
     auto& s = openSettings();
-    auto settle = [] { pumpFor(400); }; // the concertina animates
     EXPECT_EQ(s.openSection(), SettingsSection::filler) << "none open at first";
     EXPECT_EQ(s.getHeader(SettingsSection::general).getLabel().getText(), "General");
     EXPECT_EQ(s.getHeader(SettingsSection::channelMapping).getLabel().getText(), "Channel mapping info");
@@ -243,7 +242,7 @@ TEST_F(MarskSettingsTest, OneSectionAtATimeOpensAndTheOpenOneClosesAgain)
     for (const auto& step : steps)
     {
         s.changeListenerCallback(&s.getHeader(step.clicked));
-        settle();
+        EXPECT_TRUE(waitForOpenSection(s.getSections(), step.open)); // the concertina animates
         EXPECT_EQ(s.openSection(), step.open);
     }
 }
@@ -470,7 +469,7 @@ TEST_F(MarskSettingsTest, TheWindowWithEachSectionOpenAtScalesOneAndTwo)
     for (const auto section : {SettingsSection::general, SettingsSection::channelMapping})
     {
         s.changeListenerCallback(&s.getHeader(section));
-        pumpFor(400);
+        ASSERT_TRUE(waitForOpenSection(s.getSections(), section));
         const juce::String name =
             section == SettingsSection::general ? "marsk-settings-general" : "marsk-settings-mapping";
         for (const float scale : {1.0f, 2.0f})

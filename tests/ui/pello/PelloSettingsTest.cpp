@@ -216,7 +216,6 @@ TEST_F(PelloSettingsTest, OneSectionAtATimeOpensAndTheOpenOneClosesAgain)
 {
     openPage();
     auto& s = openSettings();
-    auto settle = [&] { pumpFor(400); }; // the concertina animates
     EXPECT_EQ(s.openSection(), SettingsSection::filler) << "none open at first";
     for (const auto section : {SettingsSection::audio, SettingsSection::leds, SettingsSection::customButton})
         EXPECT_EQ(s.getSection(section).getParentComponent()->getHeight(), SettingsComponent::headerHeight);
@@ -234,7 +233,7 @@ TEST_F(PelloSettingsTest, OneSectionAtATimeOpensAndTheOpenOneClosesAgain)
     for (const auto& step : steps)
     {
         s.changeListenerCallback(&s.getHeader(step.clicked));
-        settle();
+        EXPECT_TRUE(waitForOpenSection(s.getSections(), step.open)); // the concertina animates
         EXPECT_EQ(s.openSection(), step.open);
     }
     const int open = s.getSection(SettingsSection::customButton).getParentComponent()->getHeight();
