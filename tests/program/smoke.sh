@@ -69,8 +69,15 @@ quit_through_tray() {
   done
   [ -n "$tray" ] || fail "$what shows no tray icon"
   eval "$(xdotool getwindowgeometry --shell "$tray")"
+  local before
+  before=$(xdotool search --all --pid "$pid" 2>/dev/null | wc -l)
   xdotool mousemove "$X" "$Y" click 3
-  sleep 1
+  # The menu is a window of its own: wait until it is there (a slow build takes a while).
+  for _ in $(seq 1 50); do
+    [ "$(xdotool search --all --pid "$pid" 2>/dev/null | wc -l)" -gt "$before" ] && break
+    sleep 0.2
+  done
+  sleep 0.5
   xdotool key Up
   sleep 0.2
   xdotool key Return
@@ -79,10 +86,16 @@ quit_through_tray() {
 
 "$program" & first=$!; pids+=("$first")
 wait_for_window "$first" || fail "the first instance shows no window"
-sleep 1
-import -window root "$out/first-start.png" || fail "no screenshot"
-colours="$(convert "$out/first-start.png" -format '%k' info:)"
-[ "${colours:-0}" -gt 2 ] || fail "the screenshot is blank"
+# The window paints a moment after it is mapped (longer for an instrumented build on a busy
+# machine): the screenshot is taken again until it shows the page.
+painted=0
+for _ in $(seq 1 60); do
+  import -window root "$out/first-start.png" || fail "no screenshot"
+  colours="$(convert "$out/first-start.png" -format '%k' info:)"
+  if [ "${colours:-0}" -gt 2 ]; then painted=1 && break; fi
+  sleep 0.5
+done
+[ "$painted" = 1 ] || fail "the screenshot is blank"
 echo "screenshot: $out/first-start.png"
 
 # A second ordinary start ends at once, without harm to the first.
