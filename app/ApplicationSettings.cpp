@@ -1,6 +1,7 @@
 #include "app/ApplicationSettings.h"
 
 #include "app/Folders.h"
+#include "app/SettingsFileText.h"
 #include "app/UserFolders.h"
 #include "app/UserTextFile.h"
 
@@ -29,54 +30,6 @@ std::mutex storeLock;
 std::atomic<ApplicationSettings*> store{nullptr};
 StoreState storeState = StoreState::notCreated; // guarded by storeLock
 thread_local bool buildingStoreOnThisThread = false;
-
-// The framework's XML reader loops for ever over a processing instruction
-// ("<?...?>") inside an element when text follows it. The program writes one
-// only as the declaration at the top of the file.
-bool hasInstructionBelowTheDeclaration(const juce::String& text)
-{
-    const auto trimmed = text.trimStart();
-    const int declarationEnd = trimmed.startsWith("<?xml") ? trimmed.indexOf("?>") : -1;
-    return trimmed.indexOf(declarationEnd < 0 ? 0 : declarationEnd + 2, "<?") >= 0;
-}
-
-// Reads the complete <VALUE .../> entries of a settings file that does not
-// parse as a whole (typically one that was cut off while being written).
-juce::StringPairArray salvageEntries(const juce::String& text)
-{
-    juce::StringPairArray entries;
-    for (int start = text.indexOf("<VALUE"); start >= 0; start = text.indexOf(start + 1, "<VALUE"))
-    {
-        const int next = text.indexOf(start + 1, "<VALUE");
-        const int selfClosing = text.indexOf(start, "/>");
-        const int closingTag = text.indexOf(start, "</VALUE>");
-
-        juce::String fragment;
-        if (closingTag >= 0 && (next < 0 || closingTag < next)
-            && (selfClosing < 0 || selfClosing > text.indexOf(start, ">")))
-            fragment = text.substring(start, closingTag + 8);
-        else if (selfClosing >= 0 && (next < 0 || selfClosing < next))
-            fragment = text.substring(start, selfClosing + 2);
-        else
-            continue;
-        if (fragment.contains("<?"))
-            continue;
-
-        const auto element = juce::XmlDocument::parse(fragment);
-        if (element == nullptr || !element->hasTagName("VALUE"))
-            continue;
-
-        const auto name = element->getStringAttribute("name");
-        if (name.isEmpty())
-            continue;
-
-        if (const auto* child = element->getFirstChildElement())
-            entries.set(name, child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()));
-        else
-            entries.set(name, element->getStringAttribute("val"));
-    }
-    return entries;
-}
 } // namespace
 
 juce::PropertiesFile::Options ApplicationSettings::storageOptions(const juce::File& documentsFolder)
@@ -116,7 +69,7 @@ ApplicationSettings::Recovery ApplicationSettings::recoverDamagedFile(const juce
     {
         if (const auto text = textFromBytes(bytes.getData(), bytes.getSize()))
         {
-            if (!hasInstructionBelowTheDeclaration(*text))
+            if (settings_text::isSafeToLoad(*text))
             {
                 auto probeOptions = options;
                 probeOptions.doNotSave = true;
@@ -125,11 +78,11 @@ ApplicationSettings::Recovery ApplicationSettings::recoverDamagedFile(const juce
                 if (probe.isValidFile())
                     return recovery;
             }
-            recovery.salvaged = salvageEntries(*text);
+            recovery.salvaged = settings_text::salvageEntries(*text);
         }
         else if (const auto salvageable = textFromBytes(bytes.getData(), bytes.getSize(), OtherBytes::windows1252))
         {
-            recovery.salvaged = salvageEntries(*salvageable);
+            recovery.salvaged = settings_text::salvageEntries(*salvageable);
         }
     }
 

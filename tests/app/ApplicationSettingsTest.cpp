@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +140,25 @@ TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndWhatCanBeReadIsKept)
     huge.setSize(5 * 1024 * 1024, true);
     huge.copyFrom(valid.toRawUTF8(), 0, valid.getNumBytesAsUTF8());
 
+    // More entries than the program ever writes, and entries that never end:
+    // the framework's loader, and a salvage walking the text from its start
+    // for every entry, took time growing with the square of their number.
+    std::string manyEntries = "<PROPERTIES>";
+    std::map<juce::String, juce::String> firstEntries;
+    for (int i = 0; i < 5000; ++i)
+    {
+        const auto name = "key" + std::to_string(i);
+        manyEntries += "<VALUE name=\"" + name + "\" val=\"1\"/>";
+        if (i < 4096)
+            firstEntries[name] = "1";
+    }
+    manyEntries += "</PROPERTIES>";
+    std::string unendedEntries = "<PROPERTIES>";
+    for (int i = 0; i < 200000; ++i)
+        unendedEntries += "<VALUE name=\"a\" ";
+    const auto deepEntry = "<VALUE name=\"deep\">" + juce::String::repeatedString("<a>", 100000)
+                           + juce::String::repeatedString("</a>", 100000) + "</VALUE>\n";
+
     struct Case
     {
         const char* what;
@@ -161,6 +181,19 @@ TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndWhatCanBeReadIsKept)
         {"an instruction inside an entry",
          textBlock(valid.replace("val=\"0\"/>", "><?x?>t</VALUE>")),
          {{"ChannelNames.Main.MixerA.Name", "Stream"}}},
+        // The framework's reader recurses for each level and runs out of stack.
+        {"an entry nested far deeper than settings",
+         textBlock(valid.replace("  <VALUE name=\"general.data", deepEntry + "  <VALUE name=\"general.data")),
+         {{"general.showTooltips", "0"}, {"ChannelNames.Main.MixerA.Name", "Stream"}, {"general.dataAnalytics", "0"}}},
+        // The framework writes an entry's elements back as text and crashes on
+        // an element holding elements that follows text.
+        {"an element after text inside an entry",
+         textBlock(valid.replace("name=\"general.showTooltips\" val=\"0\"/>",
+                                 "name=\"general.showTooltips\"><a>t<b><c/></b></a></VALUE>")),
+         {{"ChannelNames.Main.MixerA.Name", "Stream"}, {"general.dataAnalytics", "0"}}},
+        {"more entries than the program writes", juce::MemoryBlock(manyEntries.data(), manyEntries.size()),
+         firstEntries},
+        {"entries that never end", juce::MemoryBlock(unendedEntries.data(), unendedEntries.size()), {}},
     };
 
     for (const auto& c : cases)
@@ -194,7 +227,9 @@ TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndWhatCanBeReadIsKept)
 TEST_F(SettingsFileTest, ReadableAndEmptyFilesAreLeftAlone)
 {
     for (const juce::String& contents :
-         {juce::String("<PROPERTIES><VALUE name=\"x\" val=\"1\"/></PROPERTIES>"), juce::String()})
+         {juce::String("<PROPERTIES><VALUE name=\"x\" val=\"1\"/></PROPERTIES>"), juce::String(),
+          // Elements inside an entry, none after text: the framework reads them as text.
+          juce::String("<PROPERTIES><VALUE name=\"x\"><a k=\"1\"><b><c/></b>t</a></VALUE></PROPERTIES>")})
     {
         documents.deleteRecursively();
         ASSERT_TRUE(file.getParentDirectory().createDirectory());
