@@ -3,12 +3,17 @@
 #include "app/Folders.h"
 #include "app/UserTextFile.h"
 
+#include <optional>
+
 namespace varnel
 {
 namespace
 {
 // Translation files hold a few hundred short entries; anything far larger is not one.
 constexpr juce::int64 largestTranslationFile = 4 * 1024 * 1024;
+// The framework's mappings look every entry up in a list while loading, which takes time
+// growing with the square of their number: a file of more entries is not one either.
+constexpr int mostTranslationEntries = 10000;
 
 // The first double quote at or after `start` that does not follow a backslash, or the line's
 // length: the framework's translation parser searches its lines this way.
@@ -27,12 +32,14 @@ int findEntryQuote(const juce::String& line, int start)
 
 // The text without the entry lines ("original" = "translation") that lack the closing quote of
 // the original or the opening quote of the translation: the framework's parser starts its search
-// for each quote after the previous one and runs past the end of such a line.
-juce::String withoutUnterminatedEntries(const juce::String& text)
+// for each quote after the previous one and runs past the end of such a line. None when the text
+// holds more than mostTranslationEntries entries.
+std::optional<juce::String> withoutUnterminatedEntries(const juce::String& text)
 {
     juce::StringArray lines;
     lines.addLines(text);
     juce::StringArray kept;
+    int entries = 0;
     for (const auto& line : lines)
     {
         const auto entry = line.trim();
@@ -41,6 +48,8 @@ juce::String withoutUnterminatedEntries(const juce::String& text)
             const int closing = findEntryQuote(entry, 1);
             if (closing >= entry.length() || findEntryQuote(entry, closing + 1) >= entry.length())
                 continue;
+            if (++entries > mostTranslationEntries)
+                return std::nullopt;
         }
         kept.add(line);
     }
@@ -66,9 +75,10 @@ bool installTranslations(const juce::File& file)
     // Read as the framework reads a text file, with a strict check of the
     // UTF-8 form first; a file far too large is no translation.
     const auto text = readUserTextFile(file, largestTranslationFile, OtherBytes::windows1252);
-    if (!text)
+    const auto entries = text ? withoutUnterminatedEntries(*text) : std::nullopt;
+    if (!entries)
         return false;
-    juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(withoutUnterminatedEntries(*text), false));
+    juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(*entries, false));
     return true;
 }
 } // namespace varnel

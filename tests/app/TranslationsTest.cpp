@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace varnel
 {
 namespace
@@ -61,6 +63,26 @@ TEST_F(TranslationsTest, LineWithoutItsQuotesIsSkipped)
     EXPECT_EQ(juce::translate("Close"), "Close");
     EXPECT_EQ(juce::translate("About"), "Info"); // the translation runs to the end of its line
     EXPECT_EQ(juce::translate("Help"), "Hilfe");
+}
+
+// The framework's loading takes time growing with the square of the number of entries: a file
+// of more entries than any translation has (a few hundred) is no translation.
+TEST_F(TranslationsTest, AFileOfFarMoreEntriesThanTextsInstallsNothing)
+{
+    const auto file = translationFile(documents, "de");
+    ASSERT_TRUE(file.create().wasOk());
+    for (const int count : {10000, 10001})
+    {
+        std::string text = "language: German\n\"Quit\" = \"Beenden\"\n";
+        for (int i = 1; i < count; ++i)
+            text += "\"text " + std::to_string(i) + "\" = \"Text\"\n";
+        text += "\"unfinished\n"; // not an entry
+        ASSERT_TRUE(file.replaceWithData(text.data(), text.size()));
+        juce::LocalisedStrings::setCurrentMappings(nullptr);
+
+        EXPECT_EQ(installTranslations(file), count == 10000) << count;
+        EXPECT_EQ(juce::translate("Quit"), count == 10000 ? "Beenden" : "Quit") << count;
+    }
 }
 
 TEST_F(TranslationsTest, MissingFileOrFolderInstallsNothing)
