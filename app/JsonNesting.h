@@ -9,10 +9,19 @@
 
 namespace varnel
 {
+// The framework's JSON reader looks every member of an object up among those before it, so
+// reading takes time growing with the square of their number. Neither presets nor update
+// answers hold more than a few dozen.
+inline constexpr int maximumJsonMembers = 4096;
+
 // The deepest nesting of objects and arrays in a JSON text, outside strings.
 int jsonNestingDepth(const juce::String& text);
 
-// The parsed text when it nests at most maximumNesting levels deep, holds no integer too long
-// for the framework's parser and parses; none otherwise.
+// The number of object members (their colons) in a JSON text, outside strings of either quote.
+int jsonMemberCount(const juce::String& text);
+
+// The parsed text when it nests at most maximumNesting levels deep, holds at most
+// maximumJsonMembers members, no integer too long for the framework's parser and parses; none
+// otherwise.
 std::optional<juce::var> parseJsonWithinNesting(const juce::String& text, int maximumNesting);
 } // namespace varnel
