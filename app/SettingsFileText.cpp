@@ -61,6 +61,20 @@ bool nestsDeeperThan(std::string_view text, int deepest)
     return false;
 }
 
+// The framework's reader steps over the character that ends a hexadecimal
+// character reference ("&#x41;") even when it is the end of the text, and
+// reads on past it.
+bool endsInsideHexReference(std::string_view text)
+{
+    constexpr std::size_t mostDigitsRead = 8;
+    auto digitsStart = text.size();
+    while (digitsStart > 0 && text.size() - digitsStart < mostDigitsRead
+           && juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(text[digitsStart - 1])) >= 0)
+        --digitsStart;
+    const auto head = text.substr(0, digitsStart);
+    return head.ends_with("&#x") || head.ends_with("&#X");
+}
+
 int countEntries(std::string_view text)
 {
     int count = 0;
@@ -124,7 +138,7 @@ bool isSafeToLoad(const juce::String& text)
     if (hasInstructionBelowTheDeclaration(text))
         return false;
     const auto utf8 = text.toStdString();
-    if (nestsDeeperThan(utf8, deepestNesting) || countEntries(utf8) > mostEntries)
+    if (endsInsideHexReference(utf8) || nestsDeeperThan(utf8, deepestNesting) || countEntries(utf8) > mostEntries)
         return false;
 
     const auto document = juce::XmlDocument::parse(text);

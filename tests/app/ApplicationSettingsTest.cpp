@@ -191,6 +191,10 @@ TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndWhatCanBeReadIsKept)
          textBlock(valid.replace("name=\"general.showTooltips\" val=\"0\"/>",
                                  "name=\"general.showTooltips\"><a>t<b><c/></b></a></VALUE>")),
          {{"ChannelNames.Main.MixerA.Name", "Stream"}, {"general.dataAnalytics", "0"}}},
+        // The framework's reader steps over the end of the text after a cut-off reference.
+        {"cut off inside a character reference",
+         textBlock("<PROPERTIES><VALUE name=\"general.showTooltips\" val=\"0\"/>x&#x4"),
+         {{"general.showTooltips", "0"}}},
         {"more entries than the program writes", juce::MemoryBlock(manyEntries.data(), manyEntries.size()),
          firstEntries},
         {"entries that never end", juce::MemoryBlock(unendedEntries.data(), unendedEntries.size()), {}},
