@@ -61,18 +61,31 @@ bool nestsDeeperThan(std::string_view text, int deepest)
     return false;
 }
 
-// The framework's reader steps over the character that ends a hexadecimal
-// character reference ("&#x41;") even when it is the end of the text, and
-// reads on past it.
-bool endsInsideHexReference(std::string_view text)
+// The framework's reader steps over the character after a numeric character
+// reference ("&#65;", "&#x41;") that is not well formed, even the closing
+// quote of a value or the end of the text, and reads on past its buffer. The
+// framework's writer makes only well-formed ones, of at most as many digits
+// as the reader takes.
+bool hasMalformedCharacterReference(std::string_view text)
 {
-    constexpr std::size_t mostDigitsRead = 8;
-    auto digitsStart = text.size();
-    while (digitsStart > 0 && text.size() - digitsStart < mostDigitsRead
-           && juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(text[digitsStart - 1])) >= 0)
-        --digitsStart;
-    const auto head = text.substr(0, digitsStart);
-    return head.ends_with("&#x") || head.ends_with("&#X");
+    for (auto at = text.find("&#"); at != nowhere; at = text.find("&#", at + 2))
+    {
+        auto p = at + 2;
+        const bool hex = p < text.size() && (text[p] == 'x' || text[p] == 'X');
+        if (hex)
+            ++p;
+        const auto digitsStart = p;
+        const std::size_t mostDigits = hex ? 8 : 12;
+        const auto isDigit = [hex](char c) {
+            return hex ? juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(c)) >= 0
+                       : c >= '0' && c <= '9';
+        };
+        while (p < text.size() && p - digitsStart < mostDigits && isDigit(text[p]))
+            ++p;
+        if (p == digitsStart || p == text.size() || text[p] != ';')
+            return true;
+    }
+    return false;
 }
 
 int countEntries(std::string_view text)
@@ -138,7 +151,8 @@ bool isSafeToLoad(const juce::String& text)
     if (hasInstructionBelowTheDeclaration(text))
         return false;
     const auto utf8 = text.toStdString();
-    if (endsInsideHexReference(utf8) || nestsDeeperThan(utf8, deepestNesting) || countEntries(utf8) > mostEntries)
+    if (hasMalformedCharacterReference(utf8) || nestsDeeperThan(utf8, deepestNesting)
+        || countEntries(utf8) > mostEntries)
         return false;
 
     const auto document = juce::XmlDocument::parse(text);
@@ -172,7 +186,8 @@ juce::StringPairArray salvageEntries(const juce::String& text)
         else if (selfClosing != nowhere && selfClosing < next)
             fragment = std::string_view(utf8).substr(start, selfClosing + 2 - start);
         start = next;
-        if (fragment.empty() || fragment.find("<?") != nowhere || nestsDeeperThan(fragment, deepestNesting))
+        if (fragment.empty() || fragment.find("<?") != nowhere || hasMalformedCharacterReference(fragment)
+            || nestsDeeperThan(fragment, deepestNesting))
             continue;
 
         ++tried;

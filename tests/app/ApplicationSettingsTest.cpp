@@ -191,10 +191,14 @@ TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndWhatCanBeReadIsKept)
          textBlock(valid.replace("name=\"general.showTooltips\" val=\"0\"/>",
                                  "name=\"general.showTooltips\"><a>t<b><c/></b></a></VALUE>")),
          {{"ChannelNames.Main.MixerA.Name", "Stream"}, {"general.dataAnalytics", "0"}}},
-        // The framework's reader steps over the end of the text after a cut-off reference.
+        // The framework's reader steps over the character after a malformed
+        // reference: the end of the text, or a value's closing quote.
         {"cut off inside a character reference",
          textBlock("<PROPERTIES><VALUE name=\"general.showTooltips\" val=\"0\"/>x&#x4"),
          {{"general.showTooltips", "0"}}},
+        {"a malformed character reference in a value",
+         textBlock(valid.replace("\"Stream\"", "\"B&#25\"")),
+         {{"general.showTooltips", "0"}, {"general.dataAnalytics", "0"}}},
         {"more entries than the program writes", juce::MemoryBlock(manyEntries.data(), manyEntries.size()),
          firstEntries},
         {"entries that never end", juce::MemoryBlock(unendedEntries.data(), unendedEntries.size()), {}},
@@ -233,7 +237,9 @@ TEST_F(SettingsFileTest, ReadableAndEmptyFilesAreLeftAlone)
     for (const juce::String& contents :
          {juce::String("<PROPERTIES><VALUE name=\"x\" val=\"1\"/></PROPERTIES>"), juce::String(),
           // Elements inside an entry, none after text: the framework reads them as text.
-          juce::String("<PROPERTIES><VALUE name=\"x\"><a k=\"1\"><b><c/></b>t</a></VALUE></PROPERTIES>")})
+          juce::String("<PROPERTIES><VALUE name=\"x\"><a k=\"1\"><b><c/></b>t</a></VALUE></PROPERTIES>"),
+          // Well-formed character references, as the framework writes them.
+          juce::String("<PROPERTIES><VALUE name=\"x\" val=\"&#65;&#x42;&#x0000004a;&amp;\"/></PROPERTIES>")})
     {
         documents.deleteRecursively();
         ASSERT_TRUE(file.getParentDirectory().createDirectory());
