@@ -61,17 +61,32 @@ bool nestsDeeperThan(std::string_view text, int deepest)
     return false;
 }
 
-// The framework's reader steps over the character after a numeric character
-// reference ("&#65;", "&#x41;") that is not well formed, even the closing
-// quote of a value or the end of the text, and reads on past its buffer. The
-// framework's writer makes only well-formed ones, of at most as many digits
-// as the reader takes.
-bool hasMalformedCharacterReference(std::string_view text)
+// The framework's reader mishandles every reference but the well-formed ones
+// its writer makes: it steps over the character after a malformed numeric
+// reference ("&#65;", "&#x41;"), even the closing quote of a value or the end
+// of the text, and reads on past its buffer; and it reads the name of an
+// unknown entity ("&name;") as text, or as XML when it starts with "<",
+// where the same happens. A settings file holds only the five named entities
+// and numeric references of at most as many digits as the reader takes.
+bool hasReferenceTheReaderMishandles(std::string_view text)
 {
-    for (auto at = text.find("&#"); at != nowhere; at = text.find("&#", at + 2))
+    for (auto at = text.find('&'); at != nowhere; at = text.find('&', at + 1))
     {
-        auto p = at + 2;
-        const bool hex = p < text.size() && (text[p] == 'x' || text[p] == 'X');
+        const auto rest = text.substr(at + 1);
+        const auto startsWithNoCase = [rest](std::string_view name) {
+            return rest.size() >= name.size() && std::equal(name.begin(), name.end(), rest.begin(), [](char a, char b) {
+                       return juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(a))
+                              == juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(b));
+                   });
+        };
+        if (startsWithNoCase("amp;") || startsWithNoCase("lt;") || startsWithNoCase("gt;") || startsWithNoCase("quot;")
+            || startsWithNoCase("apos;"))
+            continue;
+        if (!rest.starts_with('#'))
+            return true;
+
+        std::size_t p = 1;
+        const bool hex = p < rest.size() && (rest[p] == 'x' || rest[p] == 'X');
         if (hex)
             ++p;
         const auto digitsStart = p;
@@ -80,9 +95,9 @@ bool hasMalformedCharacterReference(std::string_view text)
             return hex ? juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(c)) >= 0
                        : c >= '0' && c <= '9';
         };
-        while (p < text.size() && p - digitsStart < mostDigits && isDigit(text[p]))
+        while (p < rest.size() && p - digitsStart < mostDigits && isDigit(rest[p]))
             ++p;
-        if (p == digitsStart || p == text.size() || text[p] != ';')
+        if (p == digitsStart || p == rest.size() || rest[p] != ';')
             return true;
     }
     return false;
@@ -151,7 +166,7 @@ bool isSafeToLoad(const juce::String& text)
     if (hasInstructionBelowTheDeclaration(text))
         return false;
     const auto utf8 = text.toStdString();
-    if (hasMalformedCharacterReference(utf8) || nestsDeeperThan(utf8, deepestNesting)
+    if (hasReferenceTheReaderMishandles(utf8) || nestsDeeperThan(utf8, deepestNesting)
         || countEntries(utf8) > mostEntries)
         return false;
 
@@ -186,7 +201,7 @@ juce::StringPairArray salvageEntries(const juce::String& text)
         else if (selfClosing != nowhere && selfClosing < next)
             fragment = std::string_view(utf8).substr(start, selfClosing + 2 - start);
         start = next;
-        if (fragment.empty() || fragment.find("<?") != nowhere || hasMalformedCharacterReference(fragment)
+        if (fragment.empty() || fragment.find("<?") != nowhere || hasReferenceTheReaderMishandles(fragment)
             || nestsDeeperThan(fragment, deepestNesting))
             continue;
 

@@ -18,7 +18,7 @@ inline constexpr int deepestNesting = 32;
 
 // True when the framework's properties loader can read the text without
 // hanging or crashing: no processing instruction below the declaration, no
-// malformed character reference, no nesting deeper than deepestNesting, at
+// reference but the well-formed ones the framework writes, no nesting deeper than deepestNesting, at
 // most mostEntries entries, and no entry whose elements the loader cannot
 // turn back into text.
 bool isSafeToLoad(const juce::String& text);

@@ -199,6 +199,10 @@ TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndWhatCanBeReadIsKept)
         {"a malformed character reference in a value",
          textBlock(valid.replace("\"Stream\"", "\"B&#25\"")),
          {{"general.showTooltips", "0"}, {"general.dataAnalytics", "0"}}},
+        // An unknown entity's name is read as text, here as XML ending inside a reference.
+        {"an unknown entity",
+         textBlock(valid.replace("\"Stream\"", "\"S\"/>&<a &#x41;")),
+         {{"general.showTooltips", "0"}, {"ChannelNames.Main.MixerA.Name", "S"}, {"general.dataAnalytics", "0"}}},
         {"more entries than the program writes", juce::MemoryBlock(manyEntries.data(), manyEntries.size()),
          firstEntries},
         {"entries that never end", juce::MemoryBlock(unendedEntries.data(), unendedEntries.size()), {}},
@@ -239,7 +243,8 @@ TEST_F(SettingsFileTest, ReadableAndEmptyFilesAreLeftAlone)
           // Elements inside an entry, none after text: the framework reads them as text.
           juce::String("<PROPERTIES><VALUE name=\"x\"><a k=\"1\"><b><c/></b>t</a></VALUE></PROPERTIES>"),
           // Well-formed character references, as the framework writes them.
-          juce::String("<PROPERTIES><VALUE name=\"x\" val=\"&#65;&#x42;&#x0000004a;&amp;\"/></PROPERTIES>")})
+          juce::String("<PROPERTIES><VALUE name=\"x\" val=\"&#65;&#x42;&#x0000004a;&amp;&LT;&gt;&quot;&apos;\"/>"
+                       "</PROPERTIES>")})
     {
         documents.deleteRecursively();
         ASSERT_TRUE(file.getParentDirectory().createDirectory());
