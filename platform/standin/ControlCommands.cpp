@@ -32,10 +32,10 @@ constexpr std::string_view kHelp =
     "  aux DEV on|off                         MARSK: a cable in the aux input or none\n"
     "  mobile DEV STATUS                      MARSK: state of the mobile port (1 = connected)\n"
     "  reads DEV N                            status reads a measurement or calibration takes\n"
-    "  script DEV [reads=N] [flags=F] [clip=P] [stall=P] [stale=N]\n"
+    "  script DEV [reads=N] [flags=F] [clip=P] [stall=P] [stale=N] [delay=MS]\n"
     "                                         PELLO: how the next measurements go (clip counted,\n"
-    "                                         progress stopped at P percent; reads still showing\n"
-    "                                         the last measurement)\n"
+    "                                         progress stopped at P percent; reads, and time after\n"
+    "                                         the start, still showing the last measurement)\n"
     "  listed DEV yes|no                      listed by the driver or only present on USB\n"
     "  nextfw DEV M.m.p                       firmware after the next download\n"
     "  fault FUNCTION STATUS [address=A] [times=N] [zero]\n"
@@ -344,6 +344,8 @@ std::string runControlCommand(IStandinBus& bus, std::string_view line)
                 script.stallAtPercent = static_cast<int>(*value);
             else if (key == "stale")
                 script.staleReads = static_cast<int>(*value);
+            else if (key == "delay")
+                script.startDelayMs = static_cast<std::uint32_t>(*value);
             else
                 return error("script: unknown key");
         }

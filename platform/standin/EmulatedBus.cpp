@@ -271,10 +271,10 @@ bool EmulatedBus::setMetersMoving(int deviceId, bool moving)
 
 bool EmulatedBus::startHardwareMeasurement(int deviceId)
 {
-    return changeDevice(deviceId, [](EmulatedDevice& device) {
+    return changeDevice(deviceId, [this](EmulatedDevice& device) {
         if (device.model != Model::pello || device.dfuMode)
             return false;
-        device.startMeasurement(3, true);
+        device.startMeasurement(3, true, now());
         return true;
     });
 }

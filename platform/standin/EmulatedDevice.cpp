@@ -367,7 +367,7 @@ std::vector<std::uint8_t>* EmulatedDevice::store(std::uint16_t address)
 std::vector<std::uint8_t> EmulatedDevice::read(std::uint16_t address, std::uint64_t nowMs)
 {
     if (model == Model::pello && address == pello::status)
-        advancePelloStatus();
+        advancePelloStatus(nowMs);
     else if (model == Model::marsk && address == marsk::status)
         advanceMarskStatus(nowMs);
     else if (model == Model::marsk && address == marsk::levels)
@@ -375,7 +375,7 @@ std::vector<std::uint8_t> EmulatedDevice::read(std::uint16_t address, std::uint6
     return messages.at(address);
 }
 
-void EmulatedDevice::advancePelloStatus()
+void EmulatedDevice::advancePelloStatus(std::uint64_t nowMs)
 {
     auto& st = messages[pello::status];
     const auto& settings = messages[pello::settings];
@@ -394,7 +394,7 @@ void EmulatedDevice::advancePelloStatus()
             put16(st, pello::instClips, get16(st, pello::instClips) + 1);
     }
     if (measurementRunning)
-        advancePelloMeasurement(st);
+        advancePelloMeasurement(st, nowMs);
 }
 
 int EmulatedDevice::pelloMeasurementReads() const
@@ -407,13 +407,19 @@ int EmulatedDevice::pelloMeasurementReads() const
     return gain ? 450 : 200;
 }
 
-void EmulatedDevice::advancePelloMeasurement(std::vector<std::uint8_t>& st)
+void EmulatedDevice::advancePelloMeasurement(std::vector<std::uint8_t>& st, std::uint64_t nowMs)
 {
-    const int sinceReset = ++measurementReadsDone - pelloScript.staleReads;
-    if (sinceReset <= 0)
-        return; // still showing the previous measurement
-    if (sinceReset == 1)
+    if (!measurementReset)
+    {
+        // Still showing the previous measurement until both the stale reads and the start delay
+        // have passed.
+        if (++measurementStaleReadsDone <= pelloScript.staleReads
+            || nowMs - measurementStartedAt < pelloScript.startDelayMs)
+            return;
+        measurementReset = true;
         st[pello::resultFlags] = 0;
+    }
+    const int sinceReset = ++measurementReadsDone;
     int progress = 0;
     if (!pelloScript.progress.empty())
         progress = pelloScript.progress[std::min<std::size_t>(sinceReset - 1, pelloScript.progress.size() - 1)];
@@ -498,7 +504,7 @@ void EmulatedDevice::advanceMarskLevels(std::uint64_t nowMs)
 AfterWrite EmulatedDevice::write(std::uint16_t address, std::span<const std::uint8_t> bytes, std::uint64_t nowMs)
 {
     if (model == Model::pello && address == pello::triggers)
-        return runPelloCommand(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
+        return runPelloCommand(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)), nowMs);
     if (model == Model::marsk && address == marsk::dspEvent)
     {
         for (std::size_t input = 0; input < 2; ++input)
@@ -517,7 +523,7 @@ AfterWrite EmulatedDevice::write(std::uint16_t address, std::span<const std::uin
     return AfterWrite::nothing;
 }
 
-AfterWrite EmulatedDevice::runPelloCommand(std::uint16_t command)
+AfterWrite EmulatedDevice::runPelloCommand(std::uint16_t command, std::uint64_t nowMs)
 {
     switch (command)
     {
@@ -526,7 +532,7 @@ AfterWrite EmulatedDevice::runPelloCommand(std::uint16_t command)
         case 3:
         case 6:
         case 7:
-        case 8: startMeasurement(command, false); return AfterWrite::nothing;
+        case 8: startMeasurement(command, false, nowMs); return AfterWrite::nothing;
         case 0x103: resetPelloLedColours(); return AfterWrite::nothing;
         case 0x104:
         case 0x105:
@@ -543,14 +549,17 @@ AfterWrite EmulatedDevice::runPelloCommand(std::uint16_t command)
     }
 }
 
-void EmulatedDevice::startMeasurement(int command, bool startedOnHardware)
+void EmulatedDevice::startMeasurement(int command, bool startedOnHardware, std::uint64_t nowMs)
 {
     auto& st = messages[pello::status];
     measurementCommand = command;
     measurementReadsDone = 0;
+    measurementStaleReadsDone = 0;
+    measurementStartedAt = nowMs;
     measurementRunning = true;
     measurementClipped = false;
-    if (pelloScript.staleReads == 0)
+    measurementReset = pelloScript.staleReads == 0 && pelloScript.startDelayMs == 0;
+    if (measurementReset)
     {
         st[pello::resultFlags] = 0;
         st[pello::progress] = 0;

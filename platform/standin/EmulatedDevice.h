@@ -69,7 +69,7 @@ public:
     std::vector<std::uint8_t> read(std::uint16_t address, std::uint64_t nowMs = 0);
     AfterWrite write(std::uint16_t address, std::span<const std::uint8_t> bytes, std::uint64_t nowMs = 0);
 
-    void startMeasurement(int command, bool startedOnHardware);
+    void startMeasurement(int command, bool startedOnHardware, std::uint64_t nowMs = 0);
     void pressCustomButton();
     // MARSK: the aux input's plug and the mobile port's state in the status; false for another model.
     bool setAuxConnected(bool connected);
@@ -84,21 +84,24 @@ private:
     void resetStore();
     void resetPelloSettings();
     void resetPelloLedColours();
-    void advancePelloStatus();
+    void advancePelloStatus(std::uint64_t nowMs);
     void runCustomButtonAction();
-    void advancePelloMeasurement(std::vector<std::uint8_t>& status);
+    void advancePelloMeasurement(std::vector<std::uint8_t>& status, std::uint64_t nowMs);
     void finishPelloMeasurement(std::vector<std::uint8_t>& status);
     int pelloMeasurementReads() const;
     void advanceMarskStatus(std::uint64_t nowMs);
     void advanceMarskLevels(std::uint64_t nowMs);
-    AfterWrite runPelloCommand(std::uint16_t command);
+    AfterWrite runPelloCommand(std::uint16_t command, std::uint64_t nowMs);
     void setMarskVersionBytes();
 
     std::map<std::uint16_t, std::vector<std::uint8_t>> messages;
     std::uint32_t meterTick = 0;
     // PELLO measurement
     int measurementCommand = 0;
-    int measurementReadsDone = 0;
+    int measurementReadsDone = 0;      // status reads since the reset of the measurement's status
+    int measurementStaleReadsDone = 0; // status reads before it
+    bool measurementReset = false;     // the status shows this measurement (progress, flags)
+    std::uint64_t measurementStartedAt = 0;
     bool measurementRunning = false;
     bool measurementClipped = false;
     // MARSK calibrations of inputs 1 and 2: kind 0 = idle, 1 gain, 2 noise level

@@ -154,6 +154,10 @@ struct PelloMeasurementScript
     // Status reads after the start that still show the previous measurement's progress and
     // flags (a device slow to start); the reset comes with the read after them.
     int staleReads = 0;
+    // Milliseconds on the bus clock after the start during which the status still shows the
+    // previous measurement (a device slow to take the start command); counted as staleReads are,
+    // and the later of the two ends the wait.
+    std::uint32_t startDelayMs = 0;
     // The progress of each status read after the reset instead of the pace (values above 100 or
     // going backwards for faulty devices); the last value stays. The measurement ends when it
     // reads exactly 100.

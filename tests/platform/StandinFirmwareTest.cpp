@@ -344,6 +344,34 @@ TEST_F(StandinFirmware, PelloScriptedMeasurementsReadByRead)
     }
 }
 
+TEST_F(StandinFirmware, APelloSlowToTakeTheStartShowsTheLastRunForItsDelay)
+{
+    std::uint64_t now = 1000;
+    bus.setClock([&now] { return now; });
+    int id = 0;
+    const auto h = plugAndOpen({.model = Model::pello}, &id);
+    // An earlier measurement that ended with success: progress 100, flags 0x40.
+    ASSERT_TRUE(bus.scriptPelloMeasurement(id, {.statusReads = 1}));
+    std::vector<std::uint8_t> trigger(64, 0);
+    trigger[0] = 1;
+    ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk);
+    get(h, 0x0102, 64);
+
+    ASSERT_TRUE(bus.scriptPelloMeasurement(id, {.statusReads = 2, .resultFlags = 0, .startDelayMs = 500}));
+    ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk); // at 1000 ms
+    std::vector<int> progress, flags;
+    for (const std::uint64_t at : {1000, 1200, 1499, 1500, 1520, 1540})
+    {
+        now = at;
+        const auto status = get(h, 0x0102, 64).bytes;
+        progress.push_back(status[36]);
+        flags.push_back(status[35]);
+    }
+    EXPECT_EQ(progress, (std::vector<int>{100, 100, 100, 50, 100, 100}));
+    EXPECT_EQ(flags, (std::vector<int>{0x40, 0x40, 0x40, 0, 0, 0}));
+    bus.setClock({});
+}
+
 TEST_F(StandinFirmware, PelloMeasurementsTakeTheDevicesOwnTimeByDefault)
 {
     int id = 0;

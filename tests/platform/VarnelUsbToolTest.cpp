@@ -80,6 +80,10 @@ TEST_F(VarnelUsbTool, ScriptsTheNextPelloMeasurement)
     EXPECT_EQ(done[36], 100);
     EXPECT_EQ(done[35], 0) << "the scripted failure";
     EXPECT_EQ(le16(done, 46), 1) << "one clip on the way";
+    r = runTool("script TOOL0002 reads=2 delay=600000");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk);
+    EXPECT_EQ(get(h, 0x0102, 64).bytes[36], 100) << "the start taken only after ten minutes";
     EXPECT_EQ(runTool("script TOOL0002 colour=3").exitCode, 1);
 }
 
