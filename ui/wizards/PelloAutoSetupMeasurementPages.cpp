@@ -75,9 +75,13 @@ void MeasurementPage::resized()
     startButton.setBounds(x + (w - startWidth) / 2, y + h + (bh - startHeight) / 2 - bh, startWidth, startHeight);
 }
 
-void MeasurementPage::beginRun(const MeasurementRun::Rules& rules)
+void MeasurementPage::startRing()
 {
     countdown->start();
+}
+
+void MeasurementPage::beginRun(const MeasurementRun::Rules& rules)
+{
     run.start(rules);
     startTimer(MeasurementRun::pollIntervalMs);
     // Still clickable: a click while the ring runs is ignored by startMeasurement.
@@ -91,6 +95,13 @@ void MeasurementPage::endRun()
     // The busy style sets colours the action style leaves alone: start again from the defaults.
     startButton.getColours() = {};
     startButton.applyStyle(VarnelTextButton::Style::action);
+}
+
+void MeasurementPage::noteProgressChange(juce::Value& value)
+{
+    if (const auto* bound = boundPathOf(value);
+        bound != nullptr && *bound == path(measuredGroup(), ids::AutoSetupProgress))
+        run.noteProgress(static_cast<double>(value.getValue()));
 }
 
 void MeasurementPage::failRun(MeasurementRun::Verdict verdict)
@@ -123,6 +134,7 @@ void AutoSetupSoundTestPanel::startMeasurement()
     clippingSeen = false;
     clippingWatchArmed = false;
     clearMessage();
+    startRing();
     switch (target())
     {
         case ApplyTarget::microphone:
@@ -139,21 +151,25 @@ void AutoSetupSoundTestPanel::startMeasurement()
             ref::setInt(*this, path(ids::Microphone, ids::AutoGainMicPlusInst), 0);
             break;
     }
-    beginRun({skippedPolls, false, milliseconds(ringDelaySeconds + ringCountSeconds) + MeasurementRun::graceMs});
+    beginRun({skippedPolls, milliseconds(ringDelaySeconds + ringCountSeconds) + MeasurementRun::graceMs});
 }
 
 void AutoSetupSoundTestPanel::timerCallback()
 {
-    if (run.skipPoll())
-        return;
     const double progress = ref::getDouble(*this, path(measuredGroup(), ids::AutoSetupProgress));
-    if (!clippingWatchArmed && progress >= clippingWatchFrom)
+    if (run.skipPoll())
+    {
+        run.noteProgress(progress);
+        return;
+    }
+    const auto verdict = run.judge(progress);
+    // The earlier run's 100 the device may still show arms nothing.
+    if (!clippingWatchArmed && run.hasStarted() && progress >= clippingWatchFrom)
         clippingWatchArmed = true;
-    switch (const auto verdict = run.judge(progress))
+    switch (verdict)
     {
         case MeasurementRun::Verdict::waiting: return;
         case MeasurementRun::Verdict::finished:
-        case MeasurementRun::Verdict::staleFinish:
             endRun();
             handleResult(ref::getInt(*this, path(measuredGroup(), ids::AutoSetupResult)));
             return;
@@ -176,6 +192,7 @@ void AutoSetupSoundTestPanel::handleResult(int result)
 
 void AutoSetupSoundTestPanel::onValueChanged(juce::Value& value)
 {
+    noteProgressChange(value);
     const auto* bound = boundPathOf(value);
     if (bound == nullptr || !clippingWatchArmed)
         return;
@@ -215,6 +232,9 @@ void AutoSetupAmbientNoiseTestPanel::startMeasurement()
         return;
     clippingSeen = false;
     clearMessage();
+    // The ring first: the instrument's clipping reset below counts as clipping when the input
+    // clipped at this moment.
+    startRing();
     if (target() == ApplyTarget::microphone)
     {
         ref::setInt(*this, path(ids::Microphone, ids::DenoiseMeasurement), 0);
@@ -224,8 +244,7 @@ void AutoSetupAmbientNoiseTestPanel::startMeasurement()
         ref::setInt(*this, path(ids::Instrument, ids::DenoiseMeasurement), 0);
         ref::setBool(*this, path(ids::Instrument, ids::Clipping), false);
     }
-    // Each start's first poll may still read the last run's 100 (see timerCallback).
-    beginRun({0, true, milliseconds(ringSeconds) + MeasurementRun::graceMs});
+    beginRun({0, milliseconds(ringSeconds) + MeasurementRun::graceMs});
 }
 
 void AutoSetupAmbientNoiseTestPanel::timerCallback()
@@ -234,11 +253,6 @@ void AutoSetupAmbientNoiseTestPanel::timerCallback()
     switch (const auto verdict = run.judge(progress))
     {
         case MeasurementRun::Verdict::waiting: return;
-        case MeasurementRun::Verdict::staleFinish:
-            // 100 at the first poll: the device has not started this run; it counts as failed.
-            endRun();
-            handleResult(failedResult);
-            return;
         case MeasurementRun::Verdict::finished:
             endRun();
             handleResult(ref::getInt(*this, path(measuredGroup(), ids::AutoSetupResult)));
@@ -261,6 +275,7 @@ void AutoSetupAmbientNoiseTestPanel::handleResult(int result)
 
 void AutoSetupAmbientNoiseTestPanel::onValueChanged(juce::Value& value)
 {
+    noteProgressChange(value);
     const auto* bound = boundPathOf(value);
     if (bound == nullptr)
         return;

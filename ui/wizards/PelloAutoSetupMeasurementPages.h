@@ -36,13 +36,17 @@ protected:
     MeasurementPage(AutoSetupBaseComponent* frame, MultiRes background, const juce::String& title,
                     const juce::String& subtitle, ref::PropertyPathList paths, std::unique_ptr<CountdownRing> ring);
 
-    // Starts ring, run and poll and shows the Start button busy.
+    // The ring runs from here: clipping counts from now on.
+    void startRing();
+    // Starts the run and its poll and shows the Start button busy.
     void beginRun(const MeasurementRun::Rules& rules);
     // The run is over: the poll stops and the Start button looks ready again.
     void endRun();
-    // A fault of the run (time-out, impossible progress): its message, and the page waits for
-    // a new start.
+    // A run that ended at its deadline without a valid 100: its message, and the page waits
+    // for a new start.
     void failRun(MeasurementRun::Verdict verdict);
+    // A change of the measured progress between polls tells the run that it is under way.
+    void noteProgressChange(juce::Value& value);
     // The measured group: "Instrument" for the instrument, else "Microphone".
     const juce::Identifier& measuredGroup() const noexcept { return targetGroup(); }
     // The binding index of a value (-1 when none) and the path there.

@@ -8,9 +8,9 @@ void MeasurementRun::start(const Rules& newRules)
 {
     rules = newRules;
     running = true;
+    started = false;
+    sawAbove100 = false;
     skipped = 0;
-    judged = 0;
-    lastProgress = 0.0;
     startedAt = clock();
 }
 
@@ -28,24 +28,23 @@ bool MeasurementRun::skipPoll()
     return true;
 }
 
+void MeasurementRun::noteProgress(double progress) noexcept
+{
+    if (running && progress < 100.0)
+        started = true;
+}
+
 MeasurementRun::Verdict MeasurementRun::judge(double progress)
 {
     if (!running)
         return Verdict::waiting;
-    const bool first = judged == 0;
-    // The first reading may still be the earlier run's (the device resets it when the start
-    // command arrives): only later ones must not go backwards.
-    const bool backwards = judged >= 2 && progress < lastProgress;
-    ++judged;
-    if (first && rules.staleFirstPoll && progress == 100.0)
-        return end(Verdict::staleFinish);
-    if (progress > 100.0 || backwards)
-        return end(Verdict::invalidProgress);
-    lastProgress = progress;
-    if (progress == 100.0)
+    if (progress == 100.0 && started)
         return end(Verdict::finished);
+    noteProgress(progress);
+    if (progress > 100.0)
+        sawAbove100 = true;
     if (rules.timeLimitMs != 0 && clock() - startedAt >= rules.timeLimitMs)
-        return end(Verdict::timedOut);
+        return end(sawAbove100 ? Verdict::invalidProgress : Verdict::timedOut);
     return Verdict::waiting;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 // One run of a measurement the PELLO performs itself (auto-gain or denoise), as the measurement
 // windows and the wizard's measurement pages follow it every 200 ms: the polls skipped while the
-// device takes the start command, the first poll that may still read an earlier run's 100, the
-// time limit after which a run that never reaches 100 is given up, and progress readings no
-// device gives (above 100, going backwards).
+// device takes the start command, the wait until the device shows that this run has begun, and
+// the deadline after which a run that never reaches a valid 100 is given up.
+//
+// The device keeps the earlier run's progress of 100 and its result until the start command
+// reaches it, which may take longer than any fixed wait (a trigger write that failed once, a
+// device slow to reset). So a 100 counts only after a reading below 100 has shown this run
+// under way; the readings of the skipped polls and every change of the progress between polls
+// count for that. Readings a device should not give (above 100, lower than an earlier one) are
+// waited out: only the deadline ends a run.
 //
 // Every start resets all of it: nothing of an earlier or abandoned run counts for the next one.
 
@@ -21,29 +27,32 @@ public:
     struct Rules
     {
         int skippedPolls = 0;         // polls ignored after the start (the device's reset takes them)
-        bool staleFirstPoll = false;  // a first poll that reads 100 is the earlier run's, not this one's
         juce::uint32 timeLimitMs = 0; // from the start; 0: no limit
     };
 
     enum class Verdict
     {
         waiting,         // keep polling
-        finished,        // progress is exactly 100: read the result
-        staleFinish,     // the first poll read 100 (see Rules::staleFirstPoll)
-        timedOut,        // the time limit passed without 100
-        invalidProgress, // above 100, or below an earlier reading of this run
+        finished,        // this run's progress is exactly 100: read the result
+        timedOut,        // the deadline passed without this run's 100
+        invalidProgress, // the deadline passed, and the device read above 100 on the way
     };
 
     explicit MeasurementRun(MillisecondClock clock = systemMillisecondClock());
 
     void start(const Rules& rules);
-    // True for the polls skipped after the start (counted here): such a poll reads nothing.
+    // True for the polls skipped after the start (counted here): such a poll judges nothing.
     bool skipPoll();
+    // A progress reading between polls (a skipped poll's, or the tree's as it changes): below
+    // 100 it shows this run under way.
+    void noteProgress(double progress) noexcept;
     // Judges one poll's progress reading; after a verdict other than waiting the run is over.
     Verdict judge(double progress);
     void stop() noexcept { running = false; }
 
     bool isRunning() const noexcept { return running; }
+    // The device has shown this run under way (a reading below 100 since the start).
+    bool hasStarted() const noexcept { return started; }
     int getSkippedPolls() const noexcept { return skipped; }
     const MillisecondClock& getClock() const noexcept { return clock; }
 
@@ -53,9 +62,9 @@ private:
     MillisecondClock clock;
     Rules rules;
     bool running = false;
+    bool started = false;
+    bool sawAbove100 = false;
     int skipped = 0;
-    int judged = 0; // polls read after the skipped ones
-    double lastProgress = 0.0;
     juce::uint32 startedAt = 0;
 };
 

@@ -116,11 +116,30 @@ void MeasurementComponent::resized()
     closeButton.setBounds((w - closeWidth) / 2, h - closeAboveBottom, closeWidth, closeHeight);
 }
 
-void MeasurementComponent::startPolling(double ringSeconds)
+void MeasurementComponent::startRing()
 {
     countdown->start();
-    run.start({skippedPolls, false, milliseconds(ringSeconds) + MeasurementRun::graceMs});
+}
+
+void MeasurementComponent::startPolling(double ringSeconds)
+{
+    run.start({skippedPolls, milliseconds(ringSeconds) + MeasurementRun::graceMs});
     startTimer(MeasurementRun::pollIntervalMs);
+}
+
+void MeasurementComponent::noteProgressChange(juce::Value& value)
+{
+    if (const auto* path = pathOf(value); path != nullptr && *path == ref::PropertyPath(ids::AutoSetupProgress))
+        run.noteProgress(static_cast<double>(value.getValue()));
+}
+
+bool MeasurementComponent::readProgress(double& progress)
+{
+    progress = ref::getDouble(*this, ref::PropertyPath(ids::AutoSetupProgress));
+    if (!run.skipPoll())
+        return true;
+    run.noteProgress(progress);
+    return false;
 }
 
 void MeasurementComponent::fail(const juce::String& warning)
@@ -169,19 +188,20 @@ void DenoiseComponent::bindingsComplete()
 {
     ref::setBool(*this, pathAt(*this, denoiseMute), false);
     result = failedResult;
+    startRing();
     ref::setInt(*this, pathAt(*this, denoiseMeasurement), 0);
     startPolling(ringSeconds);
 }
 
 void DenoiseComponent::timerCallback()
 {
-    if (run.skipPoll())
+    double progress = 0.0;
+    if (!readProgress(progress))
         return;
-    switch (run.judge(ref::getInt(*this, pathAt(*this, denoiseProgress))))
+    switch (run.judge(static_cast<double>(static_cast<int>(progress))))
     {
         case MeasurementRun::Verdict::waiting: return;
         case MeasurementRun::Verdict::finished:
-        case MeasurementRun::Verdict::staleFinish:
             stopTimer();
             handleResult(ref::getInt(*this, pathAt(*this, denoiseResult)));
             return;
@@ -220,6 +240,7 @@ void AutoGainComponent::bindingsComplete()
 {
     clippingSeen = false;
     clippingWatchArmed = false;
+    startRing();
     ref::setBool(*this, pathAt(*this, autoGainClipping), false);
     ref::setInt(*this, pathAt(*this, autoGainAction), 0);
     startPolling(ringDelaySeconds + ringCountSeconds);
@@ -227,16 +248,17 @@ void AutoGainComponent::bindingsComplete()
 
 void AutoGainComponent::timerCallback()
 {
-    if (run.skipPoll())
+    double progress = 0.0;
+    if (!readProgress(progress))
         return;
-    const double progress = ref::getDouble(*this, pathAt(*this, autoGainProgress));
-    if (!clippingWatchArmed && progress >= clippingWatchFrom)
+    const auto verdict = run.judge(progress);
+    // The earlier run's 100 the device may still show arms nothing.
+    if (!clippingWatchArmed && run.hasStarted() && progress >= clippingWatchFrom)
         clippingWatchArmed = true;
-    switch (run.judge(progress))
+    switch (verdict)
     {
         case MeasurementRun::Verdict::waiting: return;
         case MeasurementRun::Verdict::finished:
-        case MeasurementRun::Verdict::staleFinish:
             if (ref::getInt(*this, pathAt(*this, autoGainResult)) != failedResult)
                 finish();
             else
@@ -249,6 +271,7 @@ void AutoGainComponent::timerCallback()
 
 void AutoGainComponent::refresh(juce::Value& value)
 {
+    noteProgressChange(value);
     const auto* path = pathOf(value);
     if (path == nullptr || *path != pathAt(*this, autoGainClipping))
         return;

@@ -56,7 +56,9 @@ protected:
                          const juce::String& subtitleText, std::unique_ptr<CountdownRing> ring,
                          const MillisecondClock& clock);
 
-    // Starts the ring, the run (skipping the first second) and the 200 ms poll.
+    // The ring runs from here.
+    void startRing();
+    // Starts the run (skipping the first second) and the 200 ms poll.
     void startPolling(double ringSeconds);
     // Stops polling and shows the warning (when not empty) and "Close".
     void fail(const juce::String& warning);
@@ -64,12 +66,16 @@ protected:
     void finish();
     // The strip's callback with what this kind reports.
     virtual void report() = 0;
+    // A change of the bound progress between polls tells the run that it is under way.
+    void noteProgressChange(juce::Value& value);
+    // The poll's progress reading; a skipped poll only notes it. False when the poll judges nothing.
+    bool readProgress(double& progress);
 
     MeasurementMainComponent& main;
     MeasurementRun run;
 
 private:
-    void valueChanged(juce::Value&) override {}
+    void valueChanged(juce::Value& value) override { noteProgressChange(value); }
 
     MultiRes background;
     juce::Label title;

@@ -93,6 +93,8 @@ WizardFrame::~WizardFrame()
 
 void WizardFrame::showPage(std::unique_ptr<WizardPanel> newPage, bool backVisible)
 {
+    // A message speaks of the page that showed it: it goes with that page.
+    clearMessage();
     if (page != nullptr)
     {
         removeChildComponent(page.get());

@@ -89,8 +89,8 @@ protected:
 
     // Shows the page of the page index (showPage); an index without a page keeps the page shown.
     virtual void createPage() = 0;
-    // Replaces the page shown (the frame owns the new one) and binds it to the page's
-    // parameter tree when it uses parameters.
+    // Replaces the page shown (the frame owns the new one), clears the message bar and binds the
+    // new page to the page's parameter tree when it uses parameters.
     void showPage(std::unique_ptr<WizardPanel> page, bool backVisible);
     WizardPanel* getShownPage() const noexcept { return page.get(); }
 

@@ -136,7 +136,8 @@ TEST_F(MarskAutoSetupNavigation, TheFrameKeepsItsHistoryAndIgnoresWhatLeadsNowhe
     EXPECT_GE(f.getBackButton().getWidth(), 80);
 }
 
-TEST_F(MarskAutoSetupNavigation, AMessageStaysAcrossPagesUntilClosedOrCleared)
+// Mended: a page's message stayed on the bar after the wizard had moved to another page.
+TEST_F(MarskAutoSetupNavigation, AMessageGoesWithItsPageOrWhenClosedOrCleared)
 {
     auto& f = open(input1);
     f.goTo(4);
@@ -144,8 +145,12 @@ TEST_F(MarskAutoSetupNavigation, AMessageStaysAcrossPagesUntilClosedOrCleared)
     EXPECT_EQ(f.getInformationBar().getBounds(), juce::Rectangle<int>(10, 593 - 24, 935, 23));
     click(back);
     EXPECT_EQ(pageIndex(), 0);
-    EXPECT_EQ(message(), "Clipping detected! Please repeat measurement.");
+    EXPECT_EQ(message(), juce::String());
+    EXPECT_FALSE(f.getInformationBar().isVisible());
+    f.next();
+    EXPECT_EQ(message(), juce::String());
 
+    f.showMessage("Clipping detected! Please repeat measurement.");
     clickNow(f.getInformationBar().getCloseButton()); // hidden, its text kept
     EXPECT_FALSE(f.getInformationBar().isVisible());
     EXPECT_EQ(f.getInformationBar().getText().getText(), "Clipping detected! Please repeat measurement.");

@@ -174,10 +174,7 @@ TEST_F(WizardRun, GainMeasurementOutcomes)
     const GainOutcome outcomes[] = {
         {"success", {.statusReads = 60}, 5, ""},
         {"no signal", {.statusReads = 60, .resultFlags = 0}, 4, "No signal detected! Please repeat measurement."},
-        {"clipping then success",
-         {.statusReads = 120, .clipAtPercent = 70},
-         5,
-         "Clipping detected! Please repeat measurement."},
+        {"clipping then success", {.statusReads = 120, .clipAtPercent = 70}, 5, ""},
         {"clipping then failure",
          {.statusReads = 120, .resultFlags = 0, .clipAtPercent = 70},
          4,
@@ -250,26 +247,76 @@ TEST_F(WizardRun, PressingStartTwiceWhileTheRingRunsStartsOneMeasurement)
     EXPECT_THAT(commands(), ElementsAre(3));
 }
 
-// Mended: the ambient-noise page's first-poll check and the gain page's skip counter were shared
-// by every run of the program; now each start checks its own first poll and skips its own first
-// second.
-TEST_F(WizardRun, NoiseMeasurementFirstPollReading100CountsAsFailedAtEveryStart)
+// Mended: the device shows the earlier run's progress of 100 and its result until the start
+// reaches it. The gain page skipped only its first second and the noise page took a 100 at its
+// first poll as a failure, so a device slow to start gave the earlier run's result, or a failure
+// at every start. A result now counts once the device has shown this run under way.
+TEST_F(WizardRun, AResultCountsOnlyOnceTheDeviceShowsThisRunUnderWay)
 {
-    script({.statusReads = 60});
-    act("W c0 c0 c0 m c0 c0 c0");
-    ASSERT_EQ(pageIndex(), 8);
-    script({.statusReads = 60, .staleReads = 20}); // the gain run's 100 stays for 0.4 s
-    act("m");
-    EXPECT_EQ(pageIndex(), 8);
-    EXPECT_EQ(message(), "Background noise too loud! Please repeat measurement.");
-    letRingRunOut();
-    act("m"); // again: the same stale first poll, judged again
-    EXPECT_EQ(pageIndex(), 8);
-    EXPECT_EQ(message(), "Background noise too loud! Please repeat measurement.");
-    letRingRunOut();
-    script({.statusReads = 60});
-    act("m");
-    EXPECT_EQ(pageIndex(), 9);
+    struct Place
+    {
+        const char* name;
+        const char* toThePage; // empty: a stand-alone window
+        const char* measure;
+        int pageAfter; // after a success
+    };
+    const Place places[] = {
+        {"gain page", "W c1 c0", "m", 5},
+        {"noise page", "W c0 c0 c0 m c0 c0 c0", "m", 9},
+        {"auto-gain window", "", "a0", -1},
+        {"denoise window", "", "d1", -1},
+    };
+    const std::uint32_t delays[] = {800, 1200, 5000};
+    for (const auto& place : places)
+        for (const auto delay : delays)
+        {
+            SCOPED_TRACE(std::string(place.name) + ", start after " + std::to_string(delay) + " ms");
+            const bool window = *place.toThePage == '\0';
+            script({.statusReads = 60});
+            act(place.toThePage);
+            // The run before failed: the device shows its 100 and failure until the next start.
+            script({.statusReads = 60, .resultFlags = 0});
+            act(place.measure);
+            ASSERT_EQ(bus.memory(busId, addressOf(statusId))[offsetof(api::iface_status_t, autosetup_progress)], 100);
+            if (window)
+            {
+                juce::Component* open = page->autoGainWindow.getComponent();
+                if (open == nullptr)
+                    open = page->denoiseWindow.getComponent();
+                ASSERT_NE(open, nullptr);
+                clickNow(dynamic_cast<MeasurementMainComponent*>(
+                             static_cast<juce::ResizableWindow*>(open)->getContentComponent())
+                             ->getMeasurement()
+                             .getCloseButton());
+                settle();
+            }
+            else
+            {
+                ASSERT_EQ(pageIndex(), place.pageAfter == 5 ? 4 : 8);
+                letRingRunOut();
+            }
+            autoGainReports = 0;
+            denoiseReports.clear();
+            script({.statusReads = 60, .startDelayMs = delay});
+            act(place.measure);
+            if (window)
+            {
+                EXPECT_EQ(autoGainReports + static_cast<int>(denoiseReports.size()), 1) << "this run's success";
+                EXPECT_THAT(denoiseReports, ::testing::Each(true));
+                EXPECT_EQ(page->autoGainWindow, nullptr) << "closed by its success";
+                EXPECT_EQ(page->denoiseWindow, nullptr);
+                if (page->getInputStrip(1).button(InputWidget::denoise).getToggleState())
+                    clickNow(page->getInputStrip(1).button(InputWidget::denoise)); // off again
+            }
+            else
+            {
+                EXPECT_EQ(pageIndex(), place.pageAfter) << "this run's success";
+                EXPECT_EQ(message(), juce::String());
+                page->autoSetupWindow->closeButtonPressed();
+                settle();
+            }
+            tick();
+        }
 }
 
 TEST_F(WizardRun, NoiseMeasurementWithClippingStaysEvenOnSuccess)
@@ -284,15 +331,72 @@ TEST_F(WizardRun, NoiseMeasurementWithClippingStaysEvenOnSuccess)
     EXPECT_FALSE(measurementPage().getRun().isRunning());
 }
 
-TEST_F(WizardRun, AMessageStaysWhileTheUserMovesOnUntilAMeasurementStarts)
+// Mended: a page's message stayed on the bar after the wizard had moved on, where it spoke of a
+// measurement the page shown does not have.
+TEST_F(WizardRun, APagesMessageGoesWithItsPage)
 {
     script({.statusReads = 60, .resultFlags = 0});
-    act("W c1 c0 m b");
-    EXPECT_EQ(pageIndex(), 3);
+    act("W c1 c0 m");
     EXPECT_EQ(message(), "No signal detected! Please repeat measurement.");
-    script({.statusReads = 60});
+    act("b");
+    EXPECT_EQ(pageIndex(), 3);
+    EXPECT_EQ(message(), juce::String());
+    EXPECT_FALSE(wizard()->getInfoBar().isVisible());
     act("c0");
-    clickNow(measurementPage().getStartButton());
+    EXPECT_EQ(message(), juce::String()) << "nor does it come back with the page";
+    script({.statusReads = 120, .clipAtPercent = 70});
+    act("m");
+    EXPECT_EQ(pageIndex(), 5) << "clipping, then a success";
+    EXPECT_EQ(message(), juce::String());
+}
+
+// Mended: the noise page reset the instrument's clipping before its ring started, so a clip at
+// the moment of Start went unseen. The ring starts first: an instrument that clipped at that
+// moment is reported at once (the microphone's clipping is not reset there), and the page stays
+// even when the result is good.
+TEST_F(WizardRun, NoisePageReportsTheInstrumentClippingAtTheMomentOfStart)
+{
+    script({.statusReads = 60});
+    for (const bool instrument : {true, false})
+    {
+        SCOPED_TRACE(instrument ? "instrument" : "microphone");
+        act(instrument ? "W c1 c0 m c0 c0 c0" : "W c0 c0 c0 m c0 c0 c0");
+        ASSERT_EQ(pageIndex(), 8);
+        const auto clips =
+            instrument ? offsetof(api::iface_status_t, inst_clip_count) : offsetof(api::iface_status_t, mic_clip_count);
+        const auto status = bus.memory(busId, addressOf(statusId));
+        changeOnHardware(statusId, clips, static_cast<std::uint16_t>((status[clips] | (status[clips + 1] << 8)) + 1));
+        tick(); // the clip shows in this poll
+        ASSERT_TRUE(static_cast<bool>(
+            leafOf(*page, instrument ? ids::Instrument : ids::Microphone, ids::Clipping).getValue().getValue()));
+        clickNow(measurementPage().getStartButton());
+        EXPECT_EQ(message(),
+                  instrument ? juce::String("Clipping detected! Please repeat the adjustation.") : juce::String())
+            << "at once";
+        if (instrument)
+        {
+            act("m");
+            EXPECT_EQ(pageIndex(), 8) << "the measurement succeeded, but the input clipped";
+            EXPECT_EQ(message(), "Clipping detected! Please repeat the adjustation.");
+        }
+        page->autoSetupWindow->closeButtonPressed();
+        settle();
+        tick();
+    }
+}
+
+// Mended: a progress that went back during the measurement of both inputs ended a good run with
+// "invalid progress"; only the deadline ends a run now.
+TEST_F(WizardRun, QuickSetupWhoseProgressDipsStillSucceeds)
+{
+    std::vector<std::uint8_t> dipping;
+    for (int p = 1; p <= 80; ++p) // one per status read: well past the first second
+        dipping.push_back(static_cast<std::uint8_t>(p));
+    for (int p = 40; p <= 100; ++p) // the second input's share restarts lower
+        dipping.push_back(static_cast<std::uint8_t>(p));
+    script({.progress = dipping});
+    act("W c2 m");
+    EXPECT_EQ(pageIndex(), 10);
     EXPECT_EQ(message(), juce::String());
 }
 

@@ -1,6 +1,6 @@
 // One measurement run as the windows and pages judge it, poll by poll, on a clock the test
-// moves: skipped polls, a first poll that still reads the earlier run, the time limit, and
-// progress no device gives.
+// moves: skipped polls, the earlier run's 100 before the device shows this run under way, the
+// time limit, and progress no device should give.
 #include "ui/wizards/PelloMeasurementRun.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +26,22 @@ struct RunCase
 };
 
 const RunCase kCases[] = {
-    {"100 after the skipped polls finishes", {5, false, 0}, {100, 100, 100, 100, 100, 100}, Verdict::finished, 5},
-    {"rising progress finishes at exactly 100", {0, false, 0}, {0, 30, 60, 99.5, 100}, Verdict::finished, 0},
-    {"above 100 is invalid", {0, false, 0}, {10, 40, 101}, Verdict::invalidProgress, 0},
-    {"going backwards is invalid", {0, false, 0}, {10, 40, 35}, Verdict::invalidProgress, 0},
-    {"the first reading may be the earlier run's", {0, false, 0}, {70, 0, 20}, Verdict::waiting, 0},
-    {"a first 100 is stale where the rules say so", {0, true, 0}, {100}, Verdict::staleFinish, 0},
-    {"a later 100 is this run's", {0, true, 0}, {0, 100}, Verdict::finished, 0},
-    {"no 100 within the limit times out", {0, false, 1000}, {0, 10, 20, 30, 40}, Verdict::timedOut, 0},
-    {"within the limit it waits", {0, false, 1000}, {0, 10, 20, 30}, Verdict::waiting, 0},
+    {"a reading below 100 then 100 finishes", {0, 0}, {0, 30, 60, 99.5, 100}, Verdict::finished, 0},
+    {"the earlier run's 100 is waited out", {0, 0}, {100, 100, 100, 100}, Verdict::waiting, 0},
+    {"100 after the earlier run's 100 and a reset finishes", {0, 0}, {100, 100, 0, 100}, Verdict::finished, 0},
+    {"skipped polls read nothing", {5, 0}, {0, 0, 0, 0, 0, 40, 100}, Verdict::finished, 5},
+    {"above 100 keeps polling", {0, 0}, {10, 40, 101, 120}, Verdict::waiting, 0},
+    {"100 after a reading above 100 finishes", {0, 0}, {10, 40, 101, 100}, Verdict::finished, 0},
+    {"a dip is waited out", {0, 0}, {10, 40, 35, 60, 100}, Verdict::finished, 0},
+    {"no 100 within the limit times out", {0, 1000}, {0, 10, 20, 30, 40}, Verdict::timedOut, 0},
+    {"the earlier run's 100 until the limit times out", {0, 1000}, {100, 100, 100, 100, 100}, Verdict::timedOut, 0},
+    {"a dip that never recovers times out", {0, 1000}, {10, 60, 5, 5, 5}, Verdict::timedOut, 0},
+    {"above 100 until the limit is an invalid progress",
+     {0, 1000},
+     {10, 40, 101, 101, 101},
+     Verdict::invalidProgress,
+     0},
+    {"within the limit it waits", {0, 1000}, {0, 10, 20, 30}, Verdict::waiting, 0},
 };
 
 class MeasurementRunTest : public ::testing::TestWithParam<RunCase>
@@ -76,28 +83,33 @@ INSTANTIATE_TEST_SUITE_P(Readings, MeasurementRunTest, ::testing::ValuesIn(kCase
     return name;
 });
 
-// Mended: the skip counter and the stale-first-poll check used to be shared by all runs of the
-// program, so a second run skipped nothing and took an abandoned run's 100 as its own.
-TEST(MeasurementRunRestart, EveryStartSkipsAgainAndChecksItsFirstPollAgain)
+// Mended: the skip counter used to be shared by all runs of the program, so a second run skipped
+// nothing; and a run took the 100 it read first as its own, though the device shows the earlier
+// run's 100 until the start reaches it.
+TEST(MeasurementRunRestart, EveryStartSkipsAgainAndWaitsForItsOwnStartAgain)
 {
     juce::uint32 now = 0;
     MeasurementRun run([&now] { return now; });
-    run.start({5, true, 0});
+    run.start({5, 0});
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(run.skipPoll());
-    EXPECT_EQ(run.judge(50), Verdict::waiting); // abandoned here
-    run.start({5, true, 0});
+    EXPECT_EQ(run.judge(50), Verdict::waiting); // abandoned here, under way
+    EXPECT_TRUE(run.hasStarted());
+    run.start({5, 0});
+    EXPECT_FALSE(run.hasStarted());
     EXPECT_EQ(run.getSkippedPolls(), 0);
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(run.skipPoll());
     EXPECT_FALSE(run.skipPoll());
-    EXPECT_EQ(run.judge(100), Verdict::staleFinish);
+    EXPECT_EQ(run.judge(100), Verdict::waiting) << "not shown under way yet";
+    EXPECT_EQ(run.judge(3), Verdict::waiting);
+    EXPECT_EQ(run.judge(100), Verdict::finished);
 }
 
 TEST(MeasurementRunRestart, AStoppedRunJudgesNothing)
 {
     MeasurementRun run([] { return juce::uint32{0}; });
-    run.start({0, false, 0});
+    run.start({0, 0});
     run.stop();
     EXPECT_FALSE(run.skipPoll());
     EXPECT_EQ(run.judge(100), Verdict::waiting);
@@ -107,7 +119,7 @@ TEST(MeasurementRunRestart, TheTimeLimitSurvivesTheClocksWrapAround)
 {
     juce::uint32 now = 0xFFFFFF00u;
     MeasurementRun run([&now] { return now; });
-    run.start({0, false, 1000});
+    run.start({0, 1000});
     now += 600; // wrapped
     EXPECT_EQ(run.judge(10), Verdict::waiting);
     now += 400;

@@ -108,10 +108,12 @@ const OutcomeCase kAutoGainCases[] = {
      {.progress = rampThen(70, 70, 120)},
      false,
      "The device reported an invalid measurement progress. Please repeat measurement."},
-    {"progress going backwards",
+    {"progress going backwards and stopping there",
      {.progress = rampThen(70, 70, 5)},
      false,
-     "The device reported an invalid measurement progress. Please repeat measurement."},
+     "The measurement did not finish. Please check the connection and repeat measurement."},
+    {"progress above 100, then 100", {.progress = {10, 40, 70, 120, 120, 100}}, true, ""},
+    {"progress dipping, then 100", {.progress = {10, 40, 70, 30, 60, 100}}, true, ""},
 };
 
 const OutcomeCase kDenoiseCases[] = {
@@ -128,6 +130,7 @@ const OutcomeCase kDenoiseCases[] = {
      {.progress = rampThen(70, 70, 101)},
      false,
      "The device reported an invalid measurement progress. Please repeat measurement."},
+    {"progress dipping, then 100", {.progress = {10, 40, 70, 30, 60, 100}}, true, ""},
 };
 
 TEST_P(StandAloneWindows, AutoGainOutcomes)

@@ -37,10 +37,14 @@ protected:
     void SetUp() override
     {
         openPage();
+        // The device's timed behaviour (a measurement slow to start) runs on the test's clock too.
+        bus.setClock([this] { return static_cast<std::uint64_t>(now); });
         installWindows();
         tick();
         forgetTraffic();
     }
+
+    ~PelloWizardTest() override { bus.setClock({}); }
 
     // The real windows, on the test's clock; the strips' callbacks are recorded on the way.
     void installWindows()
