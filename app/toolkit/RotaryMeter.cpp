@@ -35,10 +35,12 @@ void RotaryMeter::refresh(juce::Value& value)
 float RotaryMeter::movingEnd(float shownLevel) const
 {
     const float fixedEnd = fromEnd ? endAngle : startAngle;
-    if (!(minimum < maximum))
+    const auto p = proportionInRange(shownLevel, minimum, maximum);
+    if (!p)
         return fixedEnd;
-    const float p = (juce::jlimit(minimum, maximum, shownLevel) - minimum) / (maximum - minimum);
-    return p <= 0.0f ? fixedEnd : startAngle + (endAngle - startAngle) * p;
+    // The arc runs from the fixed end to the level's place on the ring, whichever end it grows
+    // from: it follows the level without a jump at either end of the range.
+    return startAngle + (endAngle - startAngle) * static_cast<float>(*p);
 }
 
 juce::Rectangle<float> RotaryMeter::ringSquare() const
@@ -62,17 +64,11 @@ juce::Rectangle<int> RotaryMeter::changedArea(float before, float after) const
 juce::Path RotaryMeter::segment() const
 {
     juce::Path path;
-    if (!proportionInRange(level, minimum, maximum))
+    const float from = fromEnd ? endAngle : startAngle;
+    const float to = movingEnd(level);
+    if (to == from)
         return path;
-
-    const float p = (juce::jlimit(minimum, maximum, level) - minimum) / (maximum - minimum);
-    if (p <= 0.0f)
-        return path;
-
-    const auto square = ringSquare();
-    const float from = (fromEnd ? endAngle : startAngle) * radiansPerDegree;
-    const float to = (startAngle + (endAngle - startAngle) * p) * radiansPerDegree;
-    path.addPieSegment(square, from, to, 1.0f - thickness / radius);
+    path.addPieSegment(ringSquare(), from * radiansPerDegree, to * radiansPerDegree, 1.0f - thickness / radius);
     return path;
 }
 

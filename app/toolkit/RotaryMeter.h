@@ -13,9 +13,11 @@ namespace varnel::component
 class RotaryMeter : public Component, public ref::ListeningPropertyBinder
 {
 public:
-    // Angles in degrees, 0 at twelve o'clock, clockwise. With a reference
-    // other than 0 the shown level is reference minus the bound value. The
-    // colour is looked up once, here.
+    // Angles in degrees, 0 at twelve o'clock, clockwise. The arc grows from the
+    // start angle with the level, or (fromEnd) reaches from the end angle back
+    // to the level's place: the whole ring at the minimum, nothing at the
+    // maximum. With a reference other than 0 the shown level is reference minus
+    // the bound value. The colour is looked up once, here.
     RotaryMeter(ref::PropertyPathList paths, float minimum, float maximum, palette::ColourId colourId, float radius,
                 float thickness, float startAngle, float endAngle, bool fromEnd, float reference);
 

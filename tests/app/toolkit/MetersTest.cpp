@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 namespace
@@ -199,7 +200,9 @@ TEST(RotaryMeter, RingGrowsFromTheStartOrReachesBackToTheEnd)
         {25.0f, true, {95.0f, 180.0f, 355.0f}, {5.0f, 45.0f, 85.0f}},
         {150.0f, false, {5.0f, 180.0f, 355.0f}, {}},
         {0.0f, false, {}, {5.0f, 180.0f, 355.0f}},
-        {-20.0f, true, {}, {5.0f, 180.0f, 355.0f}},
+        {-20.0f, true, {5.0f, 180.0f, 355.0f}, {}},
+        {0.0f, true, {5.0f, 180.0f, 355.0f}, {}},
+        {100.0f, true, {}, {5.0f, 180.0f, 355.0f}},
     };
     for (const auto& c : cases)
     {
@@ -262,6 +265,40 @@ TEST(RotaryMeter, DrawsAgainOnlyWhereTheRingChanges)
     EXPECT_TRUE(ring.changedArea(-30.0f, -30.0f).isEmpty());
     EXPECT_TRUE(ring.changedArea(-70.0f, -60.0f).isEmpty()) << "nothing shown either way";
     EXPECT_LT(ring.changedArea(-30.0f, -29.0f).getWidth(), 20) << "a small step redraws a small part";
+}
+
+// Mended: a ring growing from its end showed nothing at its minimum and almost the whole ring
+// just above it.
+TEST(RotaryMeter, TheArcFollowsTheLevelWithoutAJump)
+{
+    DefaultLookAndFeel lookAndFeel;
+    for (const bool fromEnd : {false, true})
+    {
+        SCOPED_TRACE(fromEnd ? "from the end" : "from the start");
+        // The mix panels' gain ring: -60..0 dB over -141..+141 degrees.
+        component::RotaryMeter ring({}, -60.0f, 0.0f, palette::orangeAccent, 40.5f, 3.0f, -141.0f, 141.0f, fromEnd,
+                                    0.0f);
+        ring.setSize(112, 111);
+        const auto lit = [&ring](float level) {
+            ring.level = level;
+            return 112 * 111
+                   - test::countColour(test::snapshot(ring, juce::Colours::black), {0, 0, 112, 111},
+                                       juce::Colours::black);
+        };
+        const int fullRing = lit(fromEnd ? -60.0f : 0.0f);
+        EXPECT_GT(fullRing, 500);
+        EXPECT_EQ(lit(fromEnd ? 0.0f : -60.0f), 0);
+        EXPECT_EQ(lit(fromEnd ? -70.0f : 10.0f), fullRing) << "beyond the range: as at its end";
+        int previous = lit(-60.0f);
+        for (int step = 1; step <= 240; ++step)
+        {
+            const float level = -60.0f + 0.25f * static_cast<float>(step);
+            const int now = lit(level);
+            EXPECT_LT(std::abs(now - previous), 30) << "at " << level << " dB";
+            EXPECT_TRUE(fromEnd ? now <= previous + 2 : now + 2 >= previous) << "at " << level << " dB";
+            previous = now;
+        }
+    }
 }
 
 TEST(RotaryMeter, DrawsNothingForAnEmptyRange)
