@@ -13,7 +13,8 @@ std::unique_ptr<juce::FileChooser> makeFirmwareFileChooser(const juce::String& t
 
 std::unique_ptr<juce::FileChooser> launchFirmwareFileChooser(std::function<void(const juce::FileChooser&)> chosen)
 {
-    auto chooser = makeFirmwareFileChooser(TRANS("Select firmware file..."), userDocumentsFolder(), "*.dfu");
+    // A chooser's title is used as it stands, never translated.
+    auto chooser = makeFirmwareFileChooser("Select firmware file...", userDocumentsFolder(), "*.dfu");
     chooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                          std::move(chosen));
     return chooser;

@@ -621,6 +621,23 @@ TEST_F(LocalUpdate, TheWindowDrawnWhenDoneAndAfterAFailure)
         file.deleteFile();
     }
 }
+// Mended: the firmware file chooser's title went through the translation table; a chooser's
+// title is used as it stands. The framework's own dialog carries the title as its window name.
+TEST(FirmwareFileChooser, ItsTitleIsNotTranslated)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "the system's dialog shows the title where this test cannot read it";
+    juce::LocalisedStrings::setCurrentMappings(new juce::LocalisedStrings(
+        "language: Deutsch\n\"Select firmware file...\" = \"Firmware-Datei waehlen...\"\n", false));
+    ASSERT_EQ(TRANS("Select firmware file..."), "Firmware-Datei waehlen...");
+    auto chooser = launchFirmwareFileChooser([](const juce::FileChooser&) {});
+    juce::LocalisedStrings::setCurrentMappings(nullptr);
+    juce::StringArray titles;
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        titles.add(juce::TopLevelWindow::getTopLevelWindow(i)->getName());
+    chooser.reset();
+    EXPECT_TRUE(titles.contains("Select firmware file...")) << titles.joinIntoString(" | ");
+}
 } // namespace
 } // namespace varnel::update
 #endif
