@@ -143,6 +143,11 @@ PowerCycleWindow::PowerCycleWindow(DeviceRoot* page, VRN::Pello::PelloDeviceMode
     enterModalState(true, nullptr, true);
 }
 
+void PowerCycleWindow::closeButtonPressed()
+{
+    content->onCancel();
+}
+
 void PowerCycleWindow::dismiss()
 {
     setVisible(false);

@@ -4,7 +4,8 @@
 // bar for four seconds, then "OK" (send the mode command at once and close) and "Cancel".
 //
 // Lifetime: the window owns itself and its content; it is deleted when its modal state ends
-// (OK, Cancel, or the main component dismissing modal windows on a device change), always after
+// (OK, Cancel or the title bar's close button, or the main component dismissing modal windows
+// on a device change), always after
 // the click handler that ended it has returned. It keeps the page only through a SafePointer:
 // a page deleted meanwhile makes "OK" send nothing.
 
@@ -77,6 +78,9 @@ public:
     PowerCycleWindow(DeviceRoot* page, VRN::Pello::PelloDeviceMode requestedMode, const juce::String& message);
 
     PowerCycleComponent& getContent() noexcept { return *content; }
+
+    // The title bar's close button (the system draws one on the native title bar): as Cancel.
+    void closeButtonPressed() override;
 
     // Ends the window; it is deleted asynchronously, never inside the caller.
     void dismiss();

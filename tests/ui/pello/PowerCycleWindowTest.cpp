@@ -160,6 +160,27 @@ TEST_F(PowerCycleWindowTest, CancelSendsNothingAndClosesAfterItsHandler)
     EXPECT_EQ(bus.device(busId)->productId, 0x0004);
 }
 
+// Mended: the title bar's close button reached the framework's default handler, which asserts
+// and leaves the window open and modal over the page.
+TEST_F(PowerCycleWindowTest, TheTitleBarsCloseButtonEndsTheWindowLikeCancel)
+{
+    openPage();
+    for (const int ticks : {0, PowerCycleComponent::ticksBeforeChoice})
+    {
+        SCOPED_TRACE(ticks == 0 ? "while the progress runs" : "with OK and Cancel shown");
+        auto& window = open(PelloDeviceMode::macosStreaming);
+        advance(window.getContent(), ticks);
+        forgetTraffic();
+        const juce::Component::SafePointer<juce::Component> safe(&window);
+        window.closeButtonPressed();
+        EXPECT_NE(safe, nullptr) << "not deleted inside the handler";
+        EXPECT_TRUE(gone(safe));
+        tick();
+        EXPECT_THAT(traffic(), ::testing::Not(::testing::Contains(::testing::StartsWith("command"))));
+        EXPECT_EQ(bus.device(busId)->productId, 0x0004);
+    }
+}
+
 TEST_F(PowerCycleWindowTest, ADeviceThatDoesNotTakeTheCommandIsReportedInTheWindowAndNotRetriedByThePoll)
 {
     openPage();
