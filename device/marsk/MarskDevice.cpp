@@ -3,6 +3,7 @@
 #include "device/UsbIds.h"
 
 #include <chrono>
+#include <cstdint>
 #include <stdexcept>
 
 namespace VRN::Marsk
@@ -20,11 +21,33 @@ VarnelDeviceID withShortenedSerial(VarnelDeviceID id)
 }
 
 constexpr std::chrono::milliseconds kDfuRestartWait{10000};
+
+// Until the first reading every level is silence (and every processor's gain 0 dB), not the
+// 0 dB of an empty payload, which a meter shows at full scale.
+void silence(APIv1::iface_levels_t& levels)
+{
+    constexpr std::int16_t silent = INT16_MIN;
+    for (auto* pair : {levels.speakers_level, levels.hp0_level, levels.hp1_level, levels.mobile_out_level,
+                       levels.in_level, levels.aux_level, levels.mobile_in_level, levels.loopback0_level,
+                       levels.loopback1_level, levels.loopback2_level})
+        pair[0] = pair[1] = silent;
+    for (auto& play : levels.play_level)
+        play[0] = play[1] = silent;
+    for (auto* reading :
+         {&levels.in_expander[0], &levels.in_expander[1], &levels.in_compressor[0], &levels.in_compressor[1],
+          &levels.aux_ducker, &levels.mobile_in_ducker, &levels.play_ducker[0], &levels.play_ducker[1],
+          &levels.play_ducker[2], &levels.play_ducker[3], &levels.mixA_maximizer, &levels.mixB_maximizer})
+        reading->in_level = silent;
+    for (auto& equalizer : levels.in_equalizer)
+        equalizer.in_level = equalizer.out_level = silent;
+}
 } // namespace
 
 MarskDevice::MarskDevice(VarnelDeviceID id, std::unique_ptr<IVarnelDeviceBackend> backend)
     : VarnelDevice(withShortenedSerial(std::move(id)), MarskDeviceIds, std::move(backend))
 {
+    silence(levelsBlock.current().get());
+    levelsBlock.advance();
 }
 
 int MarskDevice::open(bool allowDfuMode)

@@ -281,6 +281,40 @@ TEST_F(MarskDeviceTest, MakeupWrittenWhileAutomaticIsReplacedWhenTheBlockIsSent)
     EXPECT_DOUBLE_EQ(D::ctweak_makeupdb(1).get(hardware<M::iface_dsp_tweaking_t>(kDsp)), 3.0);
 }
 
+// Mended: before its first levels reading a device held the 0 dB of an empty payload, so every
+// meter of a new page stood at full scale until the first poll.
+TEST_F(MarskDeviceTest, BeforeTheFirstLevelsReadingEveryLevelIsSilenceAndNothingIsReduced)
+{
+    auto device = openMarsk();
+    for (const auto* copy : {&device->levels().current().get(), &device->levels().previous().get()})
+    {
+        const auto& l = *copy;
+        const std::int16_t levels[] = {l.speakers_level[0],
+                                       l.hp0_level[1],
+                                       l.hp1_level[0],
+                                       l.mobile_out_level[1],
+                                       l.in_level[0],
+                                       l.in_level[1],
+                                       l.aux_level[0],
+                                       l.mobile_in_level[1],
+                                       l.loopback0_level[0],
+                                       l.loopback1_level[1],
+                                       l.loopback2_level[0],
+                                       l.play_level[3][1],
+                                       l.in_expander[1].in_level,
+                                       l.in_compressor[0].in_level,
+                                       l.play_ducker[2].in_level,
+                                       l.mixB_maximizer.in_level,
+                                       l.in_equalizer[0].in_level,
+                                       l.in_equalizer[1].out_level};
+        for (const auto level : levels)
+            EXPECT_LE(level, -100 * 256);
+        EXPECT_EQ(l.in_compressor[0].gain, 0);
+        EXPECT_EQ(l.mixA_maximizer.gain, 0);
+        EXPECT_EQ(l.in_clip_count[0], 0u);
+    }
+}
+
 TEST_F(MarskDeviceTest, ReadLevelsKeepsThePreviousReading)
 {
     auto device = openMarsk();
