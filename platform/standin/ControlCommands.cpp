@@ -20,7 +20,7 @@ constexpr std::string_view kHelp =
     "  unplug DEV                             DEV = device id or serial prefix\n"
     "  poke DEV ADDRESS OFFSET BYTE...        change message bytes on the hardware\n"
     "  set16 DEV ADDRESS OFFSET VALUE         the same for one little-endian 16-bit value\n"
-    "  meters DEV on|off                      meters and clip counters moving or frozen\n"
+    "  meters DEV on|off                      meters moving or frozen\n"
     "  button DEV                             PELLO: press the custom button (runs its action)\n"
     "  hold DEV on|off                        PELLO: stay away after a mode restart until returned\n"
     "  return DEV                             PELLO: come back after a held restart\n"

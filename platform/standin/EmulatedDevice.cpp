@@ -67,8 +67,14 @@ constexpr std::size_t auxConnected = 0, mobileStatus = 6;
 constexpr std::uint8_t mobileConnected = 1;
 constexpr std::size_t versionBytes = 49;
 constexpr std::size_t clipCounts = 132; // uint32 per input
-// How long the user performs cleanly after a calibration command: a measurement's whole length.
-constexpr std::uint64_t kCleanSignalMs = 20000;
+// Switches of the DSP processors in the settings block, per input / ducker / mix.
+constexpr std::size_t expanderOn = 43, compressorOn = 45, equalizerOn = 49, duckerOn = 51, maximizerOn = 58;
+// Their settings in the DSP block.
+constexpr std::size_t equalizerBands = 0, equalizerGain = 32, expanderSettings = 68, compressorSettings = 128,
+                      maximizerSettings = 156, duckerSettings = 182;
+// Their readings in the levels message: (level in, gain) pairs, the equalizer's (in, out).
+constexpr std::size_t expanderReadings = 32, compressorReadings = 40, duckerReadings = 48, maximizerReadings = 72,
+                      equalizerReadings = 80, levelIn = 88;
 } // namespace marsk
 
 void put16(std::vector<std::uint8_t>& bytes, std::size_t offset, int value)
@@ -102,11 +108,21 @@ constexpr int dB(double value)
     return static_cast<int>(value * 256);
 }
 
-// A meter reading that wanders between about -50 and -6 dB.
-int meterCount(std::uint32_t tick, int channel)
+// A quiet signal in use, about -48 to -20 dB: it moves on every read, each channel its own way.
+double signalDb(std::uint32_t tick, int channel)
 {
-    const double phase = tick * 0.13 + channel * 0.9;
-    return dB(-28.0 + 22.0 * std::sin(phase));
+    const double t = static_cast<double>(tick);
+    return -34.0 + 9.0 * std::sin(t * 0.11 + channel * 1.7) + 5.0 * std::sin(t * 0.37 + channel * 0.6);
+}
+
+int meterCount(double dBValue)
+{
+    return static_cast<int>(dBValue * 256.0);
+}
+
+double dbOf(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    return get16(bytes, offset) / 256.0;
 }
 
 std::uint8_t bcd(int value)
@@ -203,12 +219,15 @@ void EmulatedDevice::resetStore()
         for (std::size_t i = 0; i < 14; ++i)
             put16(mixer, 2 * i, dB(-6));
         auto& dsp = messages[marsk::dsp];
-        const int bandHz[4] = {80, 400, 2500, 8000};
+        // The factory's equalizer: low shelf, two peaks, high shelf, every band on and flat.
+        const int bandHz[4] = {100, 400, 2500, 8000};
+        const std::uint8_t bandType[4] = {0, 2, 2, 1}; // low shelf, peak, peak, high shelf
         for (std::size_t input = 0; input < 2; ++input)
             for (std::size_t band = 0; band < 4; ++band)
             {
-                const std::size_t at = input * 34 + band * 8;
-                dsp[at + 1] = static_cast<std::uint8_t>(band == 0 ? 1 : 0);
+                const std::size_t at = marsk::equalizerBands + input * 34 + band * 8;
+                dsp[at] = 1;
+                dsp[at + 1] = bandType[band];
                 put16(dsp, at + 2, bandHz[band]);
                 put16(dsp, at + 6, 181); // Q 0.707
             }
@@ -371,7 +390,7 @@ std::vector<std::uint8_t> EmulatedDevice::read(std::uint16_t address, std::uint6
     else if (model == Model::marsk && address == marsk::status)
         advanceMarskStatus(nowMs);
     else if (model == Model::marsk && address == marsk::levels)
-        advanceMarskLevels(nowMs);
+        advanceMarskLevels();
     return messages.at(address);
 }
 
@@ -383,15 +402,12 @@ void EmulatedDevice::advancePelloStatus(std::uint64_t nowMs)
     st[pello::instReportedGain] = static_cast<std::uint8_t>(std::max(0, get16(settings, pello::instGain) / 256));
     if (metersMoving)
     {
+        // A signal well below clipping: the clip counters count only what a script makes clip.
         ++meterTick;
-        put16(st, pello::micLevel, meterCount(meterTick, 0));
-        put16(st, pello::instLevel, meterCount(meterTick, 1));
+        put16(st, pello::micLevel, meterCount(signalDb(meterTick, 0)));
+        put16(st, pello::instLevel, meterCount(signalDb(meterTick, 1)));
         for (std::size_t i = 0; i < 6; ++i)
-            put16(st, pello::stereoLevels + 2 * i, meterCount(meterTick, 2 + static_cast<int>(i)));
-        if (meterTick % 100 == 0)
-            put16(st, pello::micClips, get16(st, pello::micClips) + 1);
-        if (meterTick % 150 == 0)
-            put16(st, pello::instClips, get16(st, pello::instClips) + 1);
+            put16(st, pello::stereoLevels + 2 * i, meterCount(signalDb(meterTick, 2 + static_cast<int>(i))));
     }
     if (measurementRunning)
         advancePelloMeasurement(st, nowMs);
@@ -478,7 +494,7 @@ void EmulatedDevice::advanceMarskStatus(std::uint64_t nowMs)
     }
 }
 
-void EmulatedDevice::advanceMarskLevels(std::uint64_t nowMs)
+void EmulatedDevice::advanceMarskLevels()
 {
     auto& lv = messages[marsk::levels];
     // A signal too loud for the input while the device calibrates it.
@@ -489,16 +505,85 @@ void EmulatedDevice::advanceMarskLevels(std::uint64_t nowMs)
     if (!metersMoving)
         return;
     ++meterTick;
-    for (std::size_t at = 12; at < 128; at += 2)
-        if (at < 20 || at >= 24) // bytes 20..23 carry nothing
-            put16(lv, at, meterCount(meterTick, static_cast<int>(at)));
-    for (std::size_t at = 140; at < 148; at += 2)
-        put16(lv, at, meterCount(meterTick, static_cast<int>(at)));
-    // Now and then a peak clips an input, but not while the user performs for its calibration.
-    if (meterTick % 100 == 0 && nowMs >= cleanSignalUntil[0])
-        put32(lv, marsk::clipCounts, get32(lv, marsk::clipCounts) + 1);
-    if (meterTick % 175 == 0 && nowMs >= cleanSignalUntil[1])
-        put32(lv, marsk::clipCounts + 4, get32(lv, marsk::clipCounts + 4) + 1);
+    advanceMarskReadings(lv);
+}
+
+void EmulatedDevice::advanceMarskReadings(std::vector<std::uint8_t>& lv)
+{
+    // A quiet signal on every channel, well below clipping; each processor's readings follow
+    // its switch and its settings, as the device's own processing would.
+    const auto& s = messages[marsk::settings];
+    const auto& dsp = messages[marsk::dsp];
+    const auto level = [&](std::size_t at, double dB) { put16(lv, at, meterCount(dB)); };
+    const auto signal = [this](int channel) { return signalDb(meterTick, channel); };
+    for (const std::size_t at : {12, 14, 16, 18, 24, 26, 28, 30, 92, 94, 96, 98, 100, 102, 140, 142, 144, 146})
+        level(at, signal(static_cast<int>(at)));
+    for (std::size_t at = 112; at < 128; at += 2)
+        level(at, signal(static_cast<int>(at)));
+    for (std::size_t input = 0; input < 2; ++input)
+    {
+        const double in = signal(static_cast<int>(input));
+        level(marsk::levelIn + 2 * input, in);
+        // Expander: below its threshold the signal is pulled down by the ratio, at most by
+        // the maximum attenuation.
+        const std::size_t ex = marsk::expanderSettings + 16 * input;
+        double expanded = 0.0;
+        if (s[marsk::expanderOn + input] != 0 && in < dbOf(dsp, ex + 2))
+            expanded = -std::min((dbOf(dsp, ex + 2) - in) * std::max(0, dsp[ex] - 1), std::abs(dbOf(dsp, ex + 6)));
+        level(marsk::expanderReadings + 4 * input, in);
+        level(marsk::expanderReadings + 4 * input + 2, expanded);
+        // Compressor: above its threshold the signal is reduced by the ratio, then raised by
+        // the makeup gain; its gain reading holds both.
+        const double afterExpander = in + expanded;
+        const std::size_t co = marsk::compressorSettings + 14 * input;
+        double compressed = 0.0;
+        if (s[marsk::compressorOn + input] != 0)
+        {
+            const double ratio = std::max(1.0, dbOf(dsp, co));
+            const double over = std::max(0.0, afterExpander - dbOf(dsp, co + 2));
+            compressed = -over * (1.0 - 1.0 / ratio) + dbOf(dsp, co + 4);
+        }
+        level(marsk::compressorReadings + 4 * input, afterExpander);
+        level(marsk::compressorReadings + 4 * input + 2, compressed);
+        // Equalizer: its output gain applies while it is on.
+        const double intoEqualizer = afterExpander + compressed;
+        const double equalized =
+            intoEqualizer + (s[marsk::equalizerOn + input] != 0 ? dbOf(dsp, marsk::equalizerGain + 34 * input) : 0.0);
+        level(marsk::equalizerReadings + 4 * input, intoEqualizer);
+        level(marsk::equalizerReadings + 4 * input + 2, equalized);
+    }
+    // Duckers (aux in, mobile in, four playback pairs): the channel is turned down while a
+    // keying input is above the threshold.
+    const double inputs[2] = {dbOf(lv, marsk::levelIn), dbOf(lv, marsk::levelIn + 2)};
+    const double aux = dbOf(lv, 92);
+    const double mobile = dbOf(lv, 96);
+    const double channels[6] = {aux, mobile, dbOf(lv, 112), dbOf(lv, 116), dbOf(lv, 120), dbOf(lv, 124)};
+    for (std::size_t d = 0; d < 6; ++d)
+    {
+        const std::size_t at = marsk::duckerSettings + 9 * d;
+        const std::uint8_t keys = dsp[at];
+        double key = -200.0;
+        if (keys & 0x01)
+            key = std::max(key, inputs[0]);
+        if (keys & 0x02)
+            key = std::max(key, inputs[1]);
+        if (keys & 0x0C)
+            key = std::max(key, aux);
+        if (keys & 0x30)
+            key = std::max(key, mobile);
+        const bool ducking = s[marsk::duckerOn + d] != 0 && key > dbOf(dsp, at + 1);
+        level(marsk::duckerReadings + 4 * d, channels[d]);
+        level(marsk::duckerReadings + 4 * d + 2, ducking ? -std::abs(dbOf(dsp, at + 3)) : 0.0);
+    }
+    // Maximizers of the two mixes: what exceeds the threshold is held back.
+    for (std::size_t mix = 0; mix < 2; ++mix)
+    {
+        const double in = signal(40 + static_cast<int>(mix));
+        const double threshold = dbOf(dsp, marsk::maximizerSettings + 13 * mix + 1);
+        level(marsk::maximizerReadings + 4 * mix, in);
+        level(marsk::maximizerReadings + 4 * mix + 2,
+              s[marsk::maximizerOn + mix] != 0 && in > threshold ? threshold - in : 0.0);
+    }
 }
 
 AfterWrite EmulatedDevice::write(std::uint16_t address, std::span<const std::uint8_t> bytes, std::uint64_t nowMs)
@@ -513,7 +598,6 @@ AfterWrite EmulatedDevice::write(std::uint16_t address, std::span<const std::uin
                 calibrationKind[input] = bytes[input];
                 calibrationReadsLeft[input] = measurementReads > 0 ? measurementReads : 50;
                 calibrationStartedAt[input] = nowMs;
-                cleanSignalUntil[input] = nowMs + marsk::kCleanSignalMs;
                 messages[marsk::status][marsk::calibrationStatus + input] = 0; // busy
             }
         return AfterWrite::nothing;

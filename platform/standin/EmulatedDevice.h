@@ -90,7 +90,8 @@ private:
     void finishPelloMeasurement(std::vector<std::uint8_t>& status);
     int pelloMeasurementReads() const;
     void advanceMarskStatus(std::uint64_t nowMs);
-    void advanceMarskLevels(std::uint64_t nowMs);
+    void advanceMarskLevels();
+    void advanceMarskReadings(std::vector<std::uint8_t>& levels);
     AfterWrite runPelloCommand(std::uint16_t command, std::uint64_t nowMs);
     void setMarskVersionBytes();
 
@@ -108,7 +109,6 @@ private:
     int calibrationKind[2] = {0, 0};
     int calibrationReadsLeft[2] = {0, 0};
     std::uint64_t calibrationStartedAt[2] = {0, 0};
-    std::uint64_t cleanSignalUntil[2] = {0, 0}; // no clipping of the moving meters before this
 };
 
 std::uint16_t dfuProductId(Model model);

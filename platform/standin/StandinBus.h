@@ -210,7 +210,8 @@ public:
     // into a message's store; false for an unknown device/message or bytes past its end.
     virtual bool changeOnHardware(int deviceId, std::uint16_t address, std::size_t offset,
                                   std::span<const std::uint8_t> bytes) = 0;
-    // Meters and clip counters advance on every status/levels read unless frozen.
+    // Meters move on every status/levels read unless frozen: a quiet signal that never clips,
+    // with the MARSK processors' readings following their switches and settings.
     virtual bool setMetersMoving(int deviceId, bool moving) = 0;
     // PELLO: a measurement started with the device's own button (status byte 37 is 1 while it runs).
     virtual bool startHardwareMeasurement(int deviceId) = 0;

@@ -534,37 +534,60 @@ TEST_F(StandinFirmware, MarskCalibrationsAnswerAsScriptedOnTheBusClock)
     EXPECT_FALSE(bus.setCalibrationBehaviour(bus.plug({.model = Model::pello}), {})) << "a PELLO has none";
 }
 
-TEST_F(StandinFirmware, MovingMetersClipNoInputWhileTheUserPerformsForItsCalibration)
+// A device in use: quiet signals that move, and no clip unless a test scripts one.
+TEST_F(StandinFirmware, MovingMetersStayQuietAndClipOnlyWhenScripted)
 {
     std::uint64_t now = 5000;
     bus.setClock([&now] { return now; });
-    int id = 0;
-    const auto h = plugAndOpen({.model = Model::marsk}, &id);
-    bus.setMetersMoving(id, true);
+    int marsk = 0;
+    int pello = 0;
+    const auto m = plugAndOpen({.model = Model::marsk}, &marsk);
+    const auto p = plugAndOpen({.model = Model::pello}, &pello);
+    bus.setMetersMoving(marsk, true);
+    bus.setMetersMoving(pello, true);
     std::vector<std::uint8_t> event(64, 0);
     event[0] = 1; // gain calibration of input 1
-    ASSERT_EQ(set(h, 0x010C, event).status, tusb::kStatusOk);
-    const auto clipsAfter = [&](int reads) {
-        std::vector<std::uint8_t> levels;
-        for (int i = 0; i < reads; ++i, now += 20)
-            levels = get(h, 0x0111, 192).bytes;
-        return std::pair{le16(levels, 132), le16(levels, 136)};
+    ASSERT_EQ(set(m, 0x010C, event).status, tusb::kStatusOk);
+    double quietest = 0.0;
+    double loudest = -200.0;
+    const auto note = [&](const std::vector<std::uint8_t>& bytes, std::size_t at) {
+        const double dB = static_cast<std::int16_t>(le16(bytes, at)) / 256.0;
+        quietest = std::min(quietest, dB);
+        loudest = std::max(loudest, dB);
     };
-    const auto [input1, input2] = clipsAfter(400); // 8 s
-    EXPECT_EQ(input1, 0);
-    EXPECT_GT(input2, 0) << "the other input clips now and then";
-    now += 20000;
-    EXPECT_GT(clipsAfter(200).first, 0) << "after the measurement's length";
+    std::vector<std::uint8_t> levels, status;
+    for (int i = 0; i < 1500; ++i, now += 20) // 30 s
+    {
+        levels = get(m, 0x0111, 192).bytes;
+        status = get(p, 0x0102, 64).bytes;
+        for (const std::size_t at : {12, 88, 90, 92, 100, 112, 126, 140})
+            note(levels, at);
+        for (const std::size_t at : {0, 9, 18, 28})
+            note(status, at);
+    }
+    EXPECT_EQ(le16(levels, 132), 0);
+    EXPECT_EQ(le16(levels, 136), 0);
+    EXPECT_EQ(le16(status, 46), 0);
+    EXPECT_EQ(le16(status, 48), 0);
+    EXPECT_GT(quietest, -50.0);
+    EXPECT_LT(loudest, -18.0);
+    EXPECT_GT(loudest - quietest, 15.0) << "the signal moves";
+
+    ASSERT_TRUE(bus.setCalibrationBehaviour(marsk, {.durationMs = 1000, .clipping = true}));
+    ASSERT_EQ(set(m, 0x010C, event).status, tusb::kStatusOk);
+    levels = get(m, 0x0111, 192).bytes;
+    EXPECT_GT(le16(levels, 132), 0) << "a scripted clipping calibration";
+    EXPECT_EQ(le16(levels, 136), 0);
+    bus.setClock({});
 }
 
-TEST_F(StandinFirmware, MetersAndClipCountersMoveUnlessFrozen)
+TEST_F(StandinFirmware, MetersMoveUnlessFrozen)
 {
     int id = 0;
     const auto h = plugAndOpen({.model = Model::marsk}, &id);
     const auto frozen1 = get(h, 0x0111, 192).bytes;
     EXPECT_EQ(get(h, 0x0111, 192).bytes, frozen1);
     bus.setMetersMoving(id, true);
-    std::uint32_t clips = 0;
     std::vector<std::uint8_t> previous = frozen1;
     int changes = 0;
     for (int i = 0; i < 100; ++i)
@@ -572,10 +595,100 @@ TEST_F(StandinFirmware, MetersAndClipCountersMoveUnlessFrozen)
         const auto levels = get(h, 0x0111, 192).bytes;
         changes += levels != previous;
         previous = levels;
-        clips = levels[132] | (levels[133] << 8);
     }
     EXPECT_EQ(changes, 100);
-    EXPECT_GE(clips, 1u);
+}
+
+// The readings of a MARSK's processors agree with their switches and settings: nothing reduced
+// while a processor is off, a compressor reduces only above its threshold, an expander only
+// below its own and by no more than its maximum attenuation.
+TEST_F(StandinFirmware, ProcessorReadingsFollowTheirSwitchesAndSettings)
+{
+    int id = 0;
+    const auto h = plugAndOpen({.model = Model::marsk}, &id);
+    bus.setMetersMoving(id, true);
+    const auto dB = [](const std::vector<std::uint8_t>& bytes, std::size_t at) {
+        return static_cast<std::int16_t>(le16(bytes, at)) / 256.0;
+    };
+    for (int i = 0; i < 100; ++i)
+    {
+        const auto levels = get(h, 0x0111, 192).bytes;
+        for (const std::size_t gain : {34, 38, 42, 46, 50, 54, 58, 62, 66, 70, 74, 78})
+            ASSERT_EQ(dB(levels, gain), 0.0) << "off, at " << gain;
+        ASSERT_EQ(dB(levels, 82), dB(levels, 80)) << "equalizer off: out is in";
+        ASSERT_EQ(dB(levels, 32), dB(levels, 88)) << "the expander hears the input";
+    }
+    // Input 1: compressor on at -35 dB, 4:1; expander on at -30 dB, 1:2, at most 20 dB.
+    auto settings = get(h, 0x0100, 128).bytes;
+    settings[43] = 1;
+    settings[45] = 1;
+    ASSERT_EQ(set(h, 0x0100, settings).status, tusb::kStatusOk);
+    auto dsp = get(h, 0x010D, 256).bytes;
+    const auto put = [&dsp](std::size_t at, double value) {
+        const auto count = static_cast<std::int16_t>(value * 256);
+        dsp[at] = static_cast<std::uint8_t>(count & 0xFF);
+        dsp[at + 1] = static_cast<std::uint8_t>((count >> 8) & 0xFF);
+    };
+    put(130, -35.0);
+    put(70, -30.0);
+    ASSERT_EQ(set(h, 0x010D, dsp).status, tusb::kStatusOk);
+    int reduced = 0;
+    int expanded = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        const auto levels = get(h, 0x0111, 192).bytes;
+        const double in = dB(levels, 32);
+        const double expansion = dB(levels, 34);
+        if (in < -30.0)
+        {
+            EXPECT_LT(expansion, 0.0) << in;
+            EXPECT_GE(expansion, -20.0);
+            ++expanded;
+        }
+        else
+        {
+            EXPECT_EQ(expansion, 0.0) << in;
+        }
+        const double intoCompressor = dB(levels, 40);
+        EXPECT_NEAR(intoCompressor, in + expansion, 0.01);
+        const double compression = dB(levels, 42);
+        if (intoCompressor > -35.0)
+        {
+            EXPECT_NEAR(compression, -(intoCompressor + 35.0) * 0.75, 0.02) << intoCompressor;
+            reduced += compression < 0.0;
+        }
+        else
+        {
+            EXPECT_EQ(compression, 0.0) << intoCompressor;
+        }
+        EXPECT_EQ(dB(levels, 46), 0.0) << "input 2 stays off";
+    }
+    EXPECT_GT(reduced, 0);
+    EXPECT_GT(expanded, 0);
+}
+
+// The equalizer as the factory sets it: low shelf, two peaks, high shelf, every band on and flat.
+TEST_F(StandinFirmware, TheEqualizerStartsAsTheFactorySetsIt)
+{
+    int id = 0;
+    const auto h = plugAndOpen({.model = Model::marsk}, &id);
+    const auto dsp = get(h, 0x010D, 256).bytes;
+    for (const std::size_t input : {0, 1})
+    {
+        std::vector<int> enabled, types, hertz, gains;
+        for (std::size_t band = 0; band < 4; ++band)
+        {
+            const std::size_t at = 34 * input + 8 * band;
+            enabled.push_back(dsp[at]);
+            types.push_back(dsp[at + 1]);
+            hertz.push_back(le16(dsp, at + 2));
+            gains.push_back(le16(dsp, at + 4));
+        }
+        EXPECT_EQ(enabled, (std::vector<int>{1, 1, 1, 1}));
+        EXPECT_EQ(types, (std::vector<int>{0, 2, 2, 1}));
+        EXPECT_EQ(hertz, (std::vector<int>{100, 400, 2500, 8000}));
+        EXPECT_EQ(gains, (std::vector<int>{0, 0, 0, 0}));
+    }
 }
 
 TEST_F(StandinFirmware, HardwareChangesAppearInTheNextRead)

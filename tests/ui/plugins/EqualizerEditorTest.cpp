@@ -325,7 +325,7 @@ TEST_F(EqualizerEditorTest, RunningPageComputesTheCurveOnceForEachBandChangeAndN
         {eq + "Channel2/Frequency", 1000, 1},
         {eq + "Channel3/Q", 2.5, 1},
         {eq + "Channel1/Type", 5, 1},
-        {eq + "Channel4/Enabled", true, 1},
+        {eq + "Channel4/Enabled", false, 1},
         {"Main/HardwareBox/SampleRate", 96000, 1},
         // Not part of the curve.
         {eq + "Gain", 4.0, 0},

@@ -137,6 +137,36 @@ TEST_F(MarskAutoSetupNavigation, TheFrameKeepsItsHistoryAndIgnoresWhatLeadsNowhe
 }
 
 // Mended: a page's message stayed on the bar after the wizard had moved to another page.
+// The device as it is plugged (moving meters, its own calibrations) lets a user finish every
+// path: nothing clips that the user did not make clip.
+TEST_F(MarskAutoSetupNavigation, EveryPathFinishesOnTheDeviceAsPlugged)
+{
+    page.reset();
+    standin::bus().reset();
+    page = std::make_unique<WizardHostPage>(clock, true);
+    const std::vector<juce::String> paths[] = {
+        {"Condenser microphone", "Basic", measure},
+        {"Dynamic microphone", "Advanced", "Talk", "Low-cut ON", measure, "Compressor ON", "Expander ON", measure},
+        {"Line input", "Advanced", "Play", "Low-cut OFF", measure, "Compressor OFF", "Expander OFF"},
+    };
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE(path.front());
+        open(input1);
+        for (const auto& action : path)
+        {
+            SCOPED_TRACE(action);
+            perform(action);
+            ASSERT_EQ(message(), juce::String());
+        }
+        ASSERT_EQ(pageIndex(), 8) << "the summary";
+        juce::Component::SafePointer<AutoSetupWindow> window = page->windows.getWindow();
+        clickNow(*findButton(frame(), "Finish"));
+        pumpUntil([&] { return window == nullptr; }, 2000);
+        EXPECT_EQ(window, nullptr);
+    }
+}
+
 TEST_F(MarskAutoSetupNavigation, AMessageGoesWithItsPageOrWhenClosedOrCleared)
 {
     auto& f = open(input1);

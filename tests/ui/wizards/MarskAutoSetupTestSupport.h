@@ -54,14 +54,18 @@ struct TestClock
 class WizardHostPage final : public component::DeviceRoot, public component::marsk::AutoSetupHost
 {
 public:
-    explicit WizardHostPage(TestClock& testClock) : clock(testClock)
+    // asPlugged: the device as the stand-in plugs it, moving meters and its own calibrations.
+    explicit WizardHostPage(TestClock& testClock, bool asPlugged = false) : clock(testClock)
     {
         auto& bus = standin::bus();
         busId = bus.plug({standin::Model::marsk});
-        bus.setMetersMoving(busId, false);
-        bus.setMeasurementReads(busId, 1);
-        // A calibration takes seconds, as on the device (so its busy status shows in the polls).
-        bus.setCalibrationBehaviour(busId, {.durationMs = 5000});
+        if (!asPlugged)
+        {
+            bus.setMetersMoving(busId, false);
+            bus.setMeasurementReads(busId, 1);
+            // A calibration takes seconds, as on the device (so its busy status shows in the polls).
+            bus.setCalibrationBehaviour(busId, {.durationMs = 5000});
+        }
         bus.setClock([&c = clock] { return c.now; });
         VRN::VarnelDeviceThesyconWinBackend lister;
         lister.enumerateDevices(VRN::DeviceFilter(VRN::AnyVarnelDeviceIds));

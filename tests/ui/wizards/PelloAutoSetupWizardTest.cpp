@@ -222,6 +222,31 @@ TEST_F(WizardRun, GainMeasurementOutcomes)
     }
 }
 
+// Mended: the stand-in PELLO counted a clip every few seconds, so the noise measurement failed
+// at every try. The device as it is plugged (moving meters, measurements at its own pace) lets a
+// user finish every path.
+TEST_F(WizardRun, EveryPathFinishesOnTheDeviceAsPlugged)
+{
+    bus.setMetersMoving(busId, true);
+    const PageSequence paths[] = {
+        {"microphone", "W c0 c0 c0 m c0 c0 c0 m c0", {0, 1, 2, 4, 5, 6, 7, 8, 9, 10}},
+        {"instrument", "W c1 c0 m c1 c1 c0 m c1", {0, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"both inputs", "W c2 m", {0, 4, 10}},
+    };
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE(path.name);
+        std::vector<int> pages;
+        act(path.actions, &pages);
+        EXPECT_THAT(pages, ElementsAreArray(path.pages));
+        EXPECT_EQ(message(), juce::String());
+        ASSERT_EQ(pageIndex(), 10);
+        act("f");
+        EXPECT_EQ(page->autoSetupWindow, nullptr);
+        EXPECT_FALSE(page->getMeasurementBanner().isVisible());
+    }
+}
+
 TEST_F(WizardRun, QuickSetupMeasuresBothAndReadsTheMicrophonesProgress)
 {
     script({.statusReads = 60});
