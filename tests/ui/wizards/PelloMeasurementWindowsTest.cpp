@@ -228,8 +228,8 @@ TEST_P(StandAloneWindows, TheAutoGainWindowHasNoTitleOnlyItsSubtitle)
     EXPECT_EQ(autoGainContent()->getInfoBar().getBounds(), juce::Rectangle<int>(10, 569, 935, 23));
 }
 
-// Mended: every run skips its own first second, so a 100 the device still shows from the run
-// before (it resets the progress only when the new start arrives) is not taken for this run's.
+// Mended: a 100 the device still shows from the run before (it resets the progress only when
+// the new start arrives) is not taken for this run's.
 TEST_P(StandAloneWindows, AStale100FromTheRunBeforeIsNotThisRunsResult)
 {
     script({.statusReads = 60});
