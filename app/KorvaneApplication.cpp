@@ -45,6 +45,10 @@ void KorvaneApplication::initialise(const juce::String& commandLine)
     if (mustQuitAsSecondInstance(lockHeld, commandLine))
         quit();
 
+#if JUCE_WINDOWS
+    // Only there does the framework paint a window at its display's vertical blanks.
+    painter = std::make_unique<PaintWithoutVBlank>();
+#endif
     // Built even by a second instance that quits: the framework then skips
     // the message loop and shuts down at once.
     mainWindow.reset();
@@ -58,6 +62,7 @@ void KorvaneApplication::shutdown()
     lockHeld = false;
     auto window = std::move(mainWindow);
     window.reset();
+    painter.reset();
     ApplicationSettings::deleteInstance();
 }
 

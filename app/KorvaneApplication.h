@@ -6,6 +6,7 @@
 // in their factory.
 
 #include "app/MainWindow.h"
+#include "app/PaintWithoutVBlank.h"
 #include "app/toolkit/KVLookAndFeel.h"
 #include "platform/InstanceLock.h"
 
@@ -30,7 +31,8 @@ public:
     bool backButtonPressed() override;
 
 private:
-    std::unique_ptr<DevicePageFactory> pages; // until the main window takes them
+    std::unique_ptr<DevicePageFactory> pages;    // until the main window takes them
+    std::unique_ptr<PaintWithoutVBlank> painter; // outlives the windows it paints
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<KVLookAndFeel> lookAndFeel;
     platform::InstanceLock instanceLock;
