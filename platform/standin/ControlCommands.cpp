@@ -20,6 +20,7 @@ constexpr std::string_view kHelp =
     "  unplug DEV                             DEV = device id or serial prefix\n"
     "  poke DEV ADDRESS OFFSET BYTE...        change message bytes on the hardware\n"
     "  set16 DEV ADDRESS OFFSET VALUE         the same for one little-endian 16-bit value\n"
+    "  peek DEV ADDRESS [OFFSET [COUNT]]      message bytes as the device holds them, in hex\n"
     "  meters DEV on|off                      meters moving or frozen\n"
     "  button DEV                             PELLO: press the custom button (runs its action)\n"
     "  hold DEV on|off                        PELLO: stay away after a mode restart until returned\n"
@@ -355,6 +356,25 @@ std::string runControlCommand(IStandinBus& bus, std::string_view line)
         return ok(bus.setMeasurementReads(*id, static_cast<int>(*number(w[2]))));
     if (cmd == "nextfw" && w.size() == 3 && version(w[2]))
         return ok(bus.setNextFirmware(*id, *version(w[2])));
+    if (cmd == "peek" && w.size() >= 3 && w.size() <= 5 && number(w[2]))
+    {
+        const auto bytes = bus.memory(*id, static_cast<std::uint16_t>(*number(w[2])));
+        const auto offset = w.size() > 3 ? number(w[3]) : std::optional<long long>(0);
+        const auto count = w.size() > 4 ? number(w[4]) : std::optional<long long>(bytes.size());
+        if (bytes.empty())
+            return error("no such message");
+        if (!offset || !count || *offset < 0 || *count < 0
+            || static_cast<unsigned long long>(*offset) + static_cast<unsigned long long>(*count) > bytes.size())
+            return error("past the message's end (" + std::to_string(bytes.size()) + " bytes)");
+        std::string out = "ok\n";
+        char hex[4];
+        for (auto i = static_cast<std::size_t>(*offset); i < static_cast<std::size_t>(*offset + *count); ++i)
+        {
+            std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
+            out += (i == static_cast<std::size_t>(*offset) ? "" : " ") + std::string(hex);
+        }
+        return out + "\n";
+    }
     if ((cmd == "poke" || cmd == "set16") && w.size() >= 5 && number(w[2]) && number(w[3]))
     {
         std::vector<std::uint8_t> bytes;

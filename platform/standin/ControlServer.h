@@ -5,8 +5,10 @@
 // the per-user folder controlSocketFolder() (created with mode 0700 and refused when another
 // user owns it). A client sends one command line (ControlCommands.h) and reads the answer
 // until the server closes the connection. VARNEL_STANDIN_CONTROL=off disables the socket.
+// The Windows build of the library serves the same commands over a named pipe instead
+// (windows/ControlPipe.h).
 
-#if !defined(_WIN32) // the Windows build of the library has no control socket
+#if !defined(_WIN32)
 #include "platform/standin/ControlSocketFolder.h"
 #endif
 #include "platform/standin/StandinBus.h"

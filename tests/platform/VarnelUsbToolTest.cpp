@@ -47,6 +47,13 @@ TEST_F(VarnelUsbTool, PlugsChangesAndUnplugsDevicesOfARunningProcess)
     r = runTool("set16 TOOL0001 0x0100 20 -2560");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(le16(bus.memory(*id, 0x0100), 20), -2560);
+    r = runTool("peek TOOL0001 0x0100 20 2");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "ok\n00 f6\n") << "the value written, as the device holds it";
+    r = runTool("peek TOOL0001 0x0100");
+    EXPECT_EQ(r.output.size(), 3 + bus.memory(*id, 0x0100).size() * 3) << "every byte of the message: " << r.output;
+    for (const char* refused : {"peek TOOL0001 0x0100 1000", "peek TOOL0001 0x0100 0 1000", "peek TOOL0001 0x01ff"})
+        EXPECT_EQ(runTool(refused).output.rfind("error: ", 0), 0u) << refused;
 
     r = runTool("list");
     EXPECT_NE(r.output.find("pello pid=0x0004 serial=TOOL0001 fw=1.11.0 app"), std::string::npos) << r.output;
