@@ -18,6 +18,13 @@ booted=$SECONDS
 # Stop this prefix's Wine server (and only this one) however the script ends.
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wineboot --init >/dev/null 2>&1
+# Wine links the user's Documents folder to the home folder; the prefix gets a folder of its
+# own, so that the programs' settings and presets stay inside it.
+wine_documents="$WINEPREFIX/drive_c/users/$(id -un)/Documents"
+if [ -L "$wine_documents" ]; then
+  rm "$wine_documents"
+  mkdir -p "$wine_documents"
+fi
 echo "Wine prefix ready in $(( SECONDS - booted )) s"
 
 failures=()
@@ -82,15 +89,31 @@ EOF
 # The main program under Wine. By default (VARNEL_SMOKE_MAIN_WINDOW=1) once per model, each
 # with one emulated device: the Windows stand-in driver library is registered under the
 # driver's class id and the device is on the system's USB device list and on the stand-in's
-# bus; the main window appears with the device's page, and the program ends with exit code 0
-# when the system asks it to. The window's size tells the pages apart (the frame adds to the
-# page's size): the MARSK page is 1304 x 730, the PELLO page 773 x 396, "No VARNEL device
-# connected!" 600 x 300. A screenshot of each is saved beside the logs and must show more
-# than one colour. With VARNEL_SMOKE_MAIN_WINDOW=0: it starts and ends by itself with exit
-# code 0.
+# bus; the main window appears with the device's page, the page is alive, and the program ends
+# with exit code 0 when the system asks it to. The window's size tells the pages apart (the
+# frame adds to the page's size): the MARSK page is 1304 x 730, the PELLO page 773 x 396, "No
+# VARNEL device connected!" 600 x 300. A screenshot of each is saved beside the logs. With
+# VARNEL_SMOKE_MAIN_WINDOW=0: it starts and ends by itself with exit code 0.
+#
+# Alive means: the page's meters change on screen between two screenshots, twice in a row, and
+# a click on a MUTE button reaches the emulated device (read back through the stand-in's control
+# pipe with varnel-usb.exe) and shows on the page. A page that does not poll, or whose window
+# is not painted again after it first showed, fails.
 register_standin_driver() {
   wine reg add 'HKCR\CLSID\{6e14a9c3-3b07-4d52-9f81-d27a6c0b4e38}\InprocServer32' /ve /t REG_SZ \
     /d "$(winpath "$bin_dir/tusbaudio_standin.dll")" /f >/dev/null 2>&1
+}
+
+# The program's settings in the prefix: no first-run tour over the page, no update check.
+write_program_settings() {
+  mkdir -p "$wine_documents/VARNEL/KORVANE"
+  cat >"$wine_documents/VARNEL/KORVANE/VARNEL KORVANE.settings" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="general.automaticUpdates" val="0"/>
+  <VALUE name="general.onboardingDidNotRunYet" val="0"/>
+</PROPERTIES>
+XML
 }
 
 plug_usb_device() { # instance id
@@ -111,15 +134,118 @@ unplug_last_usb_device() {
 # The frame adds at most this much to a page's size.
 frame_slack=80
 
-smoke_run() { # model, product id, serial, page width, page height
+# Runs the command every 0.2 s until it succeeds; fails after the limit.
+wait_until() { # limit s, command...
+  local limit=$1 from=$SECONDS
+  shift
+  until "$@"; do
+    [ $(( SECONDS - from )) -lt "$limit" ] || return 1
+    sleep 0.2
+  done
+}
+
+# The page's window on the X display (Wine's window of the client area): X Y WIDTH HEIGHT.
+page_x=0 page_y=0 page_w=0 page_h=0
+find_page_window() { # least width
+  local id geometry
+  for id in $(xdotool search --name '^VARNEL KORVANE$' 2>/dev/null); do
+    geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
+    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$' <<<"$geometry")"
+    if [ "${WIDTH:-0}" -ge "$1" ]; then
+      page_x=$X page_y=$Y page_w=$WIDTH page_h=$HEIGHT
+      return 0
+    fi
+  done
+  return 1
+}
+
+# A control changes once when the pointer enters or leaves it: the pointer stays in the
+# display's corner, off the window, but for the click.
+park_pointer() {
+  local width height
+  read -r width height < <(xdotool getdisplaygeometry)
+  xdotool mousemove $(( width - 1 )) $(( height - 1 ))
+}
+
+shoot_page() { # file
+  import -window root -crop "${page_w}x${page_h}+${page_x}+${page_y}" +repage "$1" 2>/dev/null
+}
+
+# The number of pixels that differ; fails when the images cannot be compared or are the same.
+pixels_differ() { # image, image
+  local count
+  count=$(compare -metric AE "$1" "$2" null: 2>&1 >/dev/null) || true
+  count=${count%% *}
+  [[ $count =~ ^[0-9.e+]+$ ]] && [ "$count" != 0 ] && echo "$count"
+}
+
+# Shoots the page into the file, and prints how many pixels differ from the earlier shot.
+shot_differs() { # earlier, file
+  shoot_page "$2" && pixels_differ "$1" "$2"
+}
+
+painted() { # file: a shot of more than one colour
+  shoot_page "$1" && [ "$(convert "$1" -format %k info: 2>/dev/null || echo 0)" -gt 1 ]
+}
+
+# The stand-in's answer in the running program, its first line "ok" dropped; fails on an error.
+varnel_usb() { # command...
+  local log="$build_abs/varnel_usb.log"
+  wine "$bin_dir/varnel-usb.exe" "$@" >"$log.raw" 2>&1 || true
+  tr -d '\r' <"$log.raw" >"$log"
+  [ "$(head -n 1 "$log")" = ok ] && sed -n '2p' "$log"
+}
+
+device_byte_is() { # device, address, offset, value (two hex digits)
+  [ "$(varnel_usb peek "$1" "$2" "$3" 1)" = "$4" ]
+}
+
+page_alive() { # model, serial, page width, button x, button y, message address, field offset
+  local model=$1 serial=$2 width=$3 button_x=$4 button_y=$5 address=$6 offset=$7
+  local shots="$build_abs/alive-$model" count
+  rm -rf "$shots"
+  mkdir -p "$shots"
+  wait_until 10 find_page_window $(( width / 2 )) || { echo "no page window on the display"; return 1; }
+  wait_until 10 painted "$shots/first.png" || { echo "the page drew nothing"; return 1; }
+  # The meters: every tick changes them on the device, a live page shows it.
+  count=$(wait_until 10 shot_differs "$shots/first.png" "$shots/second.png") \
+    || { echo "$model page: no pixel changed in 10 s (the page does not poll or is not painted)"; return 1; }
+  echo "$model page: $count pixels changed between two screenshots"
+  count=$(wait_until 10 shot_differs "$shots/second.png" "$shots/third.png") \
+    || { echo "$model page: nothing changed after the first change"; return 1; }
+  echo "$model page: $count pixels changed between the next two"
+
+  # The click: MUTE is off on the device, the click's write reaches it, and the page shows it.
+  device_byte_is "$serial" "$address" "$offset" 00 || { echo "$model: MUTE is not off on the device"; return 1; }
+  # The page keeps its aspect ratio: one scale for both axes.
+  local x=$(( page_x + button_x * page_w / width )) y=$(( page_y + button_y * page_w / width ))
+  local crop="60x24+$(( x - page_x - 30 ))+$(( y - page_y - 12 ))"
+  shoot_page "$shots/before-click.png"
+  xdotool mousemove "$x" "$y" click 1
+  park_pointer
+  wait_until 10 device_byte_is "$serial" "$address" "$offset" 01 \
+    || { echo "$model: the click on MUTE did not reach the device"; return 1; }
+  echo "$model: the click on MUTE reached the device ($address byte $offset: 00 -> 01)"
+  button_changed() {
+    shoot_page "$shots/after-click.png" || return 1
+    convert "$shots/before-click.png" -crop "$crop" +repage "$shots/button-before.png"
+    convert "$shots/after-click.png" -crop "$crop" +repage "$shots/button-after.png"
+    count=$(pixels_differ "$shots/button-before.png" "$shots/button-after.png")
+  }
+  wait_until 10 button_changed || { echo "$model: MUTE looks the same after the click"; return 1; }
+  echo "$model: MUTE shows the change ($count pixels of the button)"
+}
+
+smoke_run() { # model, product id, serial, page width, page height, MUTE x, MUTE y, address, offset
   local model=$1 pid=$2 serial=$3 page_width=$4 page_height=$5
-  local program log="$build_abs/smoke_wine_$model.log"
+  local program log="$build_abs/smoke_wine_$model.log" alive=0
   program="$(winpath "$bin_dir/VARNEL KORVANE.exe")"
   plug_usb_device "USB\\VID_E4B9&PID_$pid\\$serial" || { echo "cannot plug the emulated $model"; return 1; }
   local go="$build_abs/smoke-go" screenshot="$build_abs/varnel-korvane-wine-$model.png"
   rm -f "$go" "$screenshot"
   : >"$log.raw"
   run_env=(VARNEL_STANDIN_DEVICES="$model serial=$serial")
+  park_pointer
   wine_logged "$log" "$bin_dir/wine_run.exe" window 60000 "$(winpath "$go")" "$program" &
   local runner=$!
   run_env=()
@@ -128,7 +254,7 @@ smoke_run() { # model, product id, serial, page width, page height
     sleep 0.1
   done
   if tr -d '\r' <"$log.raw" | grep -q '^wine_run: window '; then
-    sleep "${VARNEL_SCREENSHOT_DELAY:-3}" # let the window finish painting
+    page_alive "$model" "$serial" "$page_width" "$6" "$7" "$8" "$9" || alive=1
     import -window root "$screenshot" || true
   fi
   touch "$go"
@@ -143,11 +269,8 @@ smoke_run() { # model, product id, serial, page width, page height
     echo "the main window ($width x $height) does not hold the $model page ($page_width x $page_height)"
     return 1
   fi
-  # A window that drew nothing leaves a screen of one colour.
-  local colours
-  colours=$(convert "$screenshot" -format %k info: 2>/dev/null || echo 0)
-  echo "screenshot: $screenshot ($colours colours)"
-  [ "$colours" -gt 1 ]
+  echo "screenshot: $screenshot"
+  return $alive
 }
 
 smoke_test() {
@@ -156,9 +279,12 @@ smoke_test() {
     return
   fi
   register_standin_driver || { echo "cannot register the stand-in driver"; return 1; }
-  smoke_run marsk 0005 MK0000AA0001 1304 730 || return 1
+  write_program_settings
+  # MUTE: Input 1's on the MARSK page (settings byte 29), the microphone's on the PELLO page
+  # (settings byte 2); positions on the page at scale 1.
+  smoke_run marsk 0005 MK0000AA0001 1304 730 68 338 0x0100 29 || return 1
   unplug_last_usb_device || { echo "cannot unplug the emulated marsk"; return 1; }
-  smoke_run pello 0004 PL0000AA0001 773 396
+  smoke_run pello 0004 PL0000AA0001 773 396 96 350 0x0100 2
 }
 
 # The update path: the loopback update server runs here, on the Linux side, and the Windows
