@@ -6,17 +6,22 @@
 #   - the Windows platform layer's tests,
 #   - the update path's tests (against the loopback update server),
 #   - the presets' tests (each in a temporary Documents folder),
-#   - a smoke test of the main program.
+#   - a smoke test of the main program: each page live under Wine with an emulated device.
 #
 # Environment:
-#   VARNEL_WIN_BUILD_DIR        build folder (default build-win)
-#   VARNEL_JOBS                 parallel build jobs
-#   VARNEL_WIN_BUILD_ONLY=1     build only, no Wine checks
-#   VARNEL_SMOKE_MAIN_WINDOW=1  the smoke test expects the main window: it waits for it,
-#                               saves a screenshot, then asks the program to end and checks
-#                               that it ends with exit code 0. Otherwise (for now: the
-#                               program does not open its window yet) it only checks that the
-#                               program starts and ends by itself with exit code 0.
+#   VARNEL_WIN_BUILD_DIR          build folder (default build-win)
+#   VARNEL_JOBS                   parallel build jobs
+#   VARNEL_WIN_BUILD_ONLY=1       build only, no Wine checks
+#   VARNEL_WIN_DELIVERABLES_ONLY=1  build only what is shipped or needed to try it by hand:
+#                                 "VARNEL KORVANE.exe", plugscout.exe, procstop.exe, the
+#                                 stand-in driver library and varnel-usb.exe; no test
+#                                 programs, no Wine checks
+#   VARNEL_SMOKE_MAIN_WINDOW=0    the smoke test only checks that the program starts and ends
+#                                 by itself with exit code 0. By default it waits for the main
+#                                 window with each page, checks that the page is alive (meters
+#                                 that move, a click that reaches the emulated device), saves a
+#                                 screenshot, then asks the program to end and checks that it
+#                                 ends with exit code 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env.sh
@@ -29,11 +34,16 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
   -DVARNEL_WINDOWS_DEPS_DIR="$deps_dir" -DVARNEL_WARNINGS_AS_ERRORS="$VARNEL_WERROR" \
   -DVARNEL_WITH_GUI=ON -DVARNEL_WITH_TESTS=ON -DVARNEL_WITH_BENCHMARKS=OFF >/dev/null
-cmake --build "$build_dir" -j "$VARNEL_JOBS"
+deliverables_only="${VARNEL_WIN_DELIVERABLES_ONLY:-0}"
+if [ "$deliverables_only" = 1 ]; then
+  cmake --build "$build_dir" -j "$VARNEL_JOBS" --target varnel_korvane plugscout procstop tusbaudio_standin varnel-usb
+else
+  cmake --build "$build_dir" -j "$VARNEL_JOBS"
+fi
 built=$(date +%s)
 echo "windows: built in $(( built - started )) s"
 
-if [ "${VARNEL_WIN_BUILD_ONLY:-0}" = 1 ]; then
+if [ "${VARNEL_WIN_BUILD_ONLY:-0}" = 1 ] || [ "$deliverables_only" = 1 ]; then
   exit 0
 fi
 
