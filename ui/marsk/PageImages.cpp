@@ -1,15 +1,10 @@
 #include "ui/marsk/PageImages.h"
 
-#include "app/toolkit/EmbeddedIcons.h"
-
-#include <stdexcept>
-#include <string>
-
 namespace varnel::component::marsk::pageImages
 {
 namespace
 {
-using enum Edge;
+using enum ImageEdge;
 using namespace names;
 
 constexpr ImageSpec kSingleImages[] = {
@@ -28,45 +23,7 @@ constexpr ButtonSpec kButtonSets[] = {
     {settingsButton, 26, 26},
     {maximizerSwitch, 139, 21},
 };
-
-[[noreturn]] void unknown(const char* what, std::string_view name)
-{
-    throw std::logic_error(std::string("MARSK page: no ") + what + " \"" + std::string(name) + "\" in the image table");
-}
 } // namespace
 
-std::span<const ImageSpec> singleImages()
-{
-    return kSingleImages;
-}
-
-std::span<const ButtonSpec> buttonImageSets()
-{
-    return kButtonSets;
-}
-
-const ImageSpec& specOf(std::string_view name)
-{
-    for (const auto& spec : kSingleImages)
-        if (spec.name == name)
-            return spec;
-    unknown("image", name);
-}
-
-MultiRes image(std::string_view name)
-{
-    return embeddedImage(specOf(name).name);
-}
-
-ButtonImageSet buttonImages(std::string_view base)
-{
-    for (const auto& set : kButtonSets)
-        if (set.base == base)
-        {
-            const std::string prefix(base);
-            return {embeddedImage(prefix + "-default"), embeddedImage(prefix + "-pressed"),
-                    embeddedImage(prefix + "-hover"), embeddedImage(prefix + "-on")};
-        }
-    unknown("button set", base);
-}
+constexpr ImageTable table("MARSK page", kSingleImages, kButtonSets);
 } // namespace varnel::component::marsk::pageImages

@@ -27,7 +27,7 @@ StereoLinkButton::StereoLinkButton(tooltips::TooltipKey key)
 
 juce::Rectangle<int> StereoLinkButton::pageBounds()
 {
-    const auto& image = stripImages::buttonSpecOf(stripImages::names::stereoLinkButton);
+    const auto& image = stripImages::table.buttonSpecOf(stripImages::names::stereoLinkButton);
     return {centreX + (1 - image.width) / 2, centreY + (1 - image.height) / 2, image.width, image.height};
 }
 

@@ -56,7 +56,7 @@ void checkButtonRows(const char* strip, std::span<const StripButtonRow> rows, in
         const auto fail = [&](const std::string& what) {
             throw std::logic_error(std::string("MARSK ") + strip + " buttons, \"" + row.name + "\": " + what);
         };
-        (void)stripImages::buttonSpecOf(row.images);
+        (void)stripImages::table.buttonSpecOf(row.images);
         if ((row.text != nullptr) != (row.look != ButtonLook::plain))
             fail("a text exactly on the buttons that show one");
         if ((row.leaf != nullptr) != row.toggles)

@@ -1,15 +1,12 @@
 #include "ui/marsk/StripImages.h"
 
-#include "app/toolkit/EmbeddedIcons.h"
-
 #include <stdexcept>
-#include <string>
 
 namespace varnel::component::marsk::stripImages
 {
 namespace
 {
-using enum Edge;
+using enum ImageEdge;
 using namespace names;
 
 constexpr ImageSpec kSingleImages[] = {
@@ -60,54 +57,9 @@ constexpr ButtonSpec kButtonSets[] = {
     {powerButton, 21, 21, true},      {stageButton, 95, 21, true},     {mixAButton, 26, 26, true},
     {mixBButton, 26, 26, true},       {linkButton, 13, 13, false},     {stereoLinkButton, 40, 25, true},
 };
-
-[[noreturn]] void unknown(const char* what, std::string_view name)
-{
-    throw std::logic_error(std::string("MARSK strips: no ") + what + " \"" + std::string(name)
-                           + "\" in the image table");
-}
 } // namespace
 
-std::span<const ImageSpec> singleImages()
-{
-    return kSingleImages;
-}
-
-std::span<const ButtonSpec> buttonImageSets()
-{
-    return kButtonSets;
-}
-
-const ImageSpec& specOf(std::string_view name)
-{
-    for (const auto& spec : kSingleImages)
-        if (spec.name == name)
-            return spec;
-    unknown("image", name);
-}
-
-const ButtonSpec& buttonSpecOf(std::string_view base)
-{
-    for (const auto& set : kButtonSets)
-        if (set.base == base)
-            return set;
-    unknown("button set", base);
-}
-
-MultiRes image(std::string_view name)
-{
-    return embeddedImage(specOf(name).name);
-}
-
-ButtonImageSet buttonImages(std::string_view base)
-{
-    const auto& set = buttonSpecOf(base);
-    const std::string prefix(set.base);
-    if (!set.fourStates)
-        return {embeddedImage(prefix + "-default"), MultiRes(), MultiRes(), embeddedImage(prefix + "-on")};
-    return {embeddedImage(prefix + "-default"), embeddedImage(prefix + "-pressed"), embeddedImage(prefix + "-hover"),
-            embeddedImage(prefix + "-on")};
-}
+constexpr ImageTable table("MARSK strips", kSingleImages, kButtonSets);
 
 MultiRes outputIcon(OutputIcon which)
 {
@@ -121,7 +73,7 @@ MultiRes outputIcon(OutputIcon which)
         case OutputIcon::headphone2: return image(headphone2Icon);
         case OutputIcon::mobile: return image(mobileIcon);
     }
-    unknown("output icon", "?");
+    throw std::logic_error("MARSK strips: no output icon \"?\" in the image table");
 }
 
 MultiRes auxPlugPicture()

@@ -1,55 +1,24 @@
 #pragma once
 // Every image of the MARSK page's channel strips (input, common and output strips, the output
-// icons, the connection pictures and the stereo link of the inputs), by name in resources/embedded, with its logical size. The
-// strips ask for their images only through this table, so a test can load all of them at both
-// resolutions and hold each against its size here.
+// icons, the connection pictures and the stereo link of the inputs), by name in
+// resources/embedded, with its logical size.
 
-#include "app/toolkit/Button.h"
-#include "app/toolkit/MultiRes.h"
-
-#include <span>
-#include <string_view>
+#include "app/toolkit/ImageTable.h"
 
 namespace varnel::component::marsk::stripImages
 {
-// How an image's edges are drawn: backgrounds, meters, scales and tracks cover their whole area;
-// buttons, knobs, thumbs, icons and pictures drawn over a panel leave their corners transparent.
-enum class Edge
+extern const ImageTable table;
+
+// The table's lookups, as the strips' widgets use them.
+inline MultiRes image(std::string_view name)
 {
-    opaque,
-    transparentCorners,
-};
+    return table.image(name);
+}
 
-struct ImageSpec
+inline ButtonImageSet buttonImages(std::string_view base)
 {
-    std::string_view name;
-    int width;
-    int height;
-    Edge edge;
-};
-
-// A button's images "<base>-default", "-pressed", "-hover" and "-on", all of one size; a
-// two-state button has only "-default" and "-on".
-struct ButtonSpec
-{
-    std::string_view base;
-    int width;
-    int height;
-    bool fourStates;
-};
-
-std::span<const ImageSpec> singleImages();
-std::span<const ButtonSpec> buttonImageSets();
-
-// The image of the table, both resolutions. Throws std::logic_error for a name the table does not
-// hold, resources::ResourceError when the build lacks the image.
-MultiRes image(std::string_view name);
-
-// The images of a button set of the table (a two-state set leaves pressed and hover empty).
-ButtonImageSet buttonImages(std::string_view base);
-
-const ImageSpec& specOf(std::string_view name);
-const ButtonSpec& buttonSpecOf(std::string_view base);
+    return table.buttonImages(base);
+}
 
 // The pictures the page hands to the strips.
 enum class OutputIcon

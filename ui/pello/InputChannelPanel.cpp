@@ -170,7 +170,7 @@ void checkRows()
                 check.inside(row.name, row.at[c]);
                 if (!row.at[c].isEmpty() && (row.kind == Kind::picture || row.kind == Kind::momentary))
                 {
-                    const auto& spec = images::specOf(row.images[c]);
+                    const auto& spec = images::table.specOf(row.images[c]);
                     check.require(row.name, spec.width == row.at[c].getWidth() && spec.height == row.at[c].getHeight(),
                                   "bounds not of the image's size");
                 }

@@ -71,7 +71,7 @@ void checkRows()
                 check.require(row.name, !row.at[k].isEmpty() || row.tips[k] == 0, "a tooltip on a missing widget");
                 if (row.sizedByImage && !row.at[k].isEmpty())
                 {
-                    const auto& spec = images::specOf(row.images[k]);
+                    const auto& spec = images::table.specOf(row.images[k]);
                     check.require(row.name, spec.width == row.at[k].getWidth() && spec.height == row.at[k].getHeight(),
                                   "bounds not of the image's size");
                 }

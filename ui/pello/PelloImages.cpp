@@ -1,15 +1,10 @@
 #include "ui/pello/PelloImages.h"
 
-#include "app/toolkit/EmbeddedIcons.h"
-
-#include <stdexcept>
-#include <string>
-
 namespace varnel::component::pello::images
 {
 namespace
 {
-using enum Edge;
+using enum ImageEdge;
 using namespace names;
 
 constexpr ImageSpec kSingleImages[] = {
@@ -63,50 +58,7 @@ constexpr ButtonSpec kButtonSets[] = {
     {monitorInstrumentButton, 23, 22},
     {monitorSwitchButton, 55, 26},
 };
-
-[[noreturn]] void unknown(const char* what, std::string_view name)
-{
-    throw std::logic_error(std::string("PELLO page: no ") + what + " \"" + std::string(name) + "\" in the image table");
-}
-
-MultiRes load(std::string_view name)
-{
-    return embeddedImage(name);
-}
 } // namespace
 
-std::span<const ImageSpec> singleImages()
-{
-    return kSingleImages;
-}
-
-std::span<const ButtonSpec> buttonImageSets()
-{
-    return kButtonSets;
-}
-
-const ImageSpec& specOf(std::string_view name)
-{
-    for (const auto& spec : kSingleImages)
-        if (spec.name == name)
-            return spec;
-    unknown("image", name);
-}
-
-MultiRes image(std::string_view name)
-{
-    return load(specOf(name).name);
-}
-
-ButtonImageSet buttonImages(std::string_view base)
-{
-    for (const auto& set : kButtonSets)
-        if (set.base == base)
-        {
-            const std::string prefix(base);
-            return {load(prefix + "-default"), load(prefix + "-pressed"), load(prefix + "-hover"),
-                    load(prefix + "-on")};
-        }
-    unknown("button set", base);
-}
+constexpr ImageTable table("PELLO page", kSingleImages, kButtonSets);
 } // namespace varnel::component::pello::images

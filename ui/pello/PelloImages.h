@@ -1,52 +1,23 @@
 #pragma once
 // Every image of the PELLO page, by name in resources/embedded, with the size the page's layout
-// gives it. The panels ask for their images only through this table, so a test can load all
-// of them at both resolutions and hold each against its size here.
+// gives it.
 
-#include "app/toolkit/Button.h"
-#include "app/toolkit/MultiRes.h"
-
-#include <span>
-#include <string_view>
+#include "app/toolkit/ImageTable.h"
 
 namespace varnel::component::pello::images
 {
-// How an image's edges are drawn: backgrounds and meters cover their whole area; buttons,
-// knobs and icons drawn over a panel leave their corners transparent.
-enum class Edge
+extern const ImageTable table;
+
+// The table's lookups, as the panels' widgets use them.
+inline MultiRes image(std::string_view name)
 {
-    opaque,
-    transparentCorners,
-};
+    return table.image(name);
+}
 
-struct ImageSpec
+inline ButtonImageSet buttonImages(std::string_view base)
 {
-    std::string_view name;
-    int width;
-    int height;
-    Edge edge;
-};
-
-// A button's four images: "<base>-default", "-pressed", "-hover" and "-on", all of one size.
-struct ButtonSpec
-{
-    std::string_view base;
-    int width;
-    int height;
-};
-
-std::span<const ImageSpec> singleImages();
-std::span<const ButtonSpec> buttonImageSets();
-
-// The image of the table, both resolutions. Throws std::logic_error for a name the table does
-// not hold, resources::ResourceError when the build lacks the image.
-MultiRes image(std::string_view name);
-
-// The four images of a button set of the table.
-ButtonImageSet buttonImages(std::string_view base);
-
-// The table's entry of a single image; throws std::logic_error for an unknown name.
-const ImageSpec& specOf(std::string_view name);
+    return table.buttonImages(base);
+}
 
 // Names of the images and button sets the panels use.
 namespace names

@@ -1,22 +1,19 @@
 #pragma once
 // The images of the MARSK auto-setup wizard, by name in resources/embedded, with the size the
 // pages give them: one background per page (the summary has one per path) and the two states
-// of the summary's indicators. The pages ask for their images only through this table, so a
-// test can load every one at both resolutions and hold it against its size here.
+// of the summary's indicators.
 
-#include "app/toolkit/MultiRes.h"
-
-#include <span>
-#include <string_view>
+#include "app/toolkit/ImageTable.h"
 
 namespace varnel::component::marsk::autosetup_images
 {
-struct ImageSpec
+extern const ImageTable table;
+
+// The table's lookup, as the pages use it.
+inline MultiRes image(std::string_view name)
 {
-    std::string_view name;
-    int width;
-    int height;
-};
+    return table.image(name);
+}
 
 namespace names
 {
@@ -33,10 +30,4 @@ inline constexpr std::string_view summaryBasic = "marsk-autosetup-summary-basic"
 inline constexpr std::string_view indicatorOff = "marsk-autosetup-indicator-off";
 inline constexpr std::string_view indicatorOn = "marsk-autosetup-indicator-on";
 } // namespace names
-
-std::span<const ImageSpec> images();
-
-// The image of the table in both resolutions. Throws std::logic_error for a name the table
-// does not hold, resources::ResourceError when the build lacks the image.
-MultiRes image(std::string_view name);
 } // namespace varnel::component::marsk::autosetup_images

@@ -121,7 +121,7 @@ void checkRows()
                 if (column.button == nullptr || *column.button == '\0')
                     invalid(row, "a button caption in every column");
             }
-            const auto spec = wizardImages::allImages();
+            const auto spec = wizardImages::table.singleImages();
             if (std::find_if(spec.begin(), spec.end(), [&](const auto& image) { return image.name == row.background; })
                 == spec.end())
                 invalid(row, "a background of the image table");

@@ -1,27 +1,18 @@
 #pragma once
 // Every image of the PELLO's auto-setup wizard and measurement windows, by name in
-// resources/embedded, with its size. The screens ask for their images only through this table,
-// so a test can load all of them at both resolutions and hold each against its size here.
+// resources/embedded, with its size.
 
-#include "app/toolkit/MultiRes.h"
-
-#include <span>
-#include <string_view>
+#include "app/toolkit/ImageTable.h"
 
 namespace varnel::component::pello::wizardImages
 {
-struct ImageSpec
+extern const ImageTable table;
+
+// The table's lookup, as the screens use it.
+inline MultiRes image(std::string_view name)
 {
-    std::string_view name;
-    int width;
-    int height;
-};
-
-std::span<const ImageSpec> allImages();
-
-// The table's image, both resolutions. Throws std::logic_error for a name the table does not
-// hold, resources::ResourceError when the build lacks the image.
-MultiRes image(std::string_view name);
+    return table.image(name);
+}
 
 namespace names
 {

@@ -197,7 +197,7 @@ TEST(MarskPageImagesTest, EveryImageOfThePageLoadsAtBothSizes)
 {
     testing::DefaultLookAndFeel lookAndFeel;
     namespace images = component::marsk::pageImages;
-    for (const auto& spec : images::singleImages())
+    for (const auto& spec : images::table.singleImages())
     {
         SCOPED_TRACE(std::string(spec.name));
         const auto image = images::image(spec.name);
@@ -210,7 +210,7 @@ TEST(MarskPageImagesTest, EveryImageOfThePageLoadsAtBothSizes)
         EXPECT_EQ(twice.getHeight(), 2 * spec.height);
         const bool cornersOpaque =
             plain.getPixelAt(0, 0).isOpaque() && plain.getPixelAt(spec.width - 1, spec.height - 1).isOpaque();
-        if (spec.edge == images::Edge::opaque)
+        if (spec.edge == component::ImageEdge::opaque)
             EXPECT_TRUE(cornersOpaque) << "a background must cover its area";
         else
             EXPECT_LT(plain.getPixelAt(0, 0).getAlpha(), 0x40) << "drawn over a panel: its corners show the panel";
@@ -220,7 +220,7 @@ TEST(MarskPageImagesTest, EveryImageOfThePageLoadsAtBothSizes)
 TEST(MarskPageImagesTest, EveryButtonSetHasFourDistinctStatesOfOneSizeWithTransparentCorners)
 {
     namespace images = component::marsk::pageImages;
-    for (const auto& set : images::buttonImageSets())
+    for (const auto& set : images::table.buttonImageSets())
     {
         SCOPED_TRACE(std::string(set.base));
         const auto states = images::buttonImages(set.base);

@@ -250,7 +250,7 @@ TEST_F(StripLayoutTest, EveryWidgetShowsItsTooltipNumber)
 TEST(StripImagesTest, EveryImageOfTheStripsLoadsAtBothSizes)
 {
     DefaultLookAndFeel lookAndFeel;
-    for (const auto& spec : images::singleImages())
+    for (const auto& spec : images::table.singleImages())
     {
         SCOPED_TRACE(std::string(spec.name));
         const auto image = images::image(spec.name);
@@ -263,7 +263,7 @@ TEST(StripImagesTest, EveryImageOfTheStripsLoadsAtBothSizes)
         EXPECT_EQ(twice.getHeight(), 2 * spec.height);
         const bool cornersOpaque =
             plain.getPixelAt(0, 0).isOpaque() && plain.getPixelAt(spec.width - 1, spec.height - 1).isOpaque();
-        if (spec.edge == images::Edge::opaque)
+        if (spec.edge == component::ImageEdge::opaque)
             EXPECT_TRUE(cornersOpaque) << "a background, meter, scale or track covers its area";
         else
             EXPECT_LT(plain.getPixelAt(0, 0).getAlpha(), 0x40) << "drawn over a panel: its corners show the panel";
@@ -273,7 +273,7 @@ TEST(StripImagesTest, EveryImageOfTheStripsLoadsAtBothSizes)
 TEST(StripImagesTest, EveryButtonSetHasItsStatesOfOneSizeWithTransparentCornersEachLookingDifferent)
 {
     DefaultLookAndFeel lookAndFeel;
-    for (const auto& set : images::buttonImageSets())
+    for (const auto& set : images::table.buttonImageSets())
     {
         SCOPED_TRACE(std::string(set.base));
         const auto states = images::buttonImages(set.base);

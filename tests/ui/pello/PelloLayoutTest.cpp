@@ -114,7 +114,7 @@ TEST(PelloLayoutTest, TheBannerButtonsAndTextsLieOnThePageWithoutOverlapping)
 TEST(PelloImagesTest, EveryImageOfThePageLoadsAtBothSizesWithTheSizeTheLayoutGivesIt)
 {
     testing::DefaultLookAndFeel lookAndFeel;
-    for (const auto& spec : images::singleImages())
+    for (const auto& spec : images::table.singleImages())
     {
         SCOPED_TRACE(std::string(spec.name));
         const auto image = images::image(spec.name);
@@ -127,7 +127,7 @@ TEST(PelloImagesTest, EveryImageOfThePageLoadsAtBothSizesWithTheSizeTheLayoutGiv
         EXPECT_EQ(twice.getHeight(), 2 * spec.height);
         const bool cornersOpaque =
             plain.getPixelAt(0, 0).isOpaque() && plain.getPixelAt(spec.width - 1, spec.height - 1).isOpaque();
-        if (spec.edge == images::Edge::opaque)
+        if (spec.edge == ImageEdge::opaque)
             EXPECT_TRUE(cornersOpaque) << "a background or meter must cover its area";
         else
             EXPECT_LT(plain.getPixelAt(0, 0).getAlpha(), 0x40) << "drawn over a panel: its corners show the panel";
@@ -136,7 +136,7 @@ TEST(PelloImagesTest, EveryImageOfThePageLoadsAtBothSizesWithTheSizeTheLayoutGiv
 
 TEST(PelloImagesTest, EveryButtonSetHasFourStatesOfOneSizeWithTransparentCorners)
 {
-    for (const auto& set : images::buttonImageSets())
+    for (const auto& set : images::table.buttonImageSets())
     {
         SCOPED_TRACE(std::string(set.base));
         const auto states = images::buttonImages(set.base);

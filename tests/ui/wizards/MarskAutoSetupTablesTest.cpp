@@ -56,7 +56,7 @@ TEST(MarskAutoSetupTables, EachIndexBuildsItsPageWithItsTitle)
 TEST(MarskAutoSetupTables, EveryImageLoadsAtBothSizesWithTheSizeThePagesGiveIt)
 {
     DefaultLookAndFeel lookAndFeel;
-    for (const auto& spec : images::images())
+    for (const auto& spec : images::table.singleImages())
     {
         SCOPED_TRACE(std::string(spec.name));
         const auto image = images::image(spec.name);
