@@ -17,7 +17,7 @@ namespace varnel::component::pello
 namespace
 {
 using Kind = InputWidgetRow::Kind;
-using namespace images::names;
+using namespace pageImages::names;
 namespace ids = tree::ids;
 namespace api = VRN::Pello::APIv1;
 
@@ -170,7 +170,7 @@ void checkRows()
                 check.inside(row.name, row.at[c]);
                 if (!row.at[c].isEmpty() && (row.kind == Kind::picture || row.kind == Kind::momentary))
                 {
-                    const auto& spec = images::table.specOf(row.images[c]);
+                    const auto& spec = pageImages::table.specOf(row.images[c]);
                     check.require(row.name, spec.width == row.at[c].getWidth() && spec.height == row.at[c].getHeight(),
                                   "bounds not of the image's size");
                 }
@@ -192,22 +192,22 @@ std::unique_ptr<juce::Component> makeWidget(const InputWidgetRow& row, std::size
     switch (row.kind)
     {
         case Kind::imageSwitch:
-            return std::make_unique<Button>(key, paths, images::buttonImages(row.images[channel]), true, false,
+            return std::make_unique<Button>(key, paths, pageImages::buttonImages(row.images[channel]), true, false,
                                             juce::String(), plainText, regularFont(12.0f), 0);
         case Kind::styleSwitch:
         case Kind::muteSwitch:
             return std::make_unique<Button>(
-                key, paths, images::buttonImages(row.images[channel]), true, false, juce::translate(row.text),
+                key, paths, pageImages::buttonImages(row.images[channel]), true, false, juce::translate(row.text),
                 row.kind == Kind::styleSwitch ? accentText : plainText, regularFont(12.0f), 0);
         case Kind::momentary:
             // Auto-gain is a command: the button shows its pressed image only while held.
             return std::make_unique<Button>(key, paths,
-                                            ButtonImageSet{images::image(autogainDefault),
-                                                           images::image(autogainPressed), images::image(autogainHover),
-                                                           MultiRes()},
+                                            ButtonImageSet{pageImages::image(autogainDefault),
+                                                           pageImages::image(autogainPressed),
+                                                           pageImages::image(autogainHover), MultiRes()},
                                             false, false, juce::String(), plainText, regularFont(12.0f), 0);
         case Kind::knob:
-            return std::make_unique<Knob>(key, paths, images::image(row.images[channel]), 0.0, gainMaximum[channel],
+            return std::make_unique<Knob>(key, paths, pageImages::image(row.images[channel]), 0.0, gainMaximum[channel],
                                           knobPointerRadius, knobPointerWidth, knobStartAngle, knobEndAngle, true,
                                           regularFont(13.0f), Knob::Formatter{}, juce::String(), Knob::Transform{});
         case Kind::ring:
@@ -216,11 +216,13 @@ std::unique_ptr<juce::Component> makeWidget(const InputWidgetRow& row, std::size
             return std::make_unique<RotaryMeter>(paths, 0.0f, ringMaximum, palette::orangeAccent, ringRadius,
                                                  ringThickness, knobEndAngle, knobStartAngle, false, 0.0f);
         case Kind::picture:
-            return std::make_unique<Picture>(images::image(row.images[channel]), false, MultiRes::logicalSizeCentred);
+            return std::make_unique<Picture>(pageImages::image(row.images[channel]), false,
+                                             MultiRes::logicalSizeCentred);
         case Kind::meter:
-            return std::make_unique<Meter>(paths, static_cast<float>(levelMinimum), 0.0f,
-                                           ImageButtonPictures(images::image(meterEmpty), images::image(meterLit)),
-                                           Meter::LevelSource{}, false);
+            return std::make_unique<Meter>(
+                paths, static_cast<float>(levelMinimum), 0.0f,
+                ImageButtonPictures(pageImages::image(meterEmpty), pageImages::image(meterLit)), Meter::LevelSource{},
+                false);
         case Kind::clipMark: return std::make_unique<ClipMark>(paths);
         case Kind::lockOverlay: return std::make_unique<ButtonDisabledOverlay>(key);
     }
@@ -237,7 +239,7 @@ std::span<const InputWidgetRow> inputWidgetRows()
 InputChannelPanel::InputChannelPanel(tooltips::TooltipKey key, ref::PropertyPathList paths,
                                      const juce::String& defaultName, DeviceRoot* pageRoot, int channelNumber)
     : NamedPanel(tooltips::noTooltip, defaultName, true, ref::PropertyPath(tree::ids::Name),
-                 images::image(channelNumber == 0 ? microphoneStrip : instrumentStrip)),
+                 pageImages::image(channelNumber == 0 ? microphoneStrip : instrumentStrip)),
       ref::Identity(std::move(paths)), DeviceRootReferrer(pageRoot), channel(channelNumber == 0 ? 0 : 1)
 {
     const auto c = static_cast<std::size_t>(channel);

@@ -18,10 +18,11 @@ constexpr int settingsTip = 1;
 MainHeaderPanel::MainHeaderPanel(tooltips::TooltipKey section, DeviceRoot* page, MultiRes background,
                                  std::function<void()> startTourCall)
     : Panel(std::move(background), true), deviceRoot(page), tooltipSection(section),
-      settingsButton(section.single(settingsTip), {}, images::buttonImages(images::names::settingsButton), false, false,
-                     {}, {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
+      settingsButton(section.single(settingsTip), {}, pageImages::buttonImages(pageImages::names::settingsButton),
+                     false, false, {},
+                     {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
                      regularFont(12.0f), 0),
-      logo(std::make_unique<Picture>(images::image(images::names::logo), true, MultiRes::logicalSizeCentred)),
+      logo(std::make_unique<Picture>(pageImages::image(pageImages::names::logo), true, MultiRes::logicalSizeCentred)),
       sampleRateBox(ref::PropertyPathList{ref::PropertyPath{tree::ids::HardwareBox, tree::ids::SampleRate}},
                     sampleRateOptions(), false),
       startTour(std::move(startTourCall))

@@ -11,7 +11,7 @@ namespace varnel::component::pello
 namespace
 {
 using Kind = MonitorWidgetRow::Kind;
-using namespace images::names;
+using namespace pageImages::names;
 namespace ids = tree::ids;
 
 constexpr int panelWidth = 166;
@@ -112,7 +112,7 @@ std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltip
     switch (row.kind)
     {
         case Kind::picture:
-            return std::make_unique<Picture>(images::image(row.image), true, MultiRes::logicalSizeCentred);
+            return std::make_unique<Picture>(pageImages::image(row.image), true, MultiRes::logicalSizeCentred);
         case Kind::label:
         {
             auto label = std::make_unique<juce::Label>(juce::String(), juce::translate(row.text));
@@ -123,19 +123,19 @@ std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltip
             return label;
         }
         case Kind::knob:
-            return std::make_unique<Knob>(key, paths, images::image(row.image), balanceMinimum, balanceMaximum,
+            return std::make_unique<Knob>(key, paths, pageImages::image(row.image), balanceMinimum, balanceMaximum,
                                           balancePointerRadius, balancePointerWidth, knobStartAngle, knobEndAngle,
                                           false, regularFont(13.0f), Knob::Formatter{}, juce::String(),
                                           Knob::Transform{});
         case Kind::imageSwitch:
-            return std::make_unique<Button>(key, paths, images::buttonImages(row.image), true, false, juce::String(),
-                                            std::array<palette::ColourId, 4>{palette::standardText,
-                                                                             palette::transparent, palette::transparent,
-                                                                             palette::transparent},
-                                            regularFont(12.0f), 0);
+            return std::make_unique<Button>(
+                key, paths, pageImages::buttonImages(row.image), true, false, juce::String(),
+                std::array<palette::ColourId, 4>{palette::standardText, palette::transparent, palette::transparent,
+                                                 palette::transparent},
+                regularFont(12.0f), 0);
         case Kind::textSwitch:
             return std::make_unique<Button>(
-                key, paths, images::buttonImages(row.image), true, false, juce::translate(row.text),
+                key, paths, pageImages::buttonImages(row.image), true, false, juce::translate(row.text),
                 std::array<palette::ColourId, 4>{palette::standardText, palette::greenAccent, palette::greenAccent,
                                                  palette::greenAccent},
                 regularFont(12.0f), 0);
@@ -173,7 +173,7 @@ std::span<const MonitorWidgetRow> monitorWidgetRows()
 
 MonitorPanel::MonitorPanel(tooltips::TooltipKey section, ref::PropertyPathList paths, const juce::String&,
                            DeviceRoot* page)
-    : Panel(images::image(monitorPanel), true), ref::Identity(std::move(paths)), deviceRoot(page)
+    : Panel(pageImages::image(monitorPanel), true), ref::Identity(std::move(paths)), deviceRoot(page)
 {
     setOpaque(true);
     for (const auto& row : monitorWidgetRows())

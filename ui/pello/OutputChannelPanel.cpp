@@ -11,7 +11,7 @@ namespace varnel::component::pello
 namespace
 {
 using Kind = OutputWidgetRow::Kind;
-using namespace images::names;
+using namespace pageImages::names;
 namespace ids = tree::ids;
 
 // Meters and fader share the range of the tree's levels and volumes.
@@ -71,7 +71,7 @@ void checkRows()
                 check.require(row.name, !row.at[k].isEmpty() || row.tips[k] == 0, "a tooltip on a missing widget");
                 if (row.sizedByImage && !row.at[k].isEmpty())
                 {
-                    const auto& spec = images::table.specOf(row.images[k]);
+                    const auto& spec = pageImages::table.specOf(row.images[k]);
                     check.require(row.name, spec.width == row.at[k].getWidth() && spec.height == row.at[k].getHeight(),
                                   "bounds not of the image's size");
                 }
@@ -97,22 +97,24 @@ std::unique_ptr<juce::Component> makeWidget(const OutputWidgetRow& row, std::siz
     {
         case Kind::fader:
             return std::make_unique<VertSlider>(
-                paths, levelMinimum, levelMaximum, ImageButtonPictures(images::image(faderTrack), MultiRes()),
-                ImageButtonPictures(images::image(faderTrackFilled), MultiRes()),
-                ThumbImages{images::image(faderThumb), images::image(faderThumbPressed), MultiRes()}, nullptr, nullptr,
-                nullptr);
+                paths, levelMinimum, levelMaximum, ImageButtonPictures(pageImages::image(faderTrack), MultiRes()),
+                ImageButtonPictures(pageImages::image(faderTrackFilled), MultiRes()),
+                ThumbImages{pageImages::image(faderThumb), pageImages::image(faderThumbPressed), MultiRes()}, nullptr,
+                nullptr, nullptr);
         case Kind::picture:
-            return std::make_unique<Picture>(tip, images::image(row.images[kind]), true, MultiRes::logicalSizeCentred);
+            return std::make_unique<Picture>(tip, pageImages::image(row.images[kind]), true,
+                                             MultiRes::logicalSizeCentred);
         case Kind::muteButton:
             return std::make_unique<Button>(
-                tip, paths, images::buttonImages(row.images[kind]), true, false, juce::translate("MUTE"),
+                tip, paths, pageImages::buttonImages(row.images[kind]), true, false, juce::translate("MUTE"),
                 std::array<palette::ColourId, 4>{palette::standardText, palette::transparent, palette::transparent,
                                                  palette::transparent},
                 regularFont(12.0f), 0);
         case Kind::meter:
-            return std::make_unique<Meter>(paths, static_cast<float>(levelMinimum), static_cast<float>(levelMaximum),
-                                           ImageButtonPictures(images::image(meterEmpty), images::image(meterLit)),
-                                           Meter::LevelSource{}, false);
+            return std::make_unique<Meter>(
+                paths, static_cast<float>(levelMinimum), static_cast<float>(levelMaximum),
+                ImageButtonPictures(pageImages::image(meterEmpty), pageImages::image(meterLit)), Meter::LevelSource{},
+                false);
     }
     return nullptr;
 }

@@ -25,7 +25,7 @@ namespace
 {
 namespace ids = tree::ids;
 namespace api = VRN::Pello::APIv1;
-namespace art = images::names;
+namespace art = pageImages::names;
 
 // The page's block of tooltip numbers and the sub-blocks of its children.
 constexpr int tooltipBase = 2000;
@@ -52,22 +52,22 @@ PelloComponent* asPelloComponent(DeviceRoot* root)
 
 PelloComponent::PelloComponent(VRN::Pello::PelloDevice* deviceToShow, bool runsApplication, juce::String site)
     : ref::Identity(ids::Main), tooltipSection(tooltipBase, tooltipEnd, &tooltipStore),
-      outputsCaption(juce::translate("Outputs"), images::image(art::outputsCaption)),
-      monitoringCaption(juce::translate("Monitoring"), images::image(art::monitoringCaption)),
+      outputsCaption(juce::translate("Outputs"), pageImages::image(art::outputsCaption)),
+      monitoringCaption(juce::translate("Monitoring"), pageImages::image(art::monitoringCaption)),
       inputsCaption(tooltipSection.range(1, 2), ref::PropertyPathList{ref::PropertyPath()}, this,
-                    juce::translate("Inputs"), images::image(art::inputsCaption),
-                    images::buttonImages(art::autosetupButton)),
-      header(tooltipSection.range(300, 400), this, images::image(art::header), [this] { startTour(); }),
+                    juce::translate("Inputs"), pageImages::image(art::inputsCaption),
+                    pageImages::buttonImages(art::autosetupButton)),
+      header(tooltipSection.range(300, 400), this, pageImages::image(art::header), [this] { startTour(); }),
       microphoneStrip(tooltipSection.range(100, 200), ref::PropertyPathList(ids::Microphone), {}, this, 0),
       instrumentStrip(tooltipSection.range(200, 300), ref::PropertyPathList(ids::Instrument), {}, this, 1),
       loopbackStrip(tooltipSection.range(370, 380), ref::PropertyPath(ids::Loopback), {},
-                    images::image(art::loopbackStrip), OutputKind::loopback),
+                    pageImages::image(art::loopbackStrip), OutputKind::loopback),
       speakerStrip(tooltipSection.range(380, 390), ref::PropertyPath(ids::Speaker), {},
-                   images::image(art::speakerStrip), OutputKind::speaker),
+                   pageImages::image(art::speakerStrip), OutputKind::speaker),
       headphoneStrip(tooltipSection.range(390, 400), ref::PropertyPath(ids::Headphone), {},
-                     images::image(art::headphoneStrip), OutputKind::headphone),
+                     pageImages::image(art::headphoneStrip), OutputKind::headphone),
       monitorPanel(tooltipSection.range(400, 410), ref::PropertyPathList(ids::Monitor), {}, this),
-      statusBar(images::image(art::statusBar)), device(deviceToShow), applicationMode(runsApplication),
+      statusBar(pageImages::image(art::statusBar)), device(deviceToShow), applicationMode(runsApplication),
       updates(*this, deviceToShow, update::DeviceModel::pello, std::move(site)),
       tour(*this, overlays, statusBar,
            {[this](int step) { setOnboardingStep(step - 1); }, [this](int step) { onOnboardingNext(step); },

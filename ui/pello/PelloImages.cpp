@@ -1,6 +1,6 @@
 #include "ui/pello/PelloImages.h"
 
-namespace varnel::component::pello::images
+namespace varnel::component::pello::pageImages
 {
 namespace
 {
@@ -61,4 +61,4 @@ constexpr ButtonSpec kButtonSets[] = {
 } // namespace
 
 constexpr ImageTable table("PELLO page", kSingleImages, kButtonSets);
-} // namespace varnel::component::pello::images
+} // namespace varnel::component::pello::pageImages

@@ -4,7 +4,7 @@
 
 #include "app/toolkit/ImageTable.h"
 
-namespace varnel::component::pello::images
+namespace varnel::component::pello::pageImages
 {
 extern const ImageTable table;
 
@@ -71,4 +71,4 @@ inline constexpr std::string_view monitorMicrophoneButton = "pello-monitor-micro
 inline constexpr std::string_view monitorInstrumentButton = "pello-monitor-instrument";
 inline constexpr std::string_view monitorSwitchButton = "pello-monitor-switch";
 } // namespace names
-} // namespace varnel::component::pello::images
+} // namespace varnel::component::pello::pageImages

@@ -73,7 +73,7 @@ SettingsComponent::SettingsComponent(ref::Identity* parent, DeviceRoot* page, st
                                    {"", filler.release()}};
     buildSections(sectionList, [](int index, ConcertinaHeader& header) {
         if (static_cast<SettingsSection>(index) == SettingsSection::customButton)
-            header.addTitleIcon(images::image(images::names::customButtonIcon), customButtonIconOffset);
+            header.addTitleIcon(pageImages::image(pageImages::names::customButtonIcon), customButtonIconOffset);
     });
     setSize(width, height);
 }

@@ -5,7 +5,7 @@
 #include "model/StateIds.h"
 #include "ui/plugins/DynamicsComponents.h"
 #include "ui/plugins/DynamicsPanels.h"
-#include "ui/plugins/PluginArtwork.h"
+#include "ui/plugins/PluginImages.h"
 #include "ui/plugins/PluginLayout.h"
 #include "ui/plugins/ValueTexts.h"
 
@@ -197,7 +197,7 @@ float DuckerComponent::outputTrace(float gain, float left, float right)
 DuckerComponent::DuckerComponent(ref::Identity* channel, DeviceRoot* page, int number)
     : PluginBaseComponent(ref::PropertyPath(ids::Ducker), channel, page, ref::PropertyPath(ids::Active),
                           juce::translate("Ducker"), {"ducker", {}, groupPathBelow(channel, ids::Ducker)},
-                          plugin_artwork::dynamicsBackground()),
+                          pluginImages::dynamicsBackground()),
       channelNumber(number),
       knobsPanel(ref::PropertyPathList(ids::Threshold), ref::PropertyPathList(ids::GainReduction),
                  ref::PropertyPathList(ids::Attack), ref::PropertyPathList(ids::Release), dynamicsThresholdMinimum,
@@ -205,10 +205,10 @@ DuckerComponent::DuckerComponent(ref::Identity* channel, DeviceRoot* page, int n
                  releaseMinimum, releaseMaximum),
       meterPanel(ref::PropertyPathList(ids::InLevel), ref::PropertyPathList(ids::Gain),
                  relativePaths({ids::LeftLevel, ids::RightLevel, ids::Gain}),
-                 plugin_artwork::meter(plugin_artwork::MeterFill::level),
-                 plugin_artwork::meter(plugin_artwork::MeterFill::reduction),
-                 plugin_artwork::meter(plugin_artwork::MeterFill::level), reductionLevel, outputLevel,
-                 plugin_artwork::dynamicsScaleLeft(), plugin_artwork::dynamicsScaleRight(), juce::translate("GR"),
+                 pluginImages::meter(pluginImages::MeterFill::level),
+                 pluginImages::meter(pluginImages::MeterFill::reduction),
+                 pluginImages::meter(pluginImages::MeterFill::level), reductionLevel, outputLevel,
+                 pluginImages::dynamicsScaleLeft(), pluginImages::dynamicsScaleRight(), juce::translate("GR"),
                  juce::translate("Source"), juce::translate("Out"), juce::translate("Source"), number,
                  {ref::PropertyPathList(ids::DuckerButtons), ref::PropertyPathList(ids::DuckerButtons),
                   ref::PropertyPathList(ids::DuckerButtons), ref::PropertyPathList(ids::DuckerButtons)}),
@@ -218,7 +218,7 @@ DuckerComponent::DuckerComponent(ref::Identity* channel, DeviceRoot* page, int n
             static_cast<float>(dynamicsThresholdMaximum)),
       thresholdSlider(
           ref::PropertyPathList(ids::Threshold), dynamicsThresholdMinimum, dynamicsThresholdMaximum,
-          [this](bool pressed) { graph.setThresholdHighlighted(pressed); }, plugin_artwork::thresholdHandle())
+          [this](bool pressed) { graph.setThresholdHighlighted(pressed); }, pluginImages::thresholdHandle())
 {
     addAndMakeVisible(meterPanel);
     addAndMakeVisible(knobsPanel);

@@ -65,7 +65,7 @@ const DynamicsEditorSettings& compressorEditorSettings()
         "Source",
         {ids::Gain, ids::Makeup},
         compressorReduction,
-        plugin_artwork::MeterFill::reduction,
+        pluginImages::MeterFill::reduction,
         "GR",
         ids::Makeup,
         0.0,
@@ -95,7 +95,7 @@ const DynamicsEditorSettings& expanderEditorSettings()
         "In",
         {ids::Gain},
         {},
-        plugin_artwork::MeterFill::expansion,
+        pluginImages::MeterFill::expansion,
         "Expansion",
         ids::Reduction,
         0.0,
@@ -111,15 +111,15 @@ const DynamicsEditorSettings& expanderEditorSettings()
 DynamicsComponent::DynamicsComponent(const DynamicsEditorSettings& s, ref::Identity* channel, DeviceRoot* page)
     : PluginBaseComponent(ref::PropertyPath(s.group), channel, page, ref::PropertyPath(ids::Active),
                           juce::translate(s.title), {s.scope, {}, groupPathBelow(channel, s.group)},
-                          plugin_artwork::dynamicsBackground()),
+                          pluginImages::dynamicsBackground()),
       knobsPanel(ref::PropertyPathList(ids::Threshold), ref::PropertyPathList(ids::Ratio),
                  ref::PropertyPathList(ids::Attack), ref::PropertyPathList(ids::Release), dynamicsThresholdMinimum,
                  dynamicsThresholdMaximum, s.ratioMinimum, s.ratioMaximum, s.compressionRatioText,
                  s.holdRatioWhileDragging, s.attackMinimum, s.attackMaximum, s.releaseMinimum, s.releaseMaximum),
       metersPanel(ref::PropertyPathList(ids::InLevel), relativePaths(s.middlePaths),
-                  relativePaths({ids::InLevel, ids::Gain}), plugin_artwork::meter(plugin_artwork::MeterFill::level),
-                  plugin_artwork::meter(s.middleFill), plugin_artwork::meter(plugin_artwork::MeterFill::level),
-                  s.middleLevel, outputLevel, plugin_artwork::dynamicsScaleLeft(), plugin_artwork::dynamicsScaleRight(),
+                  relativePaths({ids::InLevel, ids::Gain}), pluginImages::meter(pluginImages::MeterFill::level),
+                  pluginImages::meter(s.middleFill), pluginImages::meter(pluginImages::MeterFill::level), s.middleLevel,
+                  outputLevel, pluginImages::dynamicsScaleLeft(), pluginImages::dynamicsScaleRight(),
                   juce::translate(s.middleCaption), juce::translate(s.inputCaption), juce::translate("Out"),
                   juce::translate(s.thirdKnobCaption), ref::PropertyPathList(s.thirdKnobPath), s.thirdKnobMinimum,
                   s.thirdKnobMaximum, juce::translate("dB")),
@@ -128,7 +128,7 @@ DynamicsComponent::DynamicsComponent(const DynamicsEditorSettings& s, ref::Ident
             static_cast<float>(dynamicsThresholdMaximum), s.secondTraceColourId),
       thresholdSlider(
           ref::PropertyPathList(ids::Threshold), dynamicsThresholdMinimum, dynamicsThresholdMaximum,
-          [this](bool pressed) { graph.setThresholdHighlighted(pressed); }, plugin_artwork::thresholdHandle())
+          [this](bool pressed) { graph.setThresholdHighlighted(pressed); }, pluginImages::thresholdHandle())
 {
     addAndMakeVisible(metersPanel);
     addAndMakeVisible(knobsPanel);

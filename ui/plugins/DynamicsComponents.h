@@ -8,7 +8,7 @@
 #include "app/toolkit/InvisibleVertSlider.h"
 #include "app/toolkit/Palette.h"
 #include "ui/plugins/DynamicsPanels.h"
-#include "ui/plugins/PluginArtwork.h"
+#include "ui/plugins/PluginImages.h"
 #include "ui/plugins/PluginBaseComponent.h"
 #include "ui/plugins/ScrollingGraph.h"
 
@@ -31,7 +31,7 @@ struct DynamicsEditorSettings
     juce::String inputCaption; // untranslated, like every caption below
     std::vector<juce::Identifier> middlePaths;
     Meter::LevelSource middleLevel; // empty: the bound value itself
-    plugin_artwork::MeterFill middleFill;
+    pluginImages::MeterFill middleFill;
     juce::String middleCaption;
     juce::Identifier thirdKnobPath;
     double thirdKnobMinimum;

@@ -1,7 +1,7 @@
 #include "ui/plugins/DynamicsPanels.h"
 
 #include "app/toolkit/Fonts.h"
-#include "ui/plugins/PluginArtwork.h"
+#include "ui/plugins/PluginImages.h"
 #include "ui/plugins/PluginLayout.h"
 #include "ui/plugins/ValueTexts.h"
 
@@ -21,7 +21,7 @@ void setUpCaption(juce::Label& label, const juce::String& text, bool centred)
 Knob dynamicsKnob(ref::PropertyPathList paths, double minimum, double maximum, Knob::Formatter formatter,
                   const juce::String& unitText)
 {
-    return Knob(tooltips::noTooltip, std::move(paths), plugin_artwork::knob(), minimum, maximum,
+    return Knob(tooltips::noTooltip, std::move(paths), pluginImages::knob(), minimum, maximum,
                 DynamicsKnobStyle::pointerRadius, DynamicsKnobStyle::pointerWidth, DynamicsKnobStyle::startAngle,
                 DynamicsKnobStyle::endAngle, true, regularFont(16.0f), std::move(formatter), unitText, {});
 }
@@ -36,7 +36,7 @@ PluginKnobsPanel::PluginKnobsPanel(ref::PropertyPathList thresholdPaths, ref::Pr
                                    double releaseMaximum)
     : Panel({}, false), thresholdKnob(dynamicsKnob(std::move(thresholdPaths), thresholdMinimum, thresholdMaximum, {},
                                                    juce::translate("dB"))),
-      ratioKnob(tooltips::noTooltip, std::move(ratioPaths), plugin_artwork::knob(), ratioMinimum, ratioMaximum,
+      ratioKnob(tooltips::noTooltip, std::move(ratioPaths), pluginImages::knob(), ratioMinimum, ratioMaximum,
                 DynamicsKnobStyle::pointerRadius, DynamicsKnobStyle::pointerWidth, DynamicsKnobStyle::startAngle,
                 DynamicsKnobStyle::endAngle, true, regularFont(16.0f),
                 ratioValueText(ratioMaximum, compressionRatioText), {}, {}),

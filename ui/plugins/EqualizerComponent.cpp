@@ -5,7 +5,7 @@
 #include "device/marsk/MarskApiV1.h"
 #include "model/StateIds.h"
 #include "ui/plugins/EqualizerResponse.h"
-#include "ui/plugins/PluginArtwork.h"
+#include "ui/plugins/PluginImages.h"
 #include "ui/plugins/PluginLayout.h"
 
 namespace varnel::component
@@ -64,7 +64,7 @@ const OptionList& equalizerFilterTypeOptions()
         {
             const auto value = static_cast<std::uint8_t>(type);
             list.push_back(
-                {value, juce::translate(text), std::make_shared<MultiRes>(plugin_artwork::equalizerTypeIcon(value))});
+                {value, juce::translate(text), std::make_shared<MultiRes>(pluginImages::equalizerTypeIcon(value))});
         }
         return list;
     }();
@@ -75,7 +75,7 @@ const OptionList& equalizerFilterTypeOptions()
 
 EqualizerBandPanel::EqualizerBandPanel(ref::PropertyPath place, const juce::String& name)
     : ref::Identity(ref::PropertyPathList(std::move(place))),
-      enableButton(tooltips::noTooltip, ref::PropertyPathList(ids::Enabled), plugin_artwork::powerButton(), true, false,
+      enableButton(tooltips::noTooltip, ref::PropertyPathList(ids::Enabled), pluginImages::powerButton(), true, false,
                    {}, {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
                    regularFont(12.0f), 0),
       nameLabel({}, name), typeSelector(ref::PropertyPathList(ids::Type), equalizerFilterTypeOptions(), false)
@@ -139,13 +139,12 @@ EqualizerInOutMetersPanel::EqualizerInOutMetersPanel(ref::PropertyPath inPath, r
                                                      const juce::String& unitText)
     : Panel({}, false), inLabel({}, inText), outLabel({}, outText), gainLabel({}, gainText),
       inMeter(ref::PropertyPathList(std::move(inPath)), -60.0f, 0.0f,
-              plugin_artwork::meter(plugin_artwork::MeterFill::level), {}, false),
+              pluginImages::meter(pluginImages::MeterFill::level), {}, false),
       outMeter(ref::PropertyPathList(std::move(outPath)), -60.0f, 0.0f,
-               plugin_artwork::meter(plugin_artwork::MeterFill::level), {}, false),
-      scale(plugin_artwork::equalizerMeterScale(), true, MultiRes::logicalSizeCentred),
-      gainKnob(tooltips::noTooltip, ref::PropertyPathList(std::move(gainPath)), plugin_artwork::knob(),
-               minimumGainToUse, maximumGainToUse, 27.0f, 2.7f, -141.0f, 141.0f, true, regularFont(16.0f), {}, unitText,
-               {})
+               pluginImages::meter(pluginImages::MeterFill::level), {}, false),
+      scale(pluginImages::equalizerMeterScale(), true, MultiRes::logicalSizeCentred),
+      gainKnob(tooltips::noTooltip, ref::PropertyPathList(std::move(gainPath)), pluginImages::knob(), minimumGainToUse,
+               maximumGainToUse, 27.0f, 2.7f, -141.0f, 141.0f, true, regularFont(16.0f), {}, unitText, {})
 {
     for (auto* label : {&inLabel, &outLabel, &gainLabel})
         label->setFont(regularFont(15.0f));
@@ -189,7 +188,7 @@ void EqualizerInOutMetersPanel::resized()
 EqualizerComponent::EqualizerComponent(ref::Identity* channel, DeviceRoot* page)
     : PluginBaseComponent(ref::PropertyPath(ids::Equalizer), channel, page, ref::PropertyPath(ids::Active),
                           juce::translate("Equalizer"), {"equalizer", {}, groupPathBelow(channel, ids::Equalizer)},
-                          plugin_artwork::equalizerBackground()),
+                          pluginImages::equalizerBackground()),
       metersPanel(ref::PropertyPath(ids::InLevel), ref::PropertyPath(ids::OutLevel), juce::translate("In"),
                   juce::translate("Out"), juce::translate("Gain"), ref::PropertyPath(ids::Gain), minimumGain,
                   maximumGain, juce::translate("dB")),

@@ -2,7 +2,7 @@
 
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/Palette.h"
-#include "ui/plugins/PluginArtwork.h"
+#include "ui/plugins/PluginImages.h"
 
 namespace varnel::component
 {
@@ -35,7 +35,7 @@ PluginBaseComponent::PluginBaseComponent(ref::PropertyPath identityPath, ref::Id
                                                                         ref::PropertyPathList(std::move(identityPath)),
                                                                         channel),
       DeviceRootReferrer(page),
-      powerButton(tooltips::noTooltip, ref::PropertyPathList(std::move(powerPath)), plugin_artwork::powerButton(), true,
+      powerButton(tooltips::noTooltip, ref::PropertyPathList(std::move(powerPath)), pluginImages::powerButton(), true,
                   false, {}, {palette::standardText, palette::transparent, palette::transparent, palette::transparent},
                   regularFont(12.0f), 0),
       title({}, titleText),

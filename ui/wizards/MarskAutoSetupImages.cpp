@@ -1,6 +1,6 @@
 #include "ui/wizards/MarskAutoSetupImages.h"
 
-namespace varnel::component::marsk::autosetup_images
+namespace varnel::component::marsk::autoSetupImages
 {
 namespace
 {
@@ -28,4 +28,4 @@ constexpr ImageSpec kImages[] = {
 } // namespace
 
 constexpr ImageTable table("MARSK auto-setup", kImages);
-} // namespace varnel::component::marsk::autosetup_images
+} // namespace varnel::component::marsk::autoSetupImages

@@ -5,7 +5,7 @@
 
 #include "app/toolkit/ImageTable.h"
 
-namespace varnel::component::marsk::autosetup_images
+namespace varnel::component::marsk::autoSetupImages
 {
 extern const ImageTable table;
 
@@ -30,4 +30,4 @@ inline constexpr std::string_view summaryBasic = "marsk-autosetup-summary-basic"
 inline constexpr std::string_view indicatorOff = "marsk-autosetup-indicator-off";
 inline constexpr std::string_view indicatorOn = "marsk-autosetup-indicator-on";
 } // namespace names
-} // namespace varnel::component::marsk::autosetup_images
+} // namespace varnel::component::marsk::autoSetupImages

@@ -12,7 +12,7 @@ namespace varnel::component::marsk
 namespace
 {
 namespace ids = tree::ids;
-namespace images = autosetup_images;
+namespace images = autoSetupImages;
 
 constexpr int ringSide = 151;
 constexpr int ringTop = 135;

@@ -11,7 +11,7 @@ namespace varnel::component::marsk
 namespace
 {
 namespace ids = tree::ids;
-namespace images = autosetup_images;
+namespace images = autoSetupImages;
 
 constexpr int buttonStripHeight = 30;
 constexpr int choiceButtonMinimumWidth = 160;

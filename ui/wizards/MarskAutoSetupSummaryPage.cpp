@@ -14,7 +14,7 @@ namespace varnel::component::marsk
 namespace
 {
 namespace ids = tree::ids;
-namespace images = autosetup_images;
+namespace images = autoSetupImages;
 
 constexpr int nameColumnX = 147;
 constexpr int nameColumnWidth = 557;

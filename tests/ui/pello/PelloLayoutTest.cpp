@@ -21,16 +21,16 @@ const juce::Rectangle<int> fullPage{0, 0, layout::pageWidth, layout::pageHeight}
 
 // Each area's background as the artwork has it (the measurement banner has none).
 const std::map<Area, std::string_view> kBackgrounds = {
-    {Area::inputsCaption, images::names::inputsCaption},
-    {Area::outputsCaption, images::names::outputsCaption},
-    {Area::monitoringCaption, images::names::monitoringCaption},
-    {Area::microphoneStrip, images::names::microphoneStrip},
-    {Area::instrumentStrip, images::names::instrumentStrip},
-    {Area::loopbackStrip, images::names::loopbackStrip},
-    {Area::speakerStrip, images::names::speakerStrip},
-    {Area::headphoneStrip, images::names::headphoneStrip},
-    {Area::monitorPanel, images::names::monitorPanel},
-    {Area::statusBar, images::names::statusBar},
+    {Area::inputsCaption, pageImages::names::inputsCaption},
+    {Area::outputsCaption, pageImages::names::outputsCaption},
+    {Area::monitoringCaption, pageImages::names::monitoringCaption},
+    {Area::microphoneStrip, pageImages::names::microphoneStrip},
+    {Area::instrumentStrip, pageImages::names::instrumentStrip},
+    {Area::loopbackStrip, pageImages::names::loopbackStrip},
+    {Area::speakerStrip, pageImages::names::speakerStrip},
+    {Area::headphoneStrip, pageImages::names::headphoneStrip},
+    {Area::monitorPanel, pageImages::names::monitorPanel},
+    {Area::statusBar, pageImages::names::statusBar},
 };
 
 std::vector<int> coverage(juce::Rectangle<int> page, const std::vector<juce::Rectangle<int>>& pieces)
@@ -114,10 +114,10 @@ TEST(PelloLayoutTest, TheBannerButtonsAndTextsLieOnThePageWithoutOverlapping)
 TEST(PelloImagesTest, EveryImageOfThePageLoadsAtBothSizesWithTheSizeTheLayoutGivesIt)
 {
     testing::DefaultLookAndFeel lookAndFeel;
-    for (const auto& spec : images::table.singleImages())
+    for (const auto& spec : pageImages::table.singleImages())
     {
         SCOPED_TRACE(std::string(spec.name));
-        const auto image = images::image(spec.name);
+        const auto image = pageImages::image(spec.name);
         ASSERT_EQ(image.getImages().size(), 2u);
         const auto& plain = image.getImages()[0];
         const auto& twice = image.getImages()[1];
@@ -136,10 +136,10 @@ TEST(PelloImagesTest, EveryImageOfThePageLoadsAtBothSizesWithTheSizeTheLayoutGiv
 
 TEST(PelloImagesTest, EveryButtonSetHasFourStatesOfOneSizeWithTransparentCorners)
 {
-    for (const auto& set : images::table.buttonImageSets())
+    for (const auto& set : pageImages::table.buttonImageSets())
     {
         SCOPED_TRACE(std::string(set.base));
-        const auto states = images::buttonImages(set.base);
+        const auto states = pageImages::buttonImages(set.base);
         for (const auto* state : {&states.defaultImage, &states.pressed, &states.hover, &states.active})
         {
             ASSERT_EQ(state->getImages().size(), 2u);
@@ -166,14 +166,14 @@ TEST(PelloImagesTest, ANameOutsideTheTableIsAFaultOfTheProgramNamingTheImage)
 {
     try
     {
-        images::image("pello-no-such-image");
+        pageImages::image("pello-no-such-image");
         FAIL() << "no error";
     }
     catch (const std::logic_error& error)
     {
         EXPECT_NE(std::string(error.what()).find("pello-no-such-image"), std::string::npos);
     }
-    EXPECT_THROW(images::buttonImages("pello-no-such-set"), std::logic_error);
+    EXPECT_THROW(pageImages::buttonImages("pello-no-such-set"), std::logic_error);
 }
 } // namespace
 } // namespace varnel::component::pello

@@ -6,7 +6,7 @@
 #include "ui/plugins/DuckerComponent.h"
 #include "ui/plugins/DynamicsComponents.h"
 #include "ui/plugins/EqualizerComponent.h"
-#include "ui/plugins/PluginArtwork.h"
+#include "ui/plugins/PluginImages.h"
 #include "ui/plugins/PluginWindows.h"
 #include "app/toolkit/EmbeddedIcons.h"
 
@@ -79,7 +79,7 @@ TEST_F(PluginWindowsTest, EachWindowHoldsItsEditorUnderItsTitle)
 
 TEST_F(PluginWindowsTest, EveryImageLoadsInBothResolutions)
 {
-    for (const auto name : plugin_artwork::imageNames())
+    for (const auto name : pluginImages::imageNames())
     {
         SCOPED_TRACE(std::string(name));
         const auto image = embeddedImage(name);
@@ -97,27 +97,27 @@ TEST_F(PluginWindowsTest, EveryImageLoadsInBothResolutions)
         int width;
         int height;
     } sizes[] = {
-        {"power", plugin_artwork::powerButton().defaultImage, 25, 25},
-        {"knob", plugin_artwork::knob(), 112, 112},
-        {"meter", plugin_artwork::meter(plugin_artwork::MeterFill::reduction).second, 13, 293},
-        {"equalizer background", plugin_artwork::equalizerBackground(), 945, 593},
-        {"equalizer scale", plugin_artwork::equalizerMeterScale(), 41, 303},
-        {"type icon", plugin_artwork::equalizerTypeIcon(5), 30, 18},
-        {"dynamics background", plugin_artwork::dynamicsBackground(), 945, 593},
-        {"left scale", plugin_artwork::dynamicsScaleLeft(), 21, 301},
-        {"right scale", plugin_artwork::dynamicsScaleRight(), 14, 301},
-        {"threshold handle", plugin_artwork::thresholdHandle(), 27, 29},
+        {"power", pluginImages::powerButton().defaultImage, 25, 25},
+        {"knob", pluginImages::knob(), 112, 112},
+        {"meter", pluginImages::meter(pluginImages::MeterFill::reduction).second, 13, 293},
+        {"equalizer background", pluginImages::equalizerBackground(), 945, 593},
+        {"equalizer scale", pluginImages::equalizerMeterScale(), 41, 303},
+        {"type icon", pluginImages::equalizerTypeIcon(5), 30, 18},
+        {"dynamics background", pluginImages::dynamicsBackground(), 945, 593},
+        {"left scale", pluginImages::dynamicsScaleLeft(), 21, 301},
+        {"right scale", pluginImages::dynamicsScaleRight(), 14, 301},
+        {"threshold handle", pluginImages::thresholdHandle(), 27, 29},
     };
     for (const auto& s : sizes)
     {
         EXPECT_EQ(s.image.getWidth(), s.width) << s.what;
         EXPECT_EQ(s.image.getHeight(), s.height) << s.what;
     }
-    EXPECT_TRUE(plugin_artwork::equalizerTypeIcon(6).isEmpty());
+    EXPECT_TRUE(pluginImages::equalizerTypeIcon(6).isEmpty());
     // The backgrounds and meters cover every pixel: they are drawn as opaque.
-    for (const auto& opaque : {plugin_artwork::equalizerBackground(), plugin_artwork::dynamicsBackground(),
-                               plugin_artwork::meter(plugin_artwork::MeterFill::level).first,
-                               plugin_artwork::meter(plugin_artwork::MeterFill::level).second})
+    for (const auto& opaque : {pluginImages::equalizerBackground(), pluginImages::dynamicsBackground(),
+                               pluginImages::meter(pluginImages::MeterFill::level).first,
+                               pluginImages::meter(pluginImages::MeterFill::level).second})
         for (const auto& image : opaque.getImages())
             EXPECT_EQ(image.getPixelAt(0, 0).getAlpha(), 255);
 }

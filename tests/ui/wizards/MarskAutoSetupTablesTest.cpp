@@ -16,7 +16,7 @@ namespace varnel::testing
 namespace
 {
 namespace marsk = component::marsk;
-namespace images = marsk::autosetup_images;
+namespace images = marsk::autoSetupImages;
 
 TEST(MarskAutoSetupTables, EachIndexBuildsItsPageWithItsTitle)
 {

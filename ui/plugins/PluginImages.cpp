@@ -1,4 +1,4 @@
-#include "ui/plugins/PluginArtwork.h"
+#include "ui/plugins/PluginImages.h"
 
 #include "device/marsk/MarskApiV1.h"
 #include "app/toolkit/EmbeddedIcons.h"
@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-namespace varnel::component::plugin_artwork
+namespace varnel::component::pluginImages
 {
 namespace
 {
@@ -101,4 +101,4 @@ std::vector<std::string_view> imageNames()
         names.push_back(entry.second);
     return names;
 }
-} // namespace varnel::component::plugin_artwork
+} // namespace varnel::component::pluginImages

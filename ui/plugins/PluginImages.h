@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace varnel::component::plugin_artwork
+namespace varnel::component::pluginImages
 {
 // What a meter's full bar shows.
 enum class MeterFill
@@ -46,4 +46,4 @@ MultiRes thresholdHandle();
 
 // Every image name above, for the check that all of them load.
 std::vector<std::string_view> imageNames();
-} // namespace varnel::component::plugin_artwork
+} // namespace varnel::component::pluginImages
