@@ -1,9 +1,9 @@
 #include "ui/marsk/StripButtons.h"
 
 #include "app/toolkit/Fonts.h"
+#include "app/toolkit/WidgetTableCheck.h"
 #include "ui/marsk/StripImages.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace varnel::component::marsk
@@ -51,20 +51,16 @@ std::vector<std::unique_ptr<Button>> makeStripButtons(std::span<const StripButto
 
 void checkButtonRows(const char* strip, std::span<const StripButtonRow> rows, int tipLimit)
 {
+    WidgetTableCheck check(std::string("MARSK ") + strip + " buttons", tipLimit);
     for (const auto& row : rows)
     {
-        const auto fail = [&](const std::string& what) {
-            throw std::logic_error(std::string("MARSK ") + strip + " buttons, \"" + row.name + "\": " + what);
-        };
         (void)stripImages::table.buttonSpecOf(row.images);
-        if ((row.text != nullptr) != (row.look != ButtonLook::plain))
-            fail("a text exactly on the buttons that show one");
-        if ((row.leaf != nullptr) != row.toggles)
-            fail("a switch toggles its bound flag; a button that opens something binds nothing");
-        if (row.inverted && row.leaf == nullptr)
-            fail("inverted without a binding");
-        if (row.tip != 0 && (row.tip < 0 || row.tip >= tipLimit))
-            fail("tooltip number outside the strip's block");
+        check.require(row.name, (row.text != nullptr) == (row.look != ButtonLook::plain),
+                      "a text exactly on the buttons that show one");
+        // A switch toggles its bound flag; a button that opens something binds nothing.
+        check.boundIff(row.name, row.leaf != nullptr, row.toggles);
+        check.require(row.name, !row.inverted || row.leaf != nullptr, "inverted without a binding");
+        check.sharedTip(row.name, row.tip);
     }
 }
 } // namespace varnel::component::marsk

@@ -42,13 +42,14 @@ std::unique_ptr<Button> makeStripButton(const StripButtonRow& row, const tooltip
 // The row's bound path (empty list for an unbound button).
 ref::PropertyPathList pathsOf(const StripButtonRow& row);
 
-// Checks a strip's button table once: every image set known, a text exactly where the look shows
-// one, a binding exactly on toggling buttons, tooltip numbers inside the strip's
-// block (two buttons may share a number). Throws std::logic_error naming the strip and the button.
 // The buttons of a table, in row order.
 std::vector<std::unique_ptr<Button>> makeStripButtons(std::span<const StripButtonRow> rows,
                                                       const tooltips::TooltipKey& section);
 
+// Checks a strip's button table once (WidgetTableCheck): every image set known, a text exactly
+// where the look shows one, a binding exactly on toggling buttons, tooltip numbers inside the
+// strip's block (two buttons may share a number). Throws std::logic_error naming the strip and
+// the button.
 void checkButtonRows(const char* strip, std::span<const StripButtonRow> rows, int tipLimit);
 
 // A strip's button table with the widget each row makes, in the same order.

@@ -4,7 +4,7 @@
 #include "model/StateIds.h"
 #include "ui/pello/PelloComponent.h"
 #include "ui/pello/SettingsWidgets.h"
-#include "ui/pello/WidgetTableCheck.h"
+#include "app/toolkit/WidgetTableCheck.h"
 
 namespace varnel::component::pello
 {
@@ -48,7 +48,7 @@ const AudioNoteRow kNoteRows[] = {
 void checkTables()
 {
     static const bool checked = [] {
-        WidgetTableCheck check("audio settings", sectionWidth, contentBottom);
+        WidgetTableCheck check("PELLO audio settings", sectionWidth, contentBottom);
         int previousBottom = 0;
         for (std::size_t i = 0; i < std::size(kSwitchRows); ++i)
         {

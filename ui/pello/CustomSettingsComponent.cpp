@@ -3,7 +3,7 @@
 #include "app/Glyphs.h"
 #include "model/StateIds.h"
 #include "ui/pello/SettingsWidgets.h"
-#include "ui/pello/WidgetTableCheck.h"
+#include "app/toolkit/WidgetTableCheck.h"
 
 namespace varnel::component::pello
 {
@@ -45,7 +45,7 @@ static_assert(std::size(kNotes) == CustomSettingsComponent::noteCount);
 void checkTables()
 {
     static const bool checked = [] {
-        WidgetTableCheck check("custom button settings", sectionWidth, 250);
+        WidgetTableCheck check("PELLO custom button settings", sectionWidth, 250);
         int previousY = -1;
         std::size_t note = 0;
         for (std::size_t i = 0; i < std::size(kRows); ++i)

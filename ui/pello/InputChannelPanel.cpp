@@ -10,7 +10,7 @@
 #include "ui/pello/PelloComponent.h"
 #include "ui/pello/PelloImages.h"
 #include "ui/pello/PelloWindows.h"
-#include "ui/pello/WidgetTableCheck.h"
+#include "app/toolkit/WidgetTableCheck.h"
 
 namespace varnel::component::pello
 {
@@ -153,7 +153,7 @@ bool isButton(Kind kind)
 void checkRows()
 {
     static const bool checked = [] {
-        WidgetTableCheck check("input strip", InputChannelPanel::width, InputChannelPanel::height);
+        WidgetTableCheck check("PELLO input strip", InputChannelPanel::width, InputChannelPanel::height);
         for (std::size_t i = 0; i < std::size(kRows); ++i)
         {
             const auto& row = kRows[i];

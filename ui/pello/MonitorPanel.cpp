@@ -4,7 +4,7 @@
 #include "model/StateIds.h"
 #include "app/toolkit/Palette.h"
 #include "ui/pello/PelloImages.h"
-#include "ui/pello/WidgetTableCheck.h"
+#include "app/toolkit/WidgetTableCheck.h"
 
 namespace varnel::component::pello
 {
@@ -146,7 +146,7 @@ std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltip
 void checkRows()
 {
     static const bool checked = [] {
-        WidgetTableCheck check("monitor panel", panelWidth, panelHeight);
+        WidgetTableCheck check("PELLO monitor panel", panelWidth, panelHeight);
         for (std::size_t i = 0; i < std::size(kRows); ++i)
         {
             const auto& row = kRows[i];

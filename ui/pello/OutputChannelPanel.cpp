@@ -4,7 +4,7 @@
 #include "model/StateIds.h"
 #include "app/toolkit/Palette.h"
 #include "ui/pello/PelloImages.h"
-#include "ui/pello/WidgetTableCheck.h"
+#include "app/toolkit/WidgetTableCheck.h"
 
 namespace varnel::component::pello
 {
@@ -59,7 +59,7 @@ const OutputWidgetRow kRows[] = {
 void checkRows()
 {
     static const bool checked = [] {
-        WidgetTableCheck check("output strip", OutputChannelPanel::width, OutputChannelPanel::height);
+        WidgetTableCheck check("PELLO output strip", OutputChannelPanel::width, OutputChannelPanel::height);
         for (std::size_t i = 0; i < std::size(kRows); ++i)
         {
             const auto& row = kRows[i];
@@ -80,7 +80,7 @@ void checkRows()
         // The tooltip numbers of each strip kind.
         for (std::size_t k = 0; k < 3; ++k)
         {
-            WidgetTableCheck tips("output strip", OutputChannelPanel::width, OutputChannelPanel::height, 10);
+            WidgetTableCheck tips("PELLO output strip", 10);
             for (const auto& row : kRows)
                 tips.tip(row.name, row.tips[k]);
         }
