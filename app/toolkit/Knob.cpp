@@ -10,8 +10,6 @@ namespace varnel::component
 {
 namespace
 {
-constexpr float radiansPerDegree = 0.017453292f;
-
 int labelHeight(const juce::Label& label)
 {
     const auto border = label.getBorderSize();
@@ -117,7 +115,7 @@ void Knob::paint(juce::Graphics& g)
     juce::Path pointer;
     pointer.addRoundedRectangle(centreX - pointerWidth / 2.0f, centreY - pointerRadius, pointerWidth, pointerLength,
                                 pointerWidth / 2.0f);
-    pointer.applyTransform(juce::AffineTransform::rotation(pointerAngle() * radiansPerDegree, centreX, centreY));
+    pointer.applyTransform(juce::AffineTransform::rotation(juce::degreesToRadians(pointerAngle()), centreX, centreY));
     g.setColour(pointerColour);
     g.fillPath(pointer);
 }

@@ -22,6 +22,15 @@ struct ValueText
     juce::String unit; // empty: the caption keeps its text
 };
 
+// The arc over which every knob of the program turns its pointer from the minimum to the
+// maximum, and which the rings around knobs share: degrees, clockwise from straight up.
+struct KnobArc
+{
+    float start;
+    float end;
+};
+inline constexpr KnobArc knobArc{-141.0f, 141.0f};
+
 class Knob : public Slider
 {
 public:

@@ -6,7 +6,6 @@ namespace varnel::component
 {
 namespace
 {
-constexpr float radiansPerDegree = 0.017453292f;
 constexpr float arcClipMargin = 3.0f; // how far the cutting pie reaches past the ring
 } // namespace
 
@@ -55,8 +54,8 @@ juce::Rectangle<int> RotaryMeter::changedArea(float before, float after) const
     if (a == b)
         return {};
     juce::Path wedge;
-    wedge.addPieSegment(ringSquare(), juce::jmin(a, b) * radiansPerDegree, juce::jmax(a, b) * radiansPerDegree,
-                        1.0f - thickness / radius);
+    wedge.addPieSegment(ringSquare(), juce::degreesToRadians(juce::jmin(a, b)),
+                        juce::degreesToRadians(juce::jmax(a, b)), 1.0f - thickness / radius);
     // A pixel of margin for the edges' antialiasing.
     return wedge.getBounds().getSmallestIntegerContainer().expanded(2).getIntersection(getLocalBounds());
 }
@@ -68,7 +67,8 @@ juce::Path RotaryMeter::segment() const
     const float to = movingEnd(level);
     if (to == from)
         return path;
-    path.addPieSegment(ringSquare(), from * radiansPerDegree, to * radiansPerDegree, 1.0f - thickness / radius);
+    path.addPieSegment(ringSquare(), juce::degreesToRadians(from), juce::degreesToRadians(to),
+                       1.0f - thickness / radius);
     return path;
 }
 
@@ -81,10 +81,11 @@ void RotaryMeter::paint(juce::Graphics& g)
     // The whole ring, cut to the arc by a pie that reaches past it: the ring's curved edges are
     // drawn the same at every level, so a level change redraws only the part near the moving end.
     juce::Path ring;
-    ring.addPieSegment(ringSquare(), startAngle * radiansPerDegree, endAngle * radiansPerDegree,
+    ring.addPieSegment(ringSquare(), juce::degreesToRadians(startAngle), juce::degreesToRadians(endAngle),
                        1.0f - thickness / radius);
     juce::Path arc;
-    arc.addPieSegment(ringSquare().expanded(arcClipMargin), fixedEnd * radiansPerDegree, end * radiansPerDegree, 0.0f);
+    arc.addPieSegment(ringSquare().expanded(arcClipMargin), juce::degreesToRadians(fixedEnd),
+                      juce::degreesToRadians(end), 0.0f);
     g.reduceClipRegion(arc);
     g.setColour(colour);
     g.fillPath(ring);

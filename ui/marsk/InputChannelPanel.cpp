@@ -47,13 +47,11 @@ static_assert(std::size(kButtons) == std::size(kButtonWidgets));
 constexpr int tooltipBlock = 100;
 constexpr int gainKnobTip = 12;
 
-// Gain knob: -6 to 72 dB, the pointer turning from -141 to +141 degrees.
+// Gain knob: -6 to 72 dB, the pointer turning over the knob arc.
 constexpr double gainMinimum = -6.0;
 constexpr double gainMaximum = 72.0;
 constexpr float knobPointerRadius = 27.0f;
 constexpr float knobPointerWidth = 2.7f;
-constexpr float knobStartAngle = -141.0f;
-constexpr float knobEndAngle = 141.0f;
 constexpr float knobValueTextHeight = 13.0f;
 
 // Levels and the faders in the mixes share the meters' range.
@@ -107,7 +105,7 @@ InputChannelPanel::InputChannelPanel(tooltips::TooltipKey section, ref::Property
       ref::Identity(ref::PropertyPathList(std::move(identityPath))), DeviceRootReferrer(pageRoot),
       buttons(buttonTable().makeButtons(section)),
       gainKnob(section.single(gainKnobTip), ref::PropertyPathList(ids::Volume), stripImages::image(img::gainKnob),
-               gainMinimum, gainMaximum, knobPointerRadius, knobPointerWidth, knobStartAngle, knobEndAngle, true,
+               gainMinimum, gainMaximum, knobPointerRadius, knobPointerWidth, knobArc.start, knobArc.end, true,
                regularFont(knobValueTextHeight), Knob::Formatter{}, juce::String(), Knob::Transform{}),
       clipMark(ref::PropertyPathList(ids::Clipping)),
       levelMeter(ref::PropertyPathList(ids::Level), static_cast<float>(levelMinimum), static_cast<float>(levelMaximum),

@@ -16,9 +16,6 @@ namespace art = pageImages::names;
 constexpr int maximizerTip = 2;
 constexpr int amountTip = 3;
 
-// The knob and both rings share the arc from -141 to +141 degrees.
-constexpr float arcStart = -141.0f;
-constexpr float arcEnd = 141.0f;
 constexpr double amountMinimum = 0.0;
 constexpr double amountMaximum = 10.0;
 constexpr float pointerOuterRadius = 27.0f;
@@ -48,12 +45,12 @@ MixerPanel::MixerPanel(tooltips::TooltipKey section, ref::PropertyPathList paths
                       {palette::standardText, palette::greenAccent, palette::greenAccent, palette::greenAccent},
                       regularFont(12.0f), 0),
       amountKnob(section.single(amountTip), pathOf(ids::Volume), pageImages::image(art::maximizerKnob), amountMinimum,
-                 amountMaximum, pointerOuterRadius, pointerWidth, arcStart, arcEnd, false, regularFont(13.0f), {}, {},
-                 {}),
+                 amountMaximum, pointerOuterRadius, pointerWidth, knobArc.start, knobArc.end, false, regularFont(13.0f),
+                 {}, {}, {}),
       inputLevelRing(pathOf(ids::InLevel), levelFloor, levelCeiling, palette::greenAccent, inputRingRadius,
-                     ringThickness, arcStart, arcEnd, false, 0.0f),
+                     ringThickness, knobArc.start, knobArc.end, false, 0.0f),
       gainRing(pathOf(ids::Gain), levelFloor, levelCeiling, palette::orangeAccent, gainRingRadius, ringThickness,
-               arcStart, arcEnd, true, 0.0f)
+               knobArc.start, knobArc.end, true, 0.0f)
 {
     setOpaque(true);
     // In this order, so that the gain ring lies on top.

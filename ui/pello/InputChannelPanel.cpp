@@ -127,11 +127,9 @@ const InputWidgetRow kRows[] = {
      false},
 };
 
-// Gain knob and ring: the pointer turns from -141 degrees at the minimum to +141 at the
-// maximum; the ring grows from the maximum end back with the reported value.
+// Gain knob and ring: the pointer turns over the knob arc from the minimum to the maximum; the
+// ring grows from the maximum end back with the reported value.
 constexpr std::array<double, 2> gainMaximum{72.0, 60.0};
-constexpr float knobStartAngle = -141.0f;
-constexpr float knobEndAngle = 141.0f;
 constexpr float knobPointerRadius = 27.0f;
 constexpr float knobPointerWidth = 2.7f;
 constexpr float ringMaximum = 20.0f;
@@ -208,13 +206,14 @@ std::unique_ptr<juce::Component> makeWidget(const InputWidgetRow& row, std::size
                                             false, false, juce::String(), plainText, regularFont(12.0f), 0);
         case Kind::knob:
             return std::make_unique<Knob>(key, paths, pageImages::image(row.images[channel]), 0.0, gainMaximum[channel],
-                                          knobPointerRadius, knobPointerWidth, knobStartAngle, knobEndAngle, true,
+                                          knobPointerRadius, knobPointerWidth, knobArc.start, knobArc.end, true,
                                           regularFont(13.0f), Knob::Formatter{}, juce::String(), Knob::Transform{});
         case Kind::ring:
-            // Grows with the value from the knob's maximum end (+141) back towards its minimum end:
-            // the ring starts at +141 and turns the other way, so 0 shows nothing and 20 the whole arc.
+            // Grows with the value from the knob's maximum end back towards its minimum end: the
+            // ring starts at the arc's end and turns the other way, so 0 shows nothing and 20 the
+            // whole arc.
             return std::make_unique<RotaryMeter>(paths, 0.0f, ringMaximum, palette::orangeAccent, ringRadius,
-                                                 ringThickness, knobEndAngle, knobStartAngle, false, 0.0f);
+                                                 ringThickness, knobArc.end, knobArc.start, false, 0.0f);
         case Kind::picture:
             return std::make_unique<Picture>(pageImages::image(row.images[channel]), false,
                                              MultiRes::logicalSizeCentred);

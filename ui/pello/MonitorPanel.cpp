@@ -22,8 +22,6 @@ constexpr double balanceMinimum = -100.0;
 constexpr double balanceMaximum = 0.0;
 constexpr float balancePointerRadius = 35.0f;
 constexpr float balancePointerWidth = 2.5f;
-constexpr float knobStartAngle = -141.0f;
-constexpr float knobEndAngle = 141.0f;
 
 const MonitorWidgetRow kRows[] = {
     {MonitorWidget::upperPicture,
@@ -124,9 +122,8 @@ std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltip
         }
         case Kind::knob:
             return std::make_unique<Knob>(key, paths, pageImages::image(row.image), balanceMinimum, balanceMaximum,
-                                          balancePointerRadius, balancePointerWidth, knobStartAngle, knobEndAngle,
-                                          false, regularFont(13.0f), Knob::Formatter{}, juce::String(),
-                                          Knob::Transform{});
+                                          balancePointerRadius, balancePointerWidth, knobArc.start, knobArc.end, false,
+                                          regularFont(13.0f), Knob::Formatter{}, juce::String(), Knob::Transform{});
         case Kind::imageSwitch:
             return std::make_unique<Button>(
                 key, paths, pageImages::buttonImages(row.image), true, false, juce::String(),

@@ -22,8 +22,8 @@ Knob dynamicsKnob(ref::PropertyPathList paths, double minimum, double maximum, K
                   const juce::String& unitText)
 {
     return Knob(tooltips::noTooltip, std::move(paths), pluginImages::knob(), minimum, maximum,
-                DynamicsKnobStyle::pointerRadius, DynamicsKnobStyle::pointerWidth, DynamicsKnobStyle::startAngle,
-                DynamicsKnobStyle::endAngle, true, regularFont(16.0f), std::move(formatter), unitText, {});
+                DynamicsKnobStyle::pointerRadius, DynamicsKnobStyle::pointerWidth, knobArc.start, knobArc.end, true,
+                regularFont(16.0f), std::move(formatter), unitText, {});
 }
 
 // ---- PluginKnobsPanel ----
@@ -37,9 +37,8 @@ PluginKnobsPanel::PluginKnobsPanel(ref::PropertyPathList thresholdPaths, ref::Pr
     : Panel({}, false), thresholdKnob(dynamicsKnob(std::move(thresholdPaths), thresholdMinimum, thresholdMaximum, {},
                                                    juce::translate("dB"))),
       ratioKnob(tooltips::noTooltip, std::move(ratioPaths), pluginImages::knob(), ratioMinimum, ratioMaximum,
-                DynamicsKnobStyle::pointerRadius, DynamicsKnobStyle::pointerWidth, DynamicsKnobStyle::startAngle,
-                DynamicsKnobStyle::endAngle, true, regularFont(16.0f),
-                ratioValueText(ratioMaximum, compressionRatioText), {}, {}),
+                DynamicsKnobStyle::pointerRadius, DynamicsKnobStyle::pointerWidth, knobArc.start, knobArc.end, true,
+                regularFont(16.0f), ratioValueText(ratioMaximum, compressionRatioText), {}, {}),
       attackKnob(dynamicsKnob(std::move(attackPaths), attackMinimum, attackMaximum, timeValueText, {})),
       releaseKnob(dynamicsKnob(std::move(releasePaths), releaseMinimum, releaseMaximum, timeValueText, {}))
 {

@@ -76,13 +76,11 @@ private:
 };
 
 // The knobs of the dynamics editors and the ducker: 112 x 112, pointer at
-// radius 33, turning from -141 to +141 degrees, the value in the middle.
+// radius 33, turning over the knob arc, the value in the middle.
 struct DynamicsKnobStyle
 {
     static constexpr float pointerRadius = 33.0f;
     static constexpr float pointerWidth = 2.7f;
-    static constexpr float startAngle = -141.0f;
-    static constexpr float endAngle = 141.0f;
 };
 
 // A knob of that style; without a formatter it shows the whole-number value over the unit.

@@ -144,7 +144,7 @@ EqualizerInOutMetersPanel::EqualizerInOutMetersPanel(ref::PropertyPath inPath, r
                pluginImages::meter(pluginImages::MeterFill::level), {}, false),
       scale(pluginImages::equalizerMeterScale(), true, MultiRes::logicalSizeCentred),
       gainKnob(tooltips::noTooltip, ref::PropertyPathList(std::move(gainPath)), pluginImages::knob(), minimumGainToUse,
-               maximumGainToUse, 27.0f, 2.7f, -141.0f, 141.0f, true, regularFont(16.0f), {}, unitText, {})
+               maximumGainToUse, 27.0f, 2.7f, knobArc.start, knobArc.end, true, regularFont(16.0f), {}, unitText, {})
 {
     for (auto* label : {&inLabel, &outLabel, &gainLabel})
         label->setFont(regularFont(15.0f));

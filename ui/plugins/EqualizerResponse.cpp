@@ -2,6 +2,8 @@
 
 #include "device/marsk/MarskApiV1.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 namespace varnel::component::response
@@ -9,9 +11,6 @@ namespace varnel::component::response
 namespace
 {
 using FilterType = VRN::Marsk::APIv1::EqualizerFilterType;
-
-constexpr double twoPi = 6.283185307179586;
-constexpr double pi = 3.141592653589793;
 
 // Three decades in 255 steps: the double nearest 1/85.
 constexpr double gridStep = 0.011764705882352941;
@@ -45,7 +44,7 @@ BiquadCoefficients designBand(const Band& band, double sampleRate)
     if (!band.enabled)
         return c;
 
-    const double omega = (band.frequency / sampleRate) * twoPi;
+    const double omega = (band.frequency / sampleRate) * juce::MathConstants<double>::twoPi;
     const double sinOmega = std::sin(omega);
     const double cosOmega = std::cos(omega);
     const double q = band.q;
@@ -152,7 +151,7 @@ bool computeEqualizerResponse(Curve* curve, const Bands& bands, double sampleRat
     Grid phis{};
     for (int k = 0; k < responsePointCount; ++k)
     {
-        const double s = std::sin((frequencies[k] / sampleRate) * pi);
+        const double s = std::sin((frequencies[k] / sampleRate) * juce::MathConstants<double>::pi);
         phis[k] = s * s;
     }
 
