@@ -152,10 +152,17 @@ void DeviceSettingsComponent::buildSections(std::span<const Section> sectionList
     {
         const auto& section = sectionList[static_cast<std::size_t>(i)];
         const bool named = *section.name != '\0';
-        auto* header = named ? new ConcertinaHeader(
-                           juce::translate(section.name), juce::Font(uiTypefaceName(), 14.0f, juce::Font::bold),
-                           findColour(palette::standardText), findColour(palette::concertinaArrow), 12, 0, 5, 20, 8)
-                             : new ConcertinaHeader({}, juce::Font(), {}, {}, 0, 0, 0, 0, 0);
+        auto* header = new ConcertinaHeader(
+            named ? ConcertinaHeader::Spec{.name = juce::translate(section.name),
+                                           .font = juce::Font(uiTypefaceName(), 14.0f, juce::Font::bold),
+                                           .textColour = findColour(palette::standardText),
+                                           .arrowColour = findColour(palette::concertinaArrow),
+                                           .insetLeft = 12,
+                                           .insetTop = 0,
+                                           .insetRight = 5,
+                                           .insetBottom = 20,
+                                           .labelIndent = 8}
+                  : ConcertinaHeader::Spec{});
         headers.add(header);
         header->addChangeListener(this);
         header->collapsedPosition = i * headerHeight;

@@ -28,6 +28,12 @@ Button::Button(tooltips::TooltipKey key, ref::PropertyPathList paths, ButtonImag
     setToggleable(toggleable);
 }
 
+Button::Button(Spec spec)
+    : Button(spec.key, std::move(spec.paths), std::move(spec.images), spec.toggleable, spec.inverted, spec.text,
+             spec.textColourIds, spec.font, spec.textInset)
+{
+}
+
 void Button::refresh(juce::Value& value)
 {
     if (indexOf(value) != 0)

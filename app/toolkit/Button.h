@@ -31,6 +31,24 @@ public:
            const juce::String& text, std::array<palette::ColourId, 4> textColourIds, const juce::Font& font,
            int textInset);
 
+    // The same arguments by name: Button({.paths = ..., .images = ..., .toggleable = true, ...}). Those
+    // with a default may be left out: no tooltip, no binding, not inverted, no text (in the normal
+    // text colour only), a centred text.
+    struct Spec
+    {
+        tooltips::TooltipKey key = tooltips::noTooltip;
+        ref::PropertyPathList paths = {};
+        ButtonImageSet images;
+        bool toggleable;
+        bool inverted = false;
+        juce::String text = {};
+        std::array<palette::ColourId, 4> textColourIds{palette::standardText, palette::transparent,
+                                                       palette::transparent, palette::transparent};
+        juce::Font font = {};
+        int textInset = 0;
+    };
+    explicit Button(Spec spec);
+
     void refresh(juce::Value& value) override;
 
     void mouseEnter(const juce::MouseEvent&) override;

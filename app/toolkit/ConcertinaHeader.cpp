@@ -32,6 +32,12 @@ ConcertinaHeader::ConcertinaHeader(const juce::String& headerName, const juce::F
     setOpaque(false);
 }
 
+ConcertinaHeader::ConcertinaHeader(const Spec& spec)
+    : ConcertinaHeader(spec.name, spec.font, spec.textColour, spec.arrowColour, spec.insetLeft, spec.insetTop,
+                       spec.insetRight, spec.insetBottom, spec.labelIndent)
+{
+}
+
 juce::Rectangle<int> ConcertinaHeader::innerBounds() const
 {
     const int w = getWidth();

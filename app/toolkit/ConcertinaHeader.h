@@ -23,6 +23,22 @@ public:
                      juce::Colour arrowColour, int insetLeft, int insetTop, int insetRight, int insetBottom,
                      int labelIndent);
 
+    // The same arguments by name: ConcertinaHeader({.name = ..., .font = ..., ...}). Each may be
+    // left out: no name, a default font, no colours, no insets, no indent.
+    struct Spec
+    {
+        juce::String name = {};
+        juce::Font font = {};
+        juce::Colour textColour = {};
+        juce::Colour arrowColour = {};
+        int insetLeft = 0;
+        int insetTop = 0;
+        int insetRight = 0;
+        int insetBottom = 0;
+        int labelIndent = 0;
+    };
+    explicit ConcertinaHeader(const Spec& spec);
+
     // Set by the owner once the header is part of its panel; before that a
     // click does nothing.
     std::atomic<bool> clickable{false};

@@ -35,6 +35,13 @@ Knob::Knob(tooltips::TooltipKey key, ref::PropertyPathList paths, MultiRes faceI
         createLabels(valueFont, caption);
 }
 
+Knob::Knob(Spec spec)
+    : Knob(spec.key, std::move(spec.paths), std::move(spec.face), spec.minimum, spec.maximum, spec.pointerRadius,
+           spec.pointerWidth, spec.startAngle, spec.endAngle, spec.withLabels, spec.valueFont,
+           std::move(spec.formatter), spec.caption, std::move(spec.displayTransform))
+{
+}
+
 void Knob::createLabels(const juce::Font& valueFont, const juce::String& caption)
 {
     auto setUp = [this](juce::Label& label, const juce::Font& font, palette::ColourId textColourId) {
@@ -138,6 +145,13 @@ HackyKnob::HackyKnob(tooltips::TooltipKey key, ref::PropertyPathList paths, Mult
                      Transform transform)
     : Knob(key, std::move(paths), std::move(faceImage), minimum, maximum, radius, width, start, end, true, valueFont,
            std::move(formatterToUse), caption, std::move(transform))
+{
+}
+
+HackyKnob::HackyKnob(Spec spec)
+    : HackyKnob(spec.key, std::move(spec.paths), std::move(spec.face), spec.minimum, spec.maximum, spec.pointerRadius,
+                spec.pointerWidth, spec.startAngle, spec.endAngle, spec.withLabels, spec.valueFont,
+                std::move(spec.formatter), spec.caption, std::move(spec.displayTransform))
 {
 }
 

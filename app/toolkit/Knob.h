@@ -4,6 +4,7 @@
 // unit) below it.
 
 #include "app/Tooltips.h"
+#include "app/toolkit/KnobArc.h"
 #include "app/toolkit/MultiRes.h"
 #include "app/toolkit/Slider.h"
 
@@ -22,15 +23,6 @@ struct ValueText
     juce::String unit; // empty: the caption keeps its text
 };
 
-// The arc over which every knob of the program turns its pointer from the minimum to the
-// maximum, and which the rings around knobs share: degrees, clockwise from straight up.
-struct KnobArc
-{
-    float start;
-    float end;
-};
-inline constexpr KnobArc knobArc{-141.0f, 141.0f};
-
 class Knob : public Slider
 {
 public:
@@ -42,6 +34,27 @@ public:
     Knob(tooltips::TooltipKey key, ref::PropertyPathList paths, MultiRes face, double minimum, double maximum,
          float pointerRadius, float pointerWidth, float startAngle, float endAngle, bool withLabels,
          const juce::Font& valueFont, Formatter formatter, const juce::String& caption, Transform displayTransform);
+
+    // The same arguments by name: Knob({.paths = ..., .face = ..., .minimum = ..., ...}). Those with a
+    // default may be left out: no tooltip, the knob arc, no labels, formatter, caption or transform.
+    struct Spec
+    {
+        tooltips::TooltipKey key = tooltips::noTooltip;
+        ref::PropertyPathList paths;
+        MultiRes face;
+        double minimum;
+        double maximum;
+        float pointerRadius;
+        float pointerWidth;
+        float startAngle = knobArc.start;
+        float endAngle = knobArc.end;
+        bool withLabels = false;
+        juce::Font valueFont = {};
+        Formatter formatter = {};
+        juce::String caption = {};
+        Transform displayTransform = {};
+    };
+    explicit Knob(Spec spec);
 
     // Shows the value of the leaf at index 0 as text.
     void refresh(juce::Value& value) override;
@@ -95,6 +108,7 @@ public:
               float pointerRadius, float pointerWidth, float startAngle, float endAngle, bool withLabels,
               const juce::Font& valueFont, Formatter formatter, const juce::String& caption,
               Transform displayTransform);
+    explicit HackyKnob(Spec spec);
     ~HackyKnob() override;
 
     // Set by the owner before the binding pass.

@@ -14,6 +14,12 @@ Meter::Meter(ref::PropertyPathList paths, float minimumLevel, float maximumLevel
     setInterceptsMouseClicks(false, false);
 }
 
+Meter::Meter(Spec spec)
+    : Meter(std::move(spec.paths), spec.minimum, spec.maximum, std::move(spec.images), std::move(spec.levelSource),
+            spec.fillFromTop)
+{
+}
+
 void Meter::refresh(juce::Value& value)
 {
     const auto before = foregroundArea();

@@ -21,6 +21,19 @@ public:
     Meter(ref::PropertyPathList paths, float minimum, float maximum, ImageButtonPictures images,
           LevelSource levelSource, bool fillFromTop);
 
+    // The same arguments by name: Meter({.paths = ..., .minimum = ..., ...}). Those with a default
+    // may be left out: the bound value is the level, filled from the bottom up.
+    struct Spec
+    {
+        ref::PropertyPathList paths;
+        float minimum;
+        float maximum;
+        ImageButtonPictures images;
+        LevelSource levelSource = {};
+        bool fillFromTop = false;
+    };
+    explicit Meter(Spec spec);
+
     float getLevel() const noexcept { return level; }
     float getMinimum() const noexcept { return minimum; }
     float getMaximum() const noexcept { return maximum; }

@@ -20,6 +20,12 @@ RotaryMeter::RotaryMeter(ref::PropertyPathList paths, float minimumLevel, float 
     setInterceptsMouseClicks(false, false);
 }
 
+RotaryMeter::RotaryMeter(Spec spec)
+    : RotaryMeter(std::move(spec.paths), spec.minimum, spec.maximum, spec.colourId, spec.radius, spec.thickness,
+                  spec.startAngle, spec.endAngle, spec.fromEnd, spec.reference)
+{
+}
+
 void RotaryMeter::refresh(juce::Value& value)
 {
     const float before = level;

@@ -3,6 +3,7 @@
 // mix panels' input and gain rings and the countdown widgets' ring.
 
 #include "app/toolkit/Component.h"
+#include "app/toolkit/KnobArc.h"
 #include "app/toolkit/Palette.h"
 #include "model/ListeningPropertyBinder.h"
 
@@ -20,6 +21,23 @@ public:
     // the bound value. The colour is looked up once, here.
     RotaryMeter(ref::PropertyPathList paths, float minimum, float maximum, palette::ColourId colourId, float radius,
                 float thickness, float startAngle, float endAngle, bool fromEnd, float reference);
+
+    // The same arguments by name: RotaryMeter({.paths = ..., .minimum = ..., ...}). Those with a
+    // default may be left out: unbound, over the knob arc, growing from its start, reference 0.
+    struct Spec
+    {
+        ref::PropertyPathList paths = {};
+        float minimum;
+        float maximum;
+        palette::ColourId colourId;
+        float radius;
+        float thickness;
+        float startAngle = knobArc.start;
+        float endAngle = knobArc.end;
+        bool fromEnd = false;
+        float reference = 0.0f;
+    };
+    explicit RotaryMeter(Spec spec);
 
     // The shown level; owners that drive the ring themselves set it and repaint.
     float level;

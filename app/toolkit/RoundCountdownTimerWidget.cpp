@@ -32,8 +32,13 @@ void placeWidget(juce::Component& widget, juce::Rectangle<int> area)
 
 CountdownRing::CountdownRing(float lengthInSeconds, float delayInSeconds, juce::String idle,
                              MillisecondClock timeSource)
-    : clock(std::move(timeSource)),
-      ring({}, 0.0f, lengthInSeconds, palette::greenAccent, 72.0f, 5.0f, 0.0f, 360.0f, false, 0.0f),
+    : clock(std::move(timeSource)), ring(RotaryMeter::Spec{.minimum = 0.0f,
+                                                           .maximum = lengthInSeconds,
+                                                           .colourId = palette::greenAccent,
+                                                           .radius = 72.0f,
+                                                           .thickness = 5.0f,
+                                                           .startAngle = 0.0f,
+                                                           .endAngle = 360.0f}),
       length(lengthInSeconds), delay(delayInSeconds), idleText(std::move(idle)), startTime(clock()),
       currentTime(startTime)
 {

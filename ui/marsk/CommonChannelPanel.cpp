@@ -61,10 +61,11 @@ const StripButtonTable<CommonWidget>& buttonTable()
 
 Meter makeMeter(const juce::Identifier& level)
 {
-    return Meter(
-        ref::PropertyPathList(level), static_cast<float>(levelMinimum), static_cast<float>(levelMaximum),
-        ImageButtonPictures(stripImages::image(img::commonMeterEmpty), stripImages::image(img::commonMeterFull)),
-        Meter::LevelSource{}, false);
+    return Meter(Meter::Spec{.paths = ref::PropertyPathList(level),
+                             .minimum = static_cast<float>(levelMinimum),
+                             .maximum = static_cast<float>(levelMaximum),
+                             .images = ImageButtonPictures(stripImages::image(img::commonMeterEmpty),
+                                                           stripImages::image(img::commonMeterFull))});
 }
 
 VertSlider makeFader(const juce::Identifier& own, const juce::Identifier& partner, VertSlider* partnerFader,

@@ -33,10 +33,11 @@ constexpr int muteX = 26, muteBottomMargin = 34, muteW = 55, muteH = 26;
 
 Meter makeMeter(const juce::Identifier& level)
 {
-    return Meter(
-        ref::PropertyPathList(level), static_cast<float>(levelMinimum), static_cast<float>(levelMaximum),
-        ImageButtonPictures(stripImages::image(img::outputMeterEmpty), stripImages::image(img::outputMeterFull)),
-        Meter::LevelSource{}, false);
+    return Meter(Meter::Spec{.paths = ref::PropertyPathList(level),
+                             .minimum = static_cast<float>(levelMinimum),
+                             .maximum = static_cast<float>(levelMaximum),
+                             .images = ImageButtonPictures(stripImages::image(img::outputMeterEmpty),
+                                                           stripImages::image(img::outputMeterFull))});
 }
 } // namespace
 
@@ -63,12 +64,11 @@ OutputChannelPanel::OutputChannelPanel(tooltips::TooltipKey sectionKey, ref::Pro
 
     if (withMute)
     {
-        muteButton = std::make_unique<Button>(
-            tooltips::noTooltip, ref::PropertyPathList(ids::Mute), stripImages::buttonImages(img::outputMuteButton),
-            true, false, juce::translate("MUTE"),
-            std::array<palette::ColourId, 4>{palette::standardText, palette::transparent, palette::transparent,
-                                             palette::transparent},
-            regularFont(muteTextHeight), 0);
+        muteButton = std::make_unique<Button>(Button::Spec{.paths = ref::PropertyPathList(ids::Mute),
+                                                           .images = stripImages::buttonImages(img::outputMuteButton),
+                                                           .toggleable = true,
+                                                           .text = juce::translate("MUTE"),
+                                                           .font = regularFont(muteTextHeight)});
         addAndMakeVisible(*muteButton);
     }
     setSize(width, height);

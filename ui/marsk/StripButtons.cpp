@@ -36,8 +36,15 @@ std::unique_ptr<Button> makeStripButton(const StripButtonRow& row, const tooltip
     const bool accent = row.look == ButtonLook::stageText || row.look == ButtonLook::autosetup;
     const auto font = row.look == ButtonLook::autosetup ? boldFont(autosetupTextHeight) : regularFont(textHeight);
     const int inset = row.look == ButtonLook::autosetup ? autosetupTextInset : 0;
-    return std::make_unique<Button>(key, pathsOf(row), stripImages::buttonImages(row.images), row.toggles, row.inverted,
-                                    text, accent ? accentColours : plainColours, font, inset);
+    return std::make_unique<Button>(Button::Spec{.key = key,
+                                                 .paths = pathsOf(row),
+                                                 .images = stripImages::buttonImages(row.images),
+                                                 .toggleable = row.toggles,
+                                                 .inverted = row.inverted,
+                                                 .text = text,
+                                                 .textColourIds = accent ? accentColours : plainColours,
+                                                 .font = font,
+                                                 .textInset = inset});
 }
 
 std::vector<std::unique_ptr<Button>> makeStripButtons(std::span<const StripButtonRow> rows,

@@ -190,38 +190,59 @@ std::unique_ptr<juce::Component> makeWidget(const InputWidgetRow& row, std::size
     switch (row.kind)
     {
         case Kind::imageSwitch:
-            return std::make_unique<Button>(key, paths, pageImages::buttonImages(row.images[channel]), true, false,
-                                            juce::String(), plainText, regularFont(12.0f), 0);
+            return std::make_unique<Button>(Button::Spec{.key = key,
+                                                         .paths = paths,
+                                                         .images = pageImages::buttonImages(row.images[channel]),
+                                                         .toggleable = true});
         case Kind::styleSwitch:
         case Kind::muteSwitch:
             return std::make_unique<Button>(
-                key, paths, pageImages::buttonImages(row.images[channel]), true, false, juce::translate(row.text),
-                row.kind == Kind::styleSwitch ? accentText : plainText, regularFont(12.0f), 0);
+                Button::Spec{.key = key,
+                             .paths = paths,
+                             .images = pageImages::buttonImages(row.images[channel]),
+                             .toggleable = true,
+                             .text = juce::translate(row.text),
+                             .textColourIds = row.kind == Kind::styleSwitch ? accentText : plainText,
+                             .font = regularFont(12.0f)});
         case Kind::momentary:
             // Auto-gain is a command: the button shows its pressed image only while held.
-            return std::make_unique<Button>(key, paths,
-                                            ButtonImageSet{pageImages::image(autogainDefault),
-                                                           pageImages::image(autogainPressed),
-                                                           pageImages::image(autogainHover), MultiRes()},
-                                            false, false, juce::String(), plainText, regularFont(12.0f), 0);
+            return std::make_unique<Button>(Button::Spec{
+                .key = key,
+                .paths = paths,
+                .images = ButtonImageSet{pageImages::image(autogainDefault), pageImages::image(autogainPressed),
+                                         pageImages::image(autogainHover), MultiRes()},
+                .toggleable = false});
         case Kind::knob:
-            return std::make_unique<Knob>(key, paths, pageImages::image(row.images[channel]), 0.0, gainMaximum[channel],
-                                          knobPointerRadius, knobPointerWidth, knobArc.start, knobArc.end, true,
-                                          regularFont(13.0f), Knob::Formatter{}, juce::String(), Knob::Transform{});
+            return std::make_unique<Knob>(Knob::Spec{.key = key,
+                                                     .paths = paths,
+                                                     .face = pageImages::image(row.images[channel]),
+                                                     .minimum = 0.0,
+                                                     .maximum = gainMaximum[channel],
+                                                     .pointerRadius = knobPointerRadius,
+                                                     .pointerWidth = knobPointerWidth,
+                                                     .withLabels = true,
+                                                     .valueFont = regularFont(13.0f)});
         case Kind::ring:
             // Grows with the value from the knob's maximum end back towards its minimum end: the
             // ring starts at the arc's end and turns the other way, so 0 shows nothing and 20 the
             // whole arc.
-            return std::make_unique<RotaryMeter>(paths, 0.0f, ringMaximum, palette::orangeAccent, ringRadius,
-                                                 ringThickness, knobArc.end, knobArc.start, false, 0.0f);
+            return std::make_unique<RotaryMeter>(RotaryMeter::Spec{.paths = paths,
+                                                                   .minimum = 0.0f,
+                                                                   .maximum = ringMaximum,
+                                                                   .colourId = palette::orangeAccent,
+                                                                   .radius = ringRadius,
+                                                                   .thickness = ringThickness,
+                                                                   .startAngle = knobArc.end,
+                                                                   .endAngle = knobArc.start});
         case Kind::picture:
             return std::make_unique<Picture>(pageImages::image(row.images[channel]), false,
                                              MultiRes::logicalSizeCentred);
         case Kind::meter:
             return std::make_unique<Meter>(
-                paths, static_cast<float>(levelMinimum), 0.0f,
-                ImageButtonPictures(pageImages::image(meterEmpty), pageImages::image(meterLit)), Meter::LevelSource{},
-                false);
+                Meter::Spec{.paths = paths,
+                            .minimum = static_cast<float>(levelMinimum),
+                            .maximum = 0.0f,
+                            .images = ImageButtonPictures(pageImages::image(meterEmpty), pageImages::image(meterLit))});
         case Kind::clipMark: return std::make_unique<ClipMark>(paths);
         case Kind::lockOverlay: return std::make_unique<ButtonDisabledOverlay>(key);
     }

@@ -121,21 +121,25 @@ std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltip
             return label;
         }
         case Kind::knob:
-            return std::make_unique<Knob>(key, paths, pageImages::image(row.image), balanceMinimum, balanceMaximum,
-                                          balancePointerRadius, balancePointerWidth, knobArc.start, knobArc.end, false,
-                                          regularFont(13.0f), Knob::Formatter{}, juce::String(), Knob::Transform{});
+            return std::make_unique<Knob>(Knob::Spec{.key = key,
+                                                     .paths = paths,
+                                                     .face = pageImages::image(row.image),
+                                                     .minimum = balanceMinimum,
+                                                     .maximum = balanceMaximum,
+                                                     .pointerRadius = balancePointerRadius,
+                                                     .pointerWidth = balancePointerWidth});
         case Kind::imageSwitch:
-            return std::make_unique<Button>(
-                key, paths, pageImages::buttonImages(row.image), true, false, juce::String(),
-                std::array<palette::ColourId, 4>{palette::standardText, palette::transparent, palette::transparent,
-                                                 palette::transparent},
-                regularFont(12.0f), 0);
+            return std::make_unique<Button>(Button::Spec{
+                .key = key, .paths = paths, .images = pageImages::buttonImages(row.image), .toggleable = true});
         case Kind::textSwitch:
-            return std::make_unique<Button>(
-                key, paths, pageImages::buttonImages(row.image), true, false, juce::translate(row.text),
-                std::array<palette::ColourId, 4>{palette::standardText, palette::greenAccent, palette::greenAccent,
-                                                 palette::greenAccent},
-                regularFont(12.0f), 0);
+            return std::make_unique<Button>(Button::Spec{.key = key,
+                                                         .paths = paths,
+                                                         .images = pageImages::buttonImages(row.image),
+                                                         .toggleable = true,
+                                                         .text = juce::translate(row.text),
+                                                         .textColourIds = {palette::standardText, palette::greenAccent,
+                                                                           palette::greenAccent, palette::greenAccent},
+                                                         .font = regularFont(12.0f)});
     }
     return nullptr;
 }

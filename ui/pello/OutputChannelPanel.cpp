@@ -105,16 +105,18 @@ std::unique_ptr<juce::Component> makeWidget(const OutputWidgetRow& row, std::siz
             return std::make_unique<Picture>(tip, pageImages::image(row.images[kind]), true,
                                              MultiRes::logicalSizeCentred);
         case Kind::muteButton:
-            return std::make_unique<Button>(
-                tip, paths, pageImages::buttonImages(row.images[kind]), true, false, juce::translate("MUTE"),
-                std::array<palette::ColourId, 4>{palette::standardText, palette::transparent, palette::transparent,
-                                                 palette::transparent},
-                regularFont(12.0f), 0);
+            return std::make_unique<Button>(Button::Spec{.key = tip,
+                                                         .paths = paths,
+                                                         .images = pageImages::buttonImages(row.images[kind]),
+                                                         .toggleable = true,
+                                                         .text = juce::translate("MUTE"),
+                                                         .font = regularFont(12.0f)});
         case Kind::meter:
             return std::make_unique<Meter>(
-                paths, static_cast<float>(levelMinimum), static_cast<float>(levelMaximum),
-                ImageButtonPictures(pageImages::image(meterEmpty), pageImages::image(meterLit)), Meter::LevelSource{},
-                false);
+                Meter::Spec{.paths = paths,
+                            .minimum = static_cast<float>(levelMinimum),
+                            .maximum = static_cast<float>(levelMaximum),
+                            .images = ImageButtonPictures(pageImages::image(meterEmpty), pageImages::image(meterLit))});
     }
     return nullptr;
 }

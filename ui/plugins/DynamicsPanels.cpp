@@ -21,9 +21,16 @@ void setUpCaption(juce::Label& label, const juce::String& text, bool centred)
 Knob dynamicsKnob(ref::PropertyPathList paths, double minimum, double maximum, Knob::Formatter formatter,
                   const juce::String& unitText)
 {
-    return Knob(tooltips::noTooltip, std::move(paths), pluginImages::knob(), minimum, maximum,
-                DynamicsKnobStyle::pointerRadius, DynamicsKnobStyle::pointerWidth, knobArc.start, knobArc.end, true,
-                regularFont(16.0f), std::move(formatter), unitText, {});
+    return Knob(Knob::Spec{.paths = std::move(paths),
+                           .face = pluginImages::knob(),
+                           .minimum = minimum,
+                           .maximum = maximum,
+                           .pointerRadius = DynamicsKnobStyle::pointerRadius,
+                           .pointerWidth = DynamicsKnobStyle::pointerWidth,
+                           .withLabels = true,
+                           .valueFont = regularFont(16.0f),
+                           .formatter = std::move(formatter),
+                           .caption = unitText});
 }
 
 // ---- PluginKnobsPanel ----
@@ -36,9 +43,15 @@ PluginKnobsPanel::PluginKnobsPanel(ref::PropertyPathList thresholdPaths, ref::Pr
                                    double releaseMaximum)
     : Panel({}, false), thresholdKnob(dynamicsKnob(std::move(thresholdPaths), thresholdMinimum, thresholdMaximum, {},
                                                    juce::translate("dB"))),
-      ratioKnob(tooltips::noTooltip, std::move(ratioPaths), pluginImages::knob(), ratioMinimum, ratioMaximum,
-                DynamicsKnobStyle::pointerRadius, DynamicsKnobStyle::pointerWidth, knobArc.start, knobArc.end, true,
-                regularFont(16.0f), ratioValueText(ratioMaximum, compressionRatioText), {}, {}),
+      ratioKnob(HackyKnob::Spec{.paths = std::move(ratioPaths),
+                                .face = pluginImages::knob(),
+                                .minimum = ratioMinimum,
+                                .maximum = ratioMaximum,
+                                .pointerRadius = DynamicsKnobStyle::pointerRadius,
+                                .pointerWidth = DynamicsKnobStyle::pointerWidth,
+                                .withLabels = true,
+                                .valueFont = regularFont(16.0f),
+                                .formatter = ratioValueText(ratioMaximum, compressionRatioText)}),
       attackKnob(dynamicsKnob(std::move(attackPaths), attackMinimum, attackMaximum, timeValueText, {})),
       releaseKnob(dynamicsKnob(std::move(releasePaths), releaseMinimum, releaseMaximum, timeValueText, {}))
 {
@@ -71,9 +84,20 @@ PluginInOutMetersPanel::PluginInOutMetersPanel(ref::PropertyPathList inPaths, re
                                                const juce::String& outText, const juce::String& knobText,
                                                ref::PropertyPathList knobPaths, double knobMinimum, double knobMaximum,
                                                const juce::String& unitText)
-    : Panel({}, false), inMeter(std::move(inPaths), -60.0f, 0.0f, std::move(inImages), {}, false),
-      middleMeter(std::move(middlePaths), -60.0f, 0.0f, std::move(middleImages), std::move(middleLevel), true),
-      outMeter(std::move(outPaths), -60.0f, 0.0f, std::move(outImages), std::move(outLevel), false),
+    : Panel({}, false),
+      inMeter(
+          Meter::Spec{.paths = std::move(inPaths), .minimum = -60.0f, .maximum = 0.0f, .images = std::move(inImages)}),
+      middleMeter(Meter::Spec{.paths = std::move(middlePaths),
+                              .minimum = -60.0f,
+                              .maximum = 0.0f,
+                              .images = std::move(middleImages),
+                              .levelSource = std::move(middleLevel),
+                              .fillFromTop = true}),
+      outMeter(Meter::Spec{.paths = std::move(outPaths),
+                           .minimum = -60.0f,
+                           .maximum = 0.0f,
+                           .images = std::move(outImages),
+                           .levelSource = std::move(outLevel)}),
       leftScale(std::move(leftScaleImage), false, MultiRes::logicalSizeCentred),
       rightScale(std::move(rightScaleImage), false, MultiRes::logicalSizeCentred),
       knob(dynamicsKnob(std::move(knobPaths), knobMinimum, knobMaximum, {}, unitText))

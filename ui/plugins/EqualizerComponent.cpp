@@ -143,8 +143,15 @@ EqualizerInOutMetersPanel::EqualizerInOutMetersPanel(ref::PropertyPath inPath, r
       outMeter(ref::PropertyPathList(std::move(outPath)), -60.0f, 0.0f,
                pluginImages::meter(pluginImages::MeterFill::level), {}, false),
       scale(pluginImages::equalizerMeterScale(), true, MultiRes::logicalSizeCentred),
-      gainKnob(tooltips::noTooltip, ref::PropertyPathList(std::move(gainPath)), pluginImages::knob(), minimumGainToUse,
-               maximumGainToUse, 27.0f, 2.7f, knobArc.start, knobArc.end, true, regularFont(16.0f), {}, unitText, {})
+      gainKnob(Knob::Spec{.paths = ref::PropertyPathList(std::move(gainPath)),
+                          .face = pluginImages::knob(),
+                          .minimum = minimumGainToUse,
+                          .maximum = maximumGainToUse,
+                          .pointerRadius = 27.0f,
+                          .pointerWidth = 2.7f,
+                          .withLabels = true,
+                          .valueFont = regularFont(16.0f),
+                          .caption = unitText})
 {
     for (auto* label : {&inLabel, &outLabel, &gainLabel})
         label->setFont(regularFont(15.0f));

@@ -83,6 +83,14 @@ ControlPoint::ControlPoint(ref::PropertyPathList paths, const juce::String& labe
     addAndMakeVisible(label);
 }
 
+ControlPoint::ControlPoint(Spec spec)
+    : ControlPoint(std::move(spec.paths), spec.labelText, spec.minFrequency, spec.maxFrequency, spec.minGain,
+                   spec.maxGain, spec.maxDragGain, spec.infoTip, std::move(spec.normalImage),
+                   std::move(spec.draggingImage), std::move(spec.disabledImage), spec.qMin, spec.qMax,
+                   spec.qStepPerPixel, spec.doubleClickGain, spec.wheelQFactor)
+{
+}
+
 juce::Point<int> ControlPoint::parentSize() const
 {
     if (const auto* parent = getParentComponent())
@@ -313,17 +321,32 @@ void ControlPointInfoTip::paint(juce::Graphics& g)
 
 // ---- ResponseGraph ----
 
+// A band's point binds its Frequency, Q, Gain and Enabled among the graph's paths.
+ref::PropertyPathList ResponseGraph::Handles::pointPaths(const ResponseGraph& graph, int band)
+{
+    const auto& all = graph.getPaths();
+    const auto first = fieldsPerBand * static_cast<std::size_t>(band) + 1;
+    return ref::PropertyPathList{all[first], all[first + 1], all[first + 2], all[first + 4]};
+}
+
 ResponseGraph::Handles::Handles(int band, ResponseGraph& graph, float minFrequency, float maxFrequency, float minGain,
                                 float maxGain)
-    : point(
-        [&] {
-            const auto& all = graph.getPaths();
-            const auto first = fieldsPerBand * static_cast<std::size_t>(band) + 1;
-            return ref::PropertyPathList{all[first], all[first + 1], all[first + 2], all[first + 4]};
-        }(),
-        juce::translate(juce::String(band + 1)), minFrequency, maxFrequency, minGain, maxGain,
-        ResponseGraph::maxDragGain, &tip, embeddedImage("control-point"), embeddedImage("control-point-dragging"),
-        embeddedImage("control-point-disabled"), qMin, qMax, qStepPerPixel, doubleClickGain, wheelQFactor),
+    : point(ControlPoint::Spec{.paths = pointPaths(graph, band),
+                               .labelText = juce::translate(juce::String(band + 1)),
+                               .minFrequency = minFrequency,
+                               .maxFrequency = maxFrequency,
+                               .minGain = minGain,
+                               .maxGain = maxGain,
+                               .maxDragGain = ResponseGraph::maxDragGain,
+                               .infoTip = &tip,
+                               .normalImage = embeddedImage("control-point"),
+                               .draggingImage = embeddedImage("control-point-dragging"),
+                               .disabledImage = embeddedImage("control-point-disabled"),
+                               .qMin = qMin,
+                               .qMax = qMax,
+                               .qStepPerPixel = qStepPerPixel,
+                               .doubleClickGain = doubleClickGain,
+                               .wheelQFactor = wheelQFactor}),
       tip(ref::PropertyPathList(point.getPaths()), &point)
 {
 }

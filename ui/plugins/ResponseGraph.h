@@ -51,6 +51,29 @@ public:
                  MultiRes draggingImage, MultiRes disabledImage, float qMin, float qMax, float qStepPerPixel,
                  float doubleClickGain, float wheelQFactor);
 
+    // The same arguments by name: ControlPoint({.paths = ..., .labelText = ..., ...}); every one is
+    // needed.
+    struct Spec
+    {
+        ref::PropertyPathList paths;
+        juce::String labelText;
+        float minFrequency;
+        float maxFrequency;
+        float minGain;
+        float maxGain;
+        float maxDragGain;
+        ControlPointInfoTip* infoTip;
+        MultiRes normalImage;
+        MultiRes draggingImage;
+        MultiRes disabledImage;
+        float qMin;
+        float qMax;
+        float qStepPerPixel;
+        float doubleClickGain;
+        float wheelQFactor;
+    };
+    explicit ControlPoint(Spec spec);
+
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
@@ -212,6 +235,7 @@ private:
     struct Handles
     {
         Handles(int band, ResponseGraph& graph, float minFrequency, float maxFrequency, float minGain, float maxGain);
+        static ref::PropertyPathList pointPaths(const ResponseGraph& graph, int band);
         ControlPoint point;
         ControlPointInfoTip tip;
     };
