@@ -31,15 +31,15 @@ constexpr int switchHeight = 18;
 constexpr int switchTop = 6;
 constexpr int minimumButtonWidth = 140;
 
+// clang-format off
 const GeneralSwitchRow kSwitchRows[] = {
     // Shows what the page acts on when the file lacks the key: the shared default.
-    {GeneralSwitch::automaticUpdates, "Automatically check for updates and install?", keys::automaticUpdates,
-     defaults::automaticUpdates},
-    {GeneralSwitch::usageData, "Send usage data?", keys::dataAnalytics, defaults::dataAnalytics},
-    {GeneralSwitch::showTooltips, "Show tooltips", keys::showTooltips, defaults::showTooltips},
-    {GeneralSwitch::retriggerOnboarding, "Retrigger onboarding", keys::onboardingDidNotRunYet,
-     defaults::onboardingDidNotRunYet},
+    {GeneralSwitch::automaticUpdates,    "Automatically check for updates and install?", keys::automaticUpdates,       defaults::automaticUpdates},
+    {GeneralSwitch::usageData,           "Send usage data?",                             keys::dataAnalytics,          defaults::dataAnalytics},
+    {GeneralSwitch::showTooltips,        "Show tooltips",                                keys::showTooltips,           defaults::showTooltips},
+    {GeneralSwitch::retriggerOnboarding, "Retrigger onboarding",                         keys::onboardingDidNotRunYet, defaults::onboardingDidNotRunYet},
 };
+// clang-format on
 
 // Once for the switches, and for each window's links: rows in the order of their enums, links
 // only to secure web addresses or mail.

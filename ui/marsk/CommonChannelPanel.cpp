@@ -20,13 +20,15 @@ using enum ButtonLook;
 
 // The buttons in widget order; the tooltip numbers are relative to the strip's base. The ducker's
 // switch and button share one tooltip.
+// clang-format off
 const StripButtonRow kButtons[] = {
-    {"Mix A", img::mixAButton, nullptr, &ids::MixAMute, true, true, 7, nullptr, plain},
-    {"Mix B", img::mixBButton, nullptr, &ids::MixBMute, true, true, 8, nullptr, plain},
-    {"link", img::linkButton, nullptr, &ids::MixABLinked, true, false, 9, nullptr, plain},
-    {"ducker switch", img::powerButton, nullptr, &ids::DuckerActive, true, false, 6, nullptr, plain},
-    {"Ducker", img::stageButton, nullptr, nullptr, false, false, 6, "Ducker", stageText},
+    {"Mix A",         img::mixAButton,  nullptr, &ids::MixAMute,     true,  true,  7, nullptr,  plain},
+    {"Mix B",         img::mixBButton,  nullptr, &ids::MixBMute,     true,  true,  8, nullptr,  plain},
+    {"link",          img::linkButton,  nullptr, &ids::MixABLinked,  true,  false, 9, nullptr,  plain},
+    {"ducker switch", img::powerButton, nullptr, &ids::DuckerActive, true,  false, 6, nullptr,  plain},
+    {"Ducker",        img::stageButton, nullptr, nullptr,            false, false, 6, "Ducker", stageText},
 };
+// clang-format on
 
 constexpr CommonWidget kButtonWidgets[] = {CommonWidget::mixAButton, CommonWidget::mixBButton, CommonWidget::linkButton,
                                            CommonWidget::duckerSwitch, CommonWidget::duckerButton};

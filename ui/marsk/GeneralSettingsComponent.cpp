@@ -30,11 +30,13 @@ struct ComboRow
     const OptionList& (*options)();
 };
 
+// clang-format off
 const ComboRow kComboRows[] = {
     {"Map native volume controls to:", &ids::MasterSliderMap, &masterSliderOptions},
-    {"Buffer size:", &ids::BufferSize, &bufferSizeOptions},
-    {"LED brightness:", &ids::LEDBrightness, &ledBrightnessOptions},
+    {"Buffer size:",                   &ids::BufferSize,      &bufferSizeOptions},
+    {"LED brightness:",                &ids::LEDBrightness,   &ledBrightnessOptions},
 };
+// clang-format on
 
 constexpr const char* kOverwriteNotes[] = {
     "in case your OS or software can only",

@@ -18,22 +18,24 @@ namespace img = stripImages::names;
 using enum ButtonLook;
 
 // The buttons in widget order; the tooltip numbers are relative to the strip's base.
+// clang-format off
 const StripButtonRow kButtons[] = {
-    {"Autosetup", img::autosetupButton, nullptr, nullptr, false, false, 11, "Autosetup", autosetup},
-    {"phantom power", img::phantomButton, nullptr, &ids::PhantomPower, true, false, 13, nullptr, plain},
-    {"high-pass filter", img::highPassButton, nullptr, &ids::HighPassFilter, true, false, 14, nullptr, plain},
-    {"phase flip", img::phaseButton, nullptr, &ids::PhaseFlip, true, false, 15, nullptr, plain},
-    {"MUTE", img::inputMuteButton, nullptr, &ids::Mute, true, false, 16, "MUTE", plainText},
-    {"expander switch", img::powerButton, &ids::Expander, &ids::Active, true, false, 0, nullptr, plain},
-    {"Expander", img::stageButton, nullptr, nullptr, false, false, 0, "Expander", stageText},
-    {"compressor switch", img::powerButton, &ids::Compressor, &ids::Active, true, false, 0, nullptr, plain},
-    {"Compressor", img::stageButton, nullptr, nullptr, false, false, 0, "Compressor", stageText},
-    {"equalizer switch", img::powerButton, &ids::Equalizer, &ids::Active, true, false, 0, nullptr, plain},
-    {"Equalizer", img::stageButton, nullptr, nullptr, false, false, 0, "Equalizer", stageText},
-    {"Mix A", img::mixAButton, nullptr, &ids::MixAMute, true, true, 17, nullptr, plain},
-    {"Mix B", img::mixBButton, nullptr, &ids::MixBMute, true, true, 18, nullptr, plain},
-    {"link", img::linkButton, nullptr, &ids::MixABLinked, true, false, 19, nullptr, plain},
+    {"Autosetup",         img::autosetupButton, nullptr,          nullptr,              false, false, 11, "Autosetup",  autosetup},
+    {"phantom power",     img::phantomButton,   nullptr,          &ids::PhantomPower,   true,  false, 13, nullptr,      plain},
+    {"high-pass filter",  img::highPassButton,  nullptr,          &ids::HighPassFilter, true,  false, 14, nullptr,      plain},
+    {"phase flip",        img::phaseButton,     nullptr,          &ids::PhaseFlip,      true,  false, 15, nullptr,      plain},
+    {"MUTE",              img::inputMuteButton, nullptr,          &ids::Mute,           true,  false, 16, "MUTE",       plainText},
+    {"expander switch",   img::powerButton,     &ids::Expander,   &ids::Active,         true,  false, 0,  nullptr,      plain},
+    {"Expander",          img::stageButton,     nullptr,          nullptr,              false, false, 0,  "Expander",   stageText},
+    {"compressor switch", img::powerButton,     &ids::Compressor, &ids::Active,         true,  false, 0,  nullptr,      plain},
+    {"Compressor",        img::stageButton,     nullptr,          nullptr,              false, false, 0,  "Compressor", stageText},
+    {"equalizer switch",  img::powerButton,     &ids::Equalizer,  &ids::Active,         true,  false, 0,  nullptr,      plain},
+    {"Equalizer",         img::stageButton,     nullptr,          nullptr,              false, false, 0,  "Equalizer",  stageText},
+    {"Mix A",             img::mixAButton,      nullptr,          &ids::MixAMute,       true,  true,  17, nullptr,      plain},
+    {"Mix B",             img::mixBButton,      nullptr,          &ids::MixBMute,       true,  true,  18, nullptr,      plain},
+    {"link",              img::linkButton,      nullptr,          &ids::MixABLinked,    true,  false, 19, nullptr,      plain},
 };
+// clang-format on
 
 constexpr InputWidget kButtonWidgets[] = {
     InputWidget::autosetupButton, InputWidget::phantomPowerSwitch, InputWidget::highPassFilterSwitch,

@@ -37,12 +37,18 @@ constexpr Column kLowerStrips[] = {
     {loopback2, outputStripWidth},  {loopback3, outputStripWidth},  {speakers, outputStripWidth},
     {headphone1, outputStripWidth}, {headphone2, outputStripWidth}, {mobileOut, outputStripWidth}};
 
+// clang-format off
 const Cut kCuts[] = {
-    {Side::top, headerHeight, kHeader},         {Side::bottom, statusHeight, kStatus},
-    {Side::top, captionHeight, kUpperCaptions}, {Side::left, inputStripWidth, kInput1},
-    {Side::left, inputStripWidth, kInput2},     {Side::top, stripRowHeight, kUpperStrips},
-    {Side::top, captionHeight, kLowerCaptions}, {Side::top, stripRowHeight, kLowerStrips},
+    {Side::top,    headerHeight,    kHeader},
+    {Side::bottom, statusHeight,    kStatus},
+    {Side::top,    captionHeight,   kUpperCaptions},
+    {Side::left,   inputStripWidth, kInput1},
+    {Side::left,   inputStripWidth, kInput2},
+    {Side::top,    stripRowHeight,  kUpperStrips},
+    {Side::top,    captionHeight,   kLowerCaptions},
+    {Side::top,    stripRowHeight,  kLowerStrips},
 };
+// clang-format on
 
 constexpr const char* kNames[regionCount] = {
     "header",

@@ -15,14 +15,14 @@ namespace
 constexpr int sectionsInset = 20;
 
 #define VARNEL_MARSK_CAMPAIGN "utm_medium=Software&utm_source=Korvane&utm_campaign=MARSK"
+// clang-format off
 const WebLinkRow kLinkRows[] = {
-    {WebLink::learnMore, "Learn more", "https://www.varnel-audio.com/about/privacy?" VARNEL_MARSK_CAMPAIGN},
-    {WebLink::registerProduct, "Register your product at myVARNEL",
-     "https://my.varnel-audio.com/?" VARNEL_MARSK_CAMPAIGN},
-    {WebLink::onlineSupport, "Online support",
-     "https://www.varnel-audio.com/support/online-guides/marsk?" VARNEL_MARSK_CAMPAIGN},
-    {WebLink::fileBug, "File a bug", "mailto:support@varnel-audio.com?subject=Korvane&body="},
+    {WebLink::learnMore,       "Learn more",                        "https://www.varnel-audio.com/about/privacy?" VARNEL_MARSK_CAMPAIGN},
+    {WebLink::registerProduct, "Register your product at myVARNEL", "https://my.varnel-audio.com/?" VARNEL_MARSK_CAMPAIGN},
+    {WebLink::onlineSupport,   "Online support",                    "https://www.varnel-audio.com/support/online-guides/marsk?" VARNEL_MARSK_CAMPAIGN},
+    {WebLink::fileBug,         "File a bug",                        "mailto:support@varnel-audio.com?subject=Korvane&body="},
 };
+// clang-format on
 #undef VARNEL_MARSK_CAMPAIGN
 
 SettingsPageFacts factsOf(MarskComponent* page)

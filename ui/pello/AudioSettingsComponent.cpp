@@ -22,26 +22,32 @@ constexpr int margin = 20;
 constexpr int labelColumn = 260; // the combo boxes' labels, at most
 constexpr int comboCount = 2;
 
+// clang-format off
 const AudioSwitchRow kSwitchRows[] = {
-    {AudioSwitch::gainLock, "Gain lock", &ids::ExternalGainControl, 101, 15},
-    {AudioSwitch::mixToSpeakers, "Input/playback mix applies to speakers", &ids::MixToSpeakers, 141, 15},
-    {AudioSwitch::highImpedanceHeadphone, "High impedance headphone mode", &ids::HighImpedanceHeadphone, 161, 30},
-    {AudioSwitch::highVolumeSpeaker, "High volume speaker mode", &ids::HighVolumeSpeaker, 191, 25},
-    {AudioSwitch::mobileStreaming, "Mobile streaming mode", &ids::MobileStreaming, 221, 15},
-    {AudioSwitch::macosStreaming, "macOS streaming mode", nullptr, 261, 15},
+    {AudioSwitch::gainLock,               "Gain lock",                              &ids::ExternalGainControl,    101, 15},
+    {AudioSwitch::mixToSpeakers,          "Input/playback mix applies to speakers", &ids::MixToSpeakers,          141, 15},
+    {AudioSwitch::highImpedanceHeadphone, "High impedance headphone mode",          &ids::HighImpedanceHeadphone, 161, 30},
+    {AudioSwitch::highVolumeSpeaker,      "High volume speaker mode",               &ids::HighVolumeSpeaker,      191, 25},
+    {AudioSwitch::mobileStreaming,        "Mobile streaming mode",                  &ids::MobileStreaming,        221, 15},
+    {AudioSwitch::macosStreaming,         "macOS streaming mode",                   nullptr,                      261, 15},
 };
+// clang-format on
 
+// clang-format off
 const AudioComboRow kComboRows[] = {
     {"Map native volume controls to:", &ids::MasterSliderMap, 0},
-    {"Buffer size:", &ids::BufferSize, 44},
+    {"Buffer size:",                   &ids::BufferSize,      44},
 };
+// clang-format on
 
+// clang-format off
 const AudioNoteRow kNoteRows[] = {
-    {"(Blocks external software from changing your gain)", 116},
+    {"(Blocks external software from changing your gain)",    116},
     {"(Microphone and instrument mix to software input 1/2)", 236},
-    {"(Send loopback to software input 1/2, microphone and", 276},
-    {"instrument to software input 3/4)", 291},
+    {"(Send loopback to software input 1/2, microphone and",  276},
+    {"instrument to software input 3/4)",                     291},
 };
+// clang-format on
 
 // Once: switches in the order of their list, each row below the previous one and inside the
 // content, only the macOS streaming switch unbound.

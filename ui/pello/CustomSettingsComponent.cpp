@@ -19,23 +19,27 @@ constexpr int radioSize = 26;
 constexpr int noteIndent = 15;
 constexpr int noteHeight = 15;
 
+// clang-format off
 const CustomButtonRow kRows[] = {
-    {"Show KORVANE", ShowApplication, 0},
-    {"Toggle mic preamp styles", ToggleMicPreampStyle, 25},
-    {"Toggle instrument preamp styles", ToggleInstrumentPreampStyle, 50},
-    {"Toggle", ToggleHeadphoneSpeakerMute, 75},
-    {"Toggle", ToggleHeadphoneMicrophoneSpeakerMute, 125},
-    {"Dim outputs", DimOutputs, 175},
-    {"Mono/stereo outputs", MonoStereoOutputs, 200},
-    {"Toggle brightness settings", ToggleBrightness, 225},
+    {"Show KORVANE",                    ShowApplication,                      0},
+    {"Toggle mic preamp styles",        ToggleMicPreampStyle,                 25},
+    {"Toggle instrument preamp styles", ToggleInstrumentPreampStyle,          50},
+    {"Toggle",                          ToggleHeadphoneSpeakerMute,           75},
+    {"Toggle",                          ToggleHeadphoneMicrophoneSpeakerMute, 125},
+    {"Dim outputs",                     DimOutputs,                           175},
+    {"Mono/stereo outputs",             MonoStereoOutputs,                    200},
+    {"Toggle brightness settings",      ToggleBrightness,                     225},
 };
+// clang-format on
 
+// clang-format off
 const CustomButtonNote kNotes[] = {
-    {"  mute headphone, unmute speakers", 95},
-    {"  unmute headphone, mute speakers", 110},
+    {"  mute headphone, unmute speakers",                95},
+    {"  unmute headphone, mute speakers",                110},
     {"  mute headphone and microphone, unmute speakers", 145},
     {"  unmute headphone and microphone, mute speakers", 160},
 };
+// clang-format on
 
 static_assert(std::size(kRows) == CustomSettingsComponent::actionCount);
 static_assert(std::size(kNotes) == CustomSettingsComponent::noteCount);

@@ -24,13 +24,15 @@ constexpr int buttonHeight = 26;
 constexpr int resetRow = 235;
 constexpr int colourMask = 0xFFFFFF;
 
+// clang-format off
 const LedColourRow kColourRows[] = {
-    {"Icons", &ids::Icons},
-    {"Metering", &ids::Metering},
-    {"Mute", &ids::Mute},
-    {"Parameter", &ids::Parameter},
+    {"Icons",          &ids::Icons},
+    {"Metering",       &ids::Metering},
+    {"Mute",           &ids::Mute},
+    {"Parameter",      &ids::Parameter},
     {"Gain reduction", &ids::GainReduction},
 };
+// clang-format on
 static_assert(std::size(kColourRows) == LEDsSettingsComponent::colourCount);
 } // namespace
 

@@ -29,32 +29,16 @@ constexpr std::array<T, 3> same(T value)
     return {value, value, value};
 }
 
+// clang-format off
 const OutputWidgetRow kRows[] = {
-    {OutputWidget::volumeFader,
-     "volume fader",
-     Kind::fader,
-     &ids::Volume,
-     same(faderTrack),
-     {juce::Rectangle<int>(), {59, 47, 24, 198}, {59, 47, 24, 198}},
-     same(0),
-     false},
-    {OutputWidget::icon,
-     "icon",
-     Kind::picture,
-     nullptr,
-     {loopbackIcon, speakerIcon, headphoneIcon},
-     {juce::Rectangle<int>{30, 15, 32, 22}, {31, 15, 30, 22}, {36, 12, 21, 25}},
-     {2, 0, 0},
-     true},
-    {OutputWidget::levelScale, "level scale", Kind::picture, nullptr, same(outputScale), onAll({21, 50, 13, 196}),
-     same(0), true},
-    {OutputWidget::mute, "MUTE", Kind::muteButton, &ids::Mute, same(outputMuteButton), onAll({19, 256, 55, 26}),
-     same(1), false},
-    {OutputWidget::leftMeter, "left meter", Kind::meter, &ids::LeftLevel, same(meterEmpty), onAll({36, 48, 9, 198}),
-     same(0), false},
-    {OutputWidget::rightMeter, "right meter", Kind::meter, &ids::RightLevel, same(meterEmpty), onAll({48, 48, 9, 198}),
-     same(0), false},
+    {OutputWidget::volumeFader, "volume fader", Kind::fader,      &ids::Volume,     same(faderTrack),                           {juce::Rectangle<int>(), {59, 47, 24, 198}, {59, 47, 24, 198}},             same(0),   false},
+    {OutputWidget::icon,        "icon",         Kind::picture,    nullptr,          {loopbackIcon, speakerIcon, headphoneIcon}, {juce::Rectangle<int>{30, 15, 32, 22}, {31, 15, 30, 22}, {36, 12, 21, 25}}, {2, 0, 0}, true},
+    {OutputWidget::levelScale,  "level scale",  Kind::picture,    nullptr,          same(outputScale),                          onAll({21, 50, 13, 196}),                                                   same(0),   true},
+    {OutputWidget::mute,        "MUTE",         Kind::muteButton, &ids::Mute,       same(outputMuteButton),                     onAll({19, 256, 55, 26}),                                                   same(1),   false},
+    {OutputWidget::leftMeter,   "left meter",   Kind::meter,      &ids::LeftLevel,  same(meterEmpty),                           onAll({36, 48, 9, 198}),                                                    same(0),   false},
+    {OutputWidget::rightMeter,  "right meter",  Kind::meter,      &ids::RightLevel, same(meterEmpty),                           onAll({48, 48, 9, 198}),                                                    same(0),   false},
 };
+// clang-format on
 
 void checkRows()
 {

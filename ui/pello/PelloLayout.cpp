@@ -16,26 +16,30 @@ struct BandSpec
     std::vector<int> widths; // columns from the left, each its nominal width or what is left
 };
 
+// clang-format off
 const BandSpec kBands[] = {
-    {Band::header, 50, {pageWidth}},
+    {Band::header,   50, {pageWidth}},
     {Band::captions, 31, {332, 92, 184, 165}},
-    {Band::strips, 0, {166, 166, 92, 92, 92, 165}},
-    {Band::status, 23, {pageWidth}},
+    {Band::strips,   0,  {166, 166, 92, 92, 92, 165}},
+    {Band::status,   23, {pageWidth}},
 };
+// clang-format on
 
+// clang-format off
 constexpr Placement kPlacements[] = {
-    {Area::inputsCaption, "inputs caption", Band::captions, 0, 1},
-    {Area::outputsCaption, "outputs caption", Band::captions, 1, 2},
+    {Area::inputsCaption,     "inputs caption",     Band::captions, 0, 1},
+    {Area::outputsCaption,    "outputs caption",    Band::captions, 1, 2},
     {Area::monitoringCaption, "monitoring caption", Band::captions, 3, 1},
-    {Area::microphoneStrip, "microphone strip", Band::strips, 0, 1},
-    {Area::instrumentStrip, "instrument strip", Band::strips, 1, 1},
-    {Area::loopbackStrip, "loopback strip", Band::strips, 2, 1},
-    {Area::speakerStrip, "speaker strip", Band::strips, 3, 1},
-    {Area::headphoneStrip, "headphone strip", Band::strips, 4, 1},
-    {Area::monitorPanel, "monitor panel", Band::strips, 5, 1},
-    {Area::statusBar, "status bar", Band::status, 0, 1},
-    {Area::measurementBanner, "measurement banner", Band::strips, 0, 2},
+    {Area::microphoneStrip,   "microphone strip",   Band::strips,   0, 1},
+    {Area::instrumentStrip,   "instrument strip",   Band::strips,   1, 1},
+    {Area::loopbackStrip,     "loopback strip",     Band::strips,   2, 1},
+    {Area::speakerStrip,      "speaker strip",      Band::strips,   3, 1},
+    {Area::headphoneStrip,    "headphone strip",    Band::strips,   4, 1},
+    {Area::monitorPanel,      "monitor panel",      Band::strips,   5, 1},
+    {Area::statusBar,         "status bar",         Band::status,   0, 1},
+    {Area::measurementBanner, "measurement banner", Band::strips,   0, 2},
 };
+// clang-format on
 
 const BandSpec& bandSpec(Band band)
 {

@@ -22,14 +22,14 @@ constexpr int minimumButtonWidth = 140;
 constexpr int customButtonIconOffset = 20;
 
 #define VARNEL_PELLO_CAMPAIGN "utm_medium=Software&utm_source=Korvane&utm_campaign=PELLO"
+// clang-format off
 const WebLinkRow kLinkRows[] = {
-    {WebLink::learnMore, "Learn more", "https://www.varnel-audio.com/about/privacy?" VARNEL_PELLO_CAMPAIGN},
-    {WebLink::registerProduct, "Register your product at myVARNEL",
-     "https://my.varnel-audio.com/?" VARNEL_PELLO_CAMPAIGN},
-    {WebLink::onlineSupport, "Online support",
-     "https://www.varnel-audio.com/support/online-guides/pello?" VARNEL_PELLO_CAMPAIGN},
-    {WebLink::fileBug, "File a bug", "mailto:support@varnel-audio.com?subject=Korvane&body="},
+    {WebLink::learnMore,       "Learn more",                        "https://www.varnel-audio.com/about/privacy?" VARNEL_PELLO_CAMPAIGN},
+    {WebLink::registerProduct, "Register your product at myVARNEL", "https://my.varnel-audio.com/?" VARNEL_PELLO_CAMPAIGN},
+    {WebLink::onlineSupport,   "Online support",                    "https://www.varnel-audio.com/support/online-guides/pello?" VARNEL_PELLO_CAMPAIGN},
+    {WebLink::fileBug,         "File a bug",                        "mailto:support@varnel-audio.com?subject=Korvane&body="},
 };
+// clang-format on
 #undef VARNEL_PELLO_CAMPAIGN
 
 SettingsPageFacts factsOf(PelloComponent* page)
