@@ -1,5 +1,7 @@
 #include "app/toolkit/DeviceRoot.h"
 
+#include "model/Binding.h"
+
 #include <algorithm>
 
 namespace varnel::component
@@ -43,5 +45,25 @@ void DeviceRoot::notifyTickListeners()
 
     while (round.position < round.end && round.position < tickListeners.size())
         tickListeners[round.position++]->onTick();
+}
+
+void DeviceRoot::bindWhenTreeExists(juce::Component& content)
+{
+    // Windows closed meanwhile leave empty entries: drop them before the list grows.
+    std::erase_if(waitingWindows, [](const auto& window) { return window == nullptr; });
+    waitingWindows.emplace_back(&content);
+}
+
+void DeviceRoot::bindWaitingWindows()
+{
+    auto* root = getParameterTree().root.get();
+    if (root == nullptr)
+        return;
+    // Binding may open or close windows: work on the list as it was.
+    auto waiting = std::move(waitingWindows);
+    waitingWindows.clear();
+    for (auto& content : waiting)
+        if (auto* identity = dynamic_cast<ref::Identity*>(content.getComponent()))
+            tree::bindComponentTree(identity, root);
 }
 } // namespace varnel::component

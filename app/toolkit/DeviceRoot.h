@@ -1,8 +1,11 @@
 #pragma once
 // What the panels and windows of a device page know of the page: its
-// parameter tree and its list of tick listeners.
+// parameter tree, its list of tick listeners and the windows that wait for
+// its tree.
 
 #include "model/ParameterTree.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
 
@@ -46,6 +49,14 @@ public:
 
     const std::vector<Distributor::Listener*>& getTickListeners() const noexcept { return tickListeners; }
 
+    // A window opened before the page had its tree: its content is bound by
+    // bindWaitingWindows, if it is still open then.
+    void bindWhenTreeExists(juce::Component& content);
+    // Binds the content of every waiting window still open to the tree's
+    // root; the page calls it once it has built and bound its tree.
+    void bindWaitingWindows();
+    std::size_t countWaitingWindows() const noexcept { return waitingWindows.size(); }
+
 protected:
     ~DeviceRoot() = default;
 
@@ -58,6 +69,7 @@ private:
 
     std::vector<Distributor::Listener*> tickListeners;
     std::vector<Round*> runningRounds; // innermost last; each lives on its caller's stack
+    std::vector<juce::Component::SafePointer<juce::Component>> waitingWindows;
 };
 
 // Keeps the page for the panels and windows a page creates.
