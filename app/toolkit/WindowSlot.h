@@ -37,24 +37,26 @@ public:
     bool isOpen() const noexcept { return getComponent() != nullptr; }
 
     // Brings the open window to the front with the keyboard focus; otherwise holds the window
-    // make() opens (a std::unique_ptr of Window). Returns the window shown.
+    // make() opens (a std::unique_ptr of Window) and binds its content to the page's tree
+    // (bindWindowContent; nothing without a page). Returns the window shown.
     template <typename Make>
-    Window& raiseOrOpen(Make&& make)
+    Window& raiseOrOpen(Make&& make, DeviceRoot* page = nullptr)
     {
         if (auto* open = getComponent())
         {
             open->toFront(true);
             return *open;
         }
-        return hold(make());
+        return hold(make(), page);
     }
 
-    // Closes the open window, if any, then holds the window make() opens.
+    // Closes the open window, if any, then holds the window make() opens and binds it as
+    // raiseOrOpen does.
     template <typename Make>
-    Window& replace(Make&& make)
+    Window& replace(Make&& make, DeviceRoot* page = nullptr)
     {
         close();
-        return hold(make());
+        return hold(make(), page);
     }
 
     // Deletes the open window, if any. The slot is empty while the window goes, so whatever the
@@ -66,11 +68,13 @@ public:
     }
 
 private:
-    Window& hold(std::unique_ptr<Window> opened)
+    Window& hold(std::unique_ptr<Window> opened, DeviceRoot* page)
     {
         jassert(opened != nullptr);
         window = opened.get();
-        return *opened.release(); // the slot deletes it, or the window itself when closed
+        auto& shown = *opened.release(); // the slot deletes it, or the window itself when closed
+        bindWindowContent(shown.getContentComponent(), page);
+        return shown;
     }
 
     juce::Component::SafePointer<Window> window;

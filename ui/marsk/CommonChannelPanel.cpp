@@ -5,7 +5,6 @@
 #include "model/StateIds.h"
 #include "ui/marsk/MixFaders.h"
 #include "ui/marsk/StripImages.h"
-#include "ui/marsk/StripWindows.h"
 
 #include <stdexcept>
 #include <string>
@@ -117,10 +116,7 @@ CommonChannelPanel::CommonChannelPanel(tooltips::TooltipKey sectionKey, ref::Pro
     setSize(width, height);
 }
 
-CommonChannelPanel::~CommonChannelPanel()
-{
-    deleteWindow(duckerWindow);
-}
+CommonChannelPanel::~CommonChannelPanel() = default;
 
 void CommonChannelPanel::addConnectionOverlay(ref::PropertyPath path, MultiRes picture, const juce::String& text)
 {
@@ -247,7 +243,10 @@ Meter& CommonChannelPanel::getMeter(CommonWidget which)
 
 void CommonChannelPanel::openDuckerWindow()
 {
-    openOrRaise(duckerWindow, page.getDeviceRoot(),
-                [this] { return new DuckerPluginWindow(getPanelName(), this, page.getDeviceRoot(), channelNumber); });
+    duckerWindow.raiseOrOpen(
+        [this] {
+            return std::make_unique<DuckerPluginWindow>(getPanelName(), this, page.getDeviceRoot(), channelNumber);
+        },
+        page.getDeviceRoot());
 }
 } // namespace varnel::component::marsk

@@ -16,6 +16,7 @@
 #include "app/toolkit/VertSlider.h"
 #include "model/ListeningPropertyBinder.h"
 #include "ui/marsk/StripButtons.h"
+#include "app/toolkit/WindowSlot.h"
 #include "ui/plugins/PluginWindows.h"
 
 #include <memory>
@@ -104,7 +105,7 @@ private:
     std::unique_ptr<juce::Label> overlayLabel;
     int overlayIndex = -1;
     int connectedValue = 0;
-    juce::Component::SafePointer<DuckerPluginWindow> duckerWindow;
+    WindowSlot<DuckerPluginWindow> duckerWindow; // closes first when the strip goes
     int channelNumber;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CommonChannelPanel)

@@ -4,7 +4,6 @@
 #include "model/StateIds.h"
 #include "ui/marsk/MixFaders.h"
 #include "ui/marsk/StripImages.h"
-#include "ui/marsk/StripWindows.h"
 
 #include <stdexcept>
 #include <string>
@@ -151,12 +150,7 @@ InputChannelPanel::InputChannelPanel(tooltips::TooltipKey section, ref::Property
     setSize(width, height);
 }
 
-InputChannelPanel::~InputChannelPanel()
-{
-    deleteWindow(expanderWindow);
-    deleteWindow(compressorWindow);
-    deleteWindow(equalizerWindow);
-}
+InputChannelPanel::~InputChannelPanel() = default;
 
 juce::Rectangle<int> InputChannelPanel::boundsOf(InputWidget which, int w, int h)
 {
@@ -238,20 +232,23 @@ VertSlider& InputChannelPanel::getFader(InputWidget which)
 
 void InputChannelPanel::openEqualizerWindow()
 {
-    openOrRaise(equalizerWindow, getDeviceRoot(),
-                [this] { return new EqualizerPluginWindow(getPanelName(), this, getDeviceRoot()); });
+    equalizerWindow.raiseOrOpen(
+        [this] { return std::make_unique<EqualizerPluginWindow>(getPanelName(), this, getDeviceRoot()); },
+        getDeviceRoot());
 }
 
 void InputChannelPanel::openCompressorWindow()
 {
-    openOrRaise(compressorWindow, getDeviceRoot(),
-                [this] { return new CompressorPluginWindow(getPanelName(), this, getDeviceRoot()); });
+    compressorWindow.raiseOrOpen(
+        [this] { return std::make_unique<CompressorPluginWindow>(getPanelName(), this, getDeviceRoot()); },
+        getDeviceRoot());
 }
 
 void InputChannelPanel::openExpanderWindow()
 {
-    openOrRaise(expanderWindow, getDeviceRoot(),
-                [this] { return new ExpanderPluginWindow(getPanelName(), this, getDeviceRoot()); });
+    expanderWindow.raiseOrOpen(
+        [this] { return std::make_unique<ExpanderPluginWindow>(getPanelName(), this, getDeviceRoot()); },
+        getDeviceRoot());
 }
 
 AutoSetupWindow* InputChannelPanel::getAutoSetupWindow() const

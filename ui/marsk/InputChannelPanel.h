@@ -19,6 +19,7 @@
 #include "app/toolkit/VertSlider.h"
 #include "model/Identity.h"
 #include "ui/marsk/StripButtons.h"
+#include "app/toolkit/WindowSlot.h"
 #include "ui/plugins/PluginWindows.h"
 #include "ui/wizards/MarskAutoSetupWindow.h"
 
@@ -104,9 +105,10 @@ private:
     VertSlider mixBFader;
     Picture levelScale;
 
-    juce::Component::SafePointer<ExpanderPluginWindow> expanderWindow;
-    juce::Component::SafePointer<CompressorPluginWindow> compressorWindow;
-    juce::Component::SafePointer<EqualizerPluginWindow> equalizerWindow;
+    // Last, so the editors (bound to the tree below this strip) close first when the strip goes.
+    WindowSlot<ExpanderPluginWindow> expanderWindow;
+    WindowSlot<CompressorPluginWindow> compressorWindow;
+    WindowSlot<EqualizerPluginWindow> equalizerWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(InputChannelPanel)
 };

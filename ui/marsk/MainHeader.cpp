@@ -75,11 +75,9 @@ MainHeader::MainHeader(tooltips::TooltipKey section, DeviceRoot* pageRoot, std::
     setBounds(getX(), getY(), width, height);
 }
 
-MainHeader::~MainHeader()
-{
-    // The window's content is bound to the page's tree and keeps the page.
-    delete settingsWindow.getComponent();
-}
+// The settings window's content is bound to the page's tree and keeps the page: its slot, the
+// last member, closes it first.
+MainHeader::~MainHeader() = default;
 
 void MainHeader::resized()
 {
@@ -101,9 +99,9 @@ void MainHeader::resized()
 
 void MainHeader::onSettingsClicked()
 {
-    if (auto* open = settingsWindow.getComponent())
+    if (settingsWindow.isOpen())
     {
-        open->toFront(true);
+        settingsWindow->toFront(true);
         return;
     }
     auto* pageIdentity = dynamic_cast<ref::Identity*>(getParentComponent());
@@ -113,10 +111,6 @@ void MainHeader::onSettingsClicked()
     auto content = makeContent(*pageIdentity, page, startOnboarding);
     if (content == nullptr)
         return;
-    auto* shown = content.get();
-    settingsWindow = new SettingsWindow(std::move(content));
-    auto* root = page->getParameterTree().root.get();
-    if (auto* identity = dynamic_cast<ref::Identity*>(shown); identity != nullptr && root != nullptr)
-        tree::bindComponentTree(identity, root);
+    settingsWindow.raiseOrOpen([&content] { return std::make_unique<SettingsWindow>(std::move(content)); }, page);
 }
 } // namespace varnel::component::marsk

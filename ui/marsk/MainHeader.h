@@ -12,6 +12,7 @@
 #include "app/toolkit/ComboBox.h"
 #include "app/toolkit/DeviceRoot.h"
 #include "app/toolkit/Panel.h"
+#include "app/toolkit/WindowSlot.h"
 #include "ui/marsk/SettingsWindow.h"
 #include "ui/plugins/PresetComboBox.h"
 #include "ui/plugins/PresetManager.h"
@@ -55,8 +56,8 @@ private:
     juce::Label sampleRateLabel;
     ComboBox sampleRateBox;
     Button settingsButton;
-    juce::Component::SafePointer<SettingsWindow> settingsWindow;
     std::function<void()> startOnboarding;
+    WindowSlot<SettingsWindow> settingsWindow; // last: the window goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainHeader)
 };

@@ -42,9 +42,9 @@ void CaptionInputChannel::onAutosetupClicked()
         return;
     // A wizard still open ends first, and the device hears of it before the new one starts:
     // its window's end leaves the closing command pending, which goes out here.
-    if (owner->autoSetupWindow != nullptr)
+    if (owner->autoSetupWindow.isOpen())
     {
-        delete owner->autoSetupWindow.getComponent();
+        owner->autoSetupWindow.close();
         owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowClosed));
     }
     owner->showMeasurementBanner(true, MeasurementKind::autoSetup);
@@ -59,9 +59,8 @@ void CaptionInputChannel::onAutosetupClicked()
         onAutosetupFinished();
         return;
     }
-    auto* shown = content.get();
-    owner->autoSetupWindow = new AutoSetupWindow(std::move(content), owner);
-    bindWindowContent(shown, owner->getParameterTree().root.get());
+    owner->autoSetupWindow.replace(
+        [&content, owner] { return std::make_unique<AutoSetupWindow>(std::move(content), owner); }, owner);
 }
 
 void CaptionInputChannel::onAutosetupFinished()

@@ -286,11 +286,7 @@ void InputChannelPanel::onDenoiseClicked()
         return;
     }
     // One denoise window for the page: an open one (of either strip) goes without its callback.
-    if (owner->denoiseWindow != nullptr)
-        delete owner->denoiseWindow.getComponent();
-    auto* shown = content.get();
-    owner->denoiseWindow = new DenoiseWindow(std::move(content));
-    bindWindowContent(shown, owner->getParameterTree().root.get());
+    owner->denoiseWindow.replace([&content] { return std::make_unique<DenoiseWindow>(std::move(content)); }, owner);
 }
 
 void InputChannelPanel::onAutogainClicked()
@@ -315,11 +311,7 @@ void InputChannelPanel::onAutogainClicked()
         onAutogainFinished();
         return;
     }
-    if (owner->autoGainWindow != nullptr)
-        delete owner->autoGainWindow.getComponent();
-    auto* shown = content.get();
-    owner->autoGainWindow = new AutoGainWindow(std::move(content));
-    bindWindowContent(shown, owner->getParameterTree().root.get());
+    owner->autoGainWindow.replace([&content] { return std::make_unique<AutoGainWindow>(std::move(content)); }, owner);
 }
 
 void InputChannelPanel::onDenoiseFinished(bool keep)

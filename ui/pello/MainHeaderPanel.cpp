@@ -41,11 +41,8 @@ MainHeaderPanel::MainHeaderPanel(tooltips::TooltipKey section, DeviceRoot* page,
     setBounds(getX(), getY(), width, height);
 }
 
-MainHeaderPanel::~MainHeaderPanel()
-{
-    if (settingsWindow != nullptr)
-        delete settingsWindow.getComponent();
-}
+// The settings window's slot, the last member, closes it before the rest of the header goes.
+MainHeaderPanel::~MainHeaderPanel() = default;
 
 void MainHeaderPanel::resized()
 {
@@ -62,17 +59,13 @@ void MainHeaderPanel::resized()
 
 void MainHeaderPanel::onSettingsClicked()
 {
-    if (settingsWindow != nullptr)
-    {
-        settingsWindow->toFront(true);
-        return;
-    }
     auto* page = asPelloComponent(deviceRoot);
-    if (page == nullptr)
+    if (page == nullptr && !settingsWindow.isOpen())
         return;
-    auto content = std::make_unique<SettingsComponent>(page, page, startTour);
-    auto* shown = content.get();
-    settingsWindow = new SettingsWindow(std::move(content));
-    bindWindowContent(shown, page->getParameterTree().root.get());
+    settingsWindow.raiseOrOpen(
+        [this, page] {
+            return std::make_unique<SettingsWindow>(std::make_unique<SettingsComponent>(page, page, startTour));
+        },
+        page);
 }
 } // namespace varnel::component::pello

@@ -8,6 +8,7 @@
 #include "app/toolkit/ComboBox.h"
 #include "app/toolkit/DeviceRoot.h"
 #include "app/toolkit/Panel.h"
+#include "app/toolkit/WindowSlot.h"
 #include "ui/pello/PelloWindows.h"
 
 #include <functional>
@@ -44,8 +45,8 @@ private:
     std::unique_ptr<Picture> logo;
     ComboBox sampleRateBox;
     juce::Label sampleRateLabel;
-    juce::Component::SafePointer<SettingsWindow> settingsWindow;
     std::function<void()> startTour;
+    WindowSlot<SettingsWindow> settingsWindow; // last: the window goes first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainHeaderPanel)
 };

@@ -111,18 +111,15 @@ PelloComponent::~PelloComponent()
 {
     stopTimer();
     updates.dismissChooser();
-    // The windows go before any part of the page they might touch.
-    deleteOpenWindows();
+    closeWindows();
 }
 
-void PelloComponent::deleteOpenWindows()
+void PelloComponent::closeWindows()
 {
-    if (denoiseWindow != nullptr)
-        delete denoiseWindow.getComponent();
-    if (autoGainWindow != nullptr)
-        delete autoGainWindow.getComponent();
-    if (autoSetupWindow != nullptr)
-        delete autoSetupWindow.getComponent();
+    // While every part of the page that a window's end touches is still there.
+    denoiseWindow.close();
+    autoGainWindow.close();
+    autoSetupWindow.close();
 }
 
 // ---- device ----

@@ -6,8 +6,9 @@
 //
 // Lifetime: the main component owns the page and the device list owns the device; the page is
 // deleted before the device (the main component stops its polling first). The page owns its
-// tree, which its widgets are bound to, and deletes the windows its strips opened before any of
-// its own parts go. Everything runs on the message thread.
+// tree, which its widgets are bound to, and the slots of the windows its strips and caption
+// open, its last members: the windows end before any other part of the page goes. Everything
+// runs on the message thread.
 
 #include "app/Tooltips.h"
 #include "app/toolkit/ChannelsCaption.h"
@@ -16,6 +17,7 @@
 #include "app/toolkit/Overlays.h"
 #include "app/toolkit/StatusBar.h"
 #include "app/toolkit/TextButton.h"
+#include "app/toolkit/WindowSlot.h"
 #include "app/update/UpdatablePage.h"
 #include "app/update/UpdateChecker.h"
 #include "app/update/UpdateServer.h"
@@ -130,11 +132,6 @@ public:
     // Where the page's update checks ask (the settings window's checker asks there too).
     const juce::String& getUpdateSite() const noexcept { return updates.site(); }
 
-    // The one open window of each kind, set by the strips and the caption.
-    juce::Component::SafePointer<AutoSetupWindow> autoSetupWindow;
-    juce::Component::SafePointer<AutoGainWindow> autoGainWindow;
-    juce::Component::SafePointer<DenoiseWindow> denoiseWindow;
-
     // The panels, for the tour and the tests.
     MainHeaderPanel& getHeader() noexcept { return header; }
     CaptionInputChannel& getInputsCaption() noexcept { return inputsCaption; }
@@ -174,7 +171,7 @@ private:
     void pollDevice();
     void lockInputsForHighRate(bool locked);
     void bringWindowToFront();
-    void deleteOpenWindows();
+    void closeWindows();
 
     tree::ParameterTree parameterTree;
     tooltips::TooltipStore tooltipStore;
@@ -205,6 +202,14 @@ private:
     FirmwareBanner banner;
     FirstRunTour tour;
 
+public:
+    // The one open window of each kind for the whole page, opened by the strips and the caption.
+    // Last, so that they go first.
+    WindowSlot<AutoSetupWindow> autoSetupWindow;
+    WindowSlot<AutoGainWindow> autoGainWindow;
+    WindowSlot<DenoiseWindow> denoiseWindow;
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelloComponent)
 };
 

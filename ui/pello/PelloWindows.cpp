@@ -37,10 +37,4 @@ WindowContents& windowContents()
     static WindowContents contents;
     return contents;
 }
-
-void bindWindowContent(juce::Component* content, tree::Group* root)
-{
-    if (auto* identity = dynamic_cast<ref::Identity*>(content); identity != nullptr && root != nullptr)
-        tree::bindComponentTree(identity, root);
-}
 } // namespace varnel::component::pello

@@ -78,8 +78,4 @@ struct WindowContents
 
 // The makers of this process; empty until the screens install theirs.
 WindowContents& windowContents();
-
-// Binds every identity in the window's content to the tree, as the page binds itself; nothing
-// when the content is no identity or the tree has no root yet.
-void bindWindowContent(juce::Component* content, tree::Group* root);
 } // namespace varnel::component::pello

@@ -66,20 +66,18 @@ AutoSetupWindow& AutoSetupWindowHolder::open(ref::Identity& input, const juce::S
 {
     // The open wizard goes first, so a measurement it runs has put its gain back before the
     // new one starts.
-    close();
-    auto* opened = new AutoSetupWindow(autoSetupWindowTitle(inputName),
-                                       std::make_unique<AutoSetupBaseComponent>(&input, &page, std::move(clock)));
-    window = opened;
-    if (auto* root = page.getParameterTree().root.get())
-        ref::forEachIdentity(&opened->getFrame(),
-                             [root](ref::Identity* identity) { tree::bindIdentity(root, identity); });
-    return *opened;
+    return window.replace(
+        [&] {
+            return std::make_unique<AutoSetupWindow>(
+                autoSetupWindowTitle(inputName),
+                std::make_unique<AutoSetupBaseComponent>(&input, &page, std::move(clock)));
+        },
+        &page);
 }
 
 void AutoSetupWindowHolder::close()
 {
-    delete window.getComponent();
-    window = nullptr;
+    window.close();
 }
 
 void AutoSetupWindowHolder::keepAfterCalibration(DeviceRoot& page, ref::Identity& input, double gain, bool muted)

@@ -16,6 +16,7 @@
 #include "app/toolkit/DeviceRoot.h"
 #include "app/toolkit/MillisecondClock.h"
 #include "app/toolkit/PopupWindow.h"
+#include "app/toolkit/WindowSlot.h"
 #include "model/Identity.h"
 
 namespace varnel::component::marsk
@@ -59,8 +60,8 @@ public:
     bool keepsAfterCalibration() const noexcept { return aftermath != nullptr; }
 
 private:
-    juce::Component::SafePointer<AutoSetupWindow> window;
     std::unique_ptr<CalibrationAftermath> aftermath;
+    WindowSlot<AutoSetupWindow> window; // last: a wizard that goes may leave an aftermath
 };
 
 // What the MARSK page offers the input strips: its wizard window holder.

@@ -20,8 +20,7 @@ class Content final : public juce::Component, public ref::ListeningPropertyBinde
 {
 public:
     explicit Content(int& deletedCount)
-        : ref::ListeningPropertyBinder(ref::PropertyPathList(test::SmallTree::path(ids::Volume))),
-          deleted(deletedCount)
+        : ref::ListeningPropertyBinder(ref::PropertyPathList(test::SmallTree::path(ids::Volume))), deleted(deletedCount)
     {
         setSize(200, 100);
     }
@@ -146,7 +145,8 @@ TEST(WindowSlot, TheSlotIsEmptyWhileItsWindowGoes)
         WindowSlot<PopupWindow>& slot;
         bool& open;
     };
-    slot.raiseOrOpen([&] { return std::make_unique<PopupWindow>("W", std::make_unique<Watcher>(slot, openWhileGoing), true); });
+    slot.raiseOrOpen(
+        [&] { return std::make_unique<PopupWindow>("W", std::make_unique<Watcher>(slot, openWhileGoing), true); });
     slot.close();
     EXPECT_FALSE(openWhileGoing) << "a window's end never finds itself still held";
 }
@@ -173,10 +173,11 @@ TEST(WindowSlot, AWindowOpenedBeforeThePageHasItsTreeIsBoundWhenTheTreeIsBuilt)
     ASSERT_EQ(contentOf(*kept).getBoundProperties().size(), 1u);
     EXPECT_EQ(page.countWaitingWindows(), 0u);
 
-    // With the tree there, a window is bound at once.
+    // With the tree there, a window the slot opens for the page is bound at once, and only once.
     WindowSlot<PopupWindow> later;
-    later.raiseOrOpen([&] { return makeWindow("Later", deleted); });
-    component::bindWindowContent(later->getContentComponent(), &page);
+    later.raiseOrOpen([&] { return makeWindow("Later", deleted); }, &page);
+    EXPECT_EQ(contentOf(*later).bindings, 1);
+    later.raiseOrOpen([&] { return makeWindow("Second", deleted); }, &page);
     EXPECT_EQ(contentOf(*later).bindings, 1);
     EXPECT_EQ(page.countWaitingWindows(), 0u);
 }

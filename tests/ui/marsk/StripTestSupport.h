@@ -21,7 +21,7 @@
 #include "ui/marsk/InputChannelPanel.h"
 #include "ui/marsk/OutputChannelPanel.h"
 #include "ui/marsk/StripImages.h"
-#include "ui/marsk/StripWindows.h"
+#include "app/toolkit/WindowSlot.h"
 
 #include <gtest/gtest.h>
 

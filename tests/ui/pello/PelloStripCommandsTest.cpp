@@ -109,7 +109,7 @@ TEST_P(PelloStripCommandsTest, DenoiseOffOnlyWritesTheSwitchWithTheNextTick)
     installWindows();
     clickNow(button(InputWidget::denoise));
     denoiseFinished.front()(true);
-    delete page->denoiseWindow.getComponent(); // a finished measurement closes its window
+    page->denoiseWindow.close(); // a finished measurement closes its window
     forgetTraffic();
     clickNow(button(InputWidget::denoise));
     EXPECT_THAT(traffic(), IsEmpty());
