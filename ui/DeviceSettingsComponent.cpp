@@ -300,11 +300,4 @@ void DeviceSettingsComponent::onSwitchToggled(GeneralSwitch which)
         closeWindowLater();
     }
 }
-
-void DeviceSettingsComponent::deleteLater(juce::Component& window)
-{
-    // The click handler that got here still runs on this window's switch.
-    juce::MessageManager::callAsync(
-        [safe = juce::Component::SafePointer<juce::Component>(&window)] { delete safe.getComponent(); });
-}
 } // namespace varnel::component

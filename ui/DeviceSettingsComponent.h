@@ -13,6 +13,7 @@
 #include "app/toolkit/DeviceRoot.h"
 #include "app/toolkit/SeparatorLine.h"
 #include "app/toolkit/TextButton.h"
+#include "app/toolkit/WindowSlot.h"
 #include "app/update/UpdateChecker.h"
 #include "app/update/UpdateServer.h"
 #include "model/Identity.h"
@@ -145,23 +146,21 @@ protected:
     juce::Component& sectionAt(int index) noexcept { return *sections.getPanel(index); }
     // The open section's index, or the filler's when none is.
     int openSectionIndex() const;
-    // Deletes the settings window once the running handler has returned.
+    // Closes the settings window once the running handler has returned.
     virtual void closeWindowLater() = 0;
 
-    // Deletes the window of the given class around the content once the running handler has
-    // returned; nothing when the content is in no such window.
+    // Closes the window of the given class around the content once the running handler has
+    // returned (closeSoon); nothing when the content is in no such window.
     template <typename Window>
     void deleteWindowLater()
     {
         if (auto* window = findParentComponentOfClass<Window>())
-            deleteLater(*window);
+            closeSoon(*window);
     }
 
     const SettingsPageFacts& pageFacts() const noexcept { return facts; }
 
 private:
-    static void deleteLater(juce::Component& window);
-
     SettingsPageFacts facts;
     Model model;
     SeparatorLine titleSeparator{false};

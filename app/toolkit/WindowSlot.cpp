@@ -14,4 +14,19 @@ void bindWindowContent(juce::Component* content, DeviceRoot* page)
     else
         page->bindWhenTreeExists(*content);
 }
+
+void closeSoon(PopupWindow& window)
+{
+    window.setVisible(false);
+    juce::MessageManager::callAsync([pending = juce::Component::SafePointer<PopupWindow>(&window)] {
+        if (auto* closing = pending.getComponent())
+            closing->closeButtonPressed();
+    });
+}
+
+void closeWindowSoon(juce::Component& inside)
+{
+    if (auto* window = dynamic_cast<PopupWindow*>(inside.getTopLevelComponent()))
+        closeSoon(*window);
+}
 } // namespace varnel::component

@@ -8,6 +8,7 @@
 // declared after it, so the window goes first.
 
 #include "app/toolkit/DeviceRoot.h"
+#include "app/toolkit/PopupWindow.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,6 +21,12 @@ namespace varnel::component
 // it builds its tree (DeviceRoot::bindWaitingWindows). Nothing when the content is no identity
 // or there is no page.
 void bindWindowContent(juce::Component* content, DeviceRoot* page);
+
+// Closes the window as its close button does, but not inside the handler that runs now: the
+// window hides at once and closes itself with the message loop's next round.
+void closeSoon(PopupWindow& window);
+// The same for the pop-up window the component lies in; nothing when it lies in none.
+void closeWindowSoon(juce::Component& inside);
 
 template <typename Window>
 class WindowSlot

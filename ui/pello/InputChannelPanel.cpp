@@ -268,6 +268,16 @@ void InputChannelPanel::onDenoiseClicked()
     auto* owner = page();
     if (owner == nullptr)
         return;
+    // One denoise window for the page: an open one (of either strip) ends first, as every
+    // measurement ends, so the device hears its closing command before this one's opening.
+    if (owner->denoiseWindow.isOpen())
+    {
+        owner->denoiseWindow.close();
+        // Its end switched this strip's Denoise off when the window was this strip's own.
+        denoise.setToggleState(true, juce::dontSendNotification);
+        if (!ref::getBool(denoise, ref::PropertyPath(ids::Denoise)))
+            ref::setBool(denoise, ref::PropertyPath(ids::Denoise), true);
+    }
     owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowOpened));
     owner->showMeasurementBanner(true, MeasurementKind::denoise);
 
@@ -285,7 +295,6 @@ void InputChannelPanel::onDenoiseClicked()
         onDenoiseFinished(false);
         return;
     }
-    // One denoise window for the page: an open one (of either strip) goes without its callback.
     owner->denoiseWindow.replace([&content] { return std::make_unique<DenoiseWindow>(std::move(content)); }, owner);
 }
 
@@ -294,6 +303,7 @@ void InputChannelPanel::onAutogainClicked()
     auto* owner = page();
     if (owner == nullptr)
         return;
+    owner->autoGainWindow.close(); // one for the page: an open one ends first
     owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowOpened));
     owner->showMeasurementBanner(true, MeasurementKind::autoGain);
 

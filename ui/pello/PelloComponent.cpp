@@ -111,15 +111,25 @@ PelloComponent::~PelloComponent()
 {
     stopTimer();
     updates.dismissChooser();
+    goingAway = true;
+    // The windows end as they end any other way, while every part of the page that their end
+    // touches is still there; the closing command a wizard's end leaves for the next poll goes
+    // out now, as there is none (a device that is gone does not hear it, which is no fault).
     closeWindows();
+    sendPendingCommand();
 }
 
 void PelloComponent::closeWindows()
 {
-    // While every part of the page that a window's end touches is still there.
     denoiseWindow.close();
     autoGainWindow.close();
     autoSetupWindow.close();
+}
+
+void PelloComponent::sendPendingCommand()
+{
+    if (device != nullptr && device->triggers().get().command != 0)
+        synchronise();
 }
 
 // ---- device ----
@@ -199,7 +209,8 @@ void PelloComponent::resumePolling()
 {
     synchronise();
     pause();
-    startTimer(pollIntervalMs);
+    if (!goingAway)
+        startTimer(pollIntervalMs);
 }
 
 void PelloComponent::queueCommand(int commandWord)

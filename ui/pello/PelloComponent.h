@@ -172,6 +172,7 @@ private:
     void lockInputsForHighRate(bool locked);
     void bringWindowToFront();
     void closeWindows();
+    void sendPendingCommand();
 
     tree::ParameterTree parameterTree;
     tooltips::TooltipStore tooltipStore;
@@ -195,6 +196,7 @@ private:
     juce::String settingsSection{"general"};
     bool deviceMeasurementShown = false;
     bool deviceFailing = false; // the last device request failed
+    bool goingAway = false;     // in the destructor: nothing restarts the poll timer
     juce::String firmwareVersion;
     VRN::Pello::PelloDeviceMode deviceMode = VRN::Pello::PelloDeviceMode::normal;
     int sampleRate = 0;

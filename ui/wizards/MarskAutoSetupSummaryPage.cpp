@@ -1,6 +1,7 @@
 #include "ui/wizards/MarskAutoSetupSummaryPage.h"
 
 #include "app/toolkit/Fonts.h"
+#include "app/toolkit/WindowSlot.h"
 #include "model/StateIds.h"
 #include "ui/wizards/MarskAutoSetupFrame.h"
 #include "ui/wizards/MarskAutoSetupImages.h"
@@ -142,10 +143,8 @@ void AutoSetupConfirmationPanel::onValueChanged(juce::Value& value)
 void AutoSetupConfirmationPanel::onFinish()
 {
     // The window goes with this button inside it: not under the button's own click.
-    juce::MessageManager::callAsync([window = juce::Component::SafePointer<juce::Component>(getTopLevelComponent())] {
-        if (auto* wizard = dynamic_cast<AutoSetupWindow*>(window.getComponent()))
-            delete wizard;
-    });
+    if (auto* wizard = dynamic_cast<AutoSetupWindow*>(getTopLevelComponent()))
+        closeSoon(*wizard);
 }
 
 void AutoSetupConfirmationPanel::resized()

@@ -1,7 +1,7 @@
 #include "ui/wizards/PelloAutoSetupSummaryPage.h"
 
 #include "app/toolkit/Fonts.h"
-#include "app/toolkit/PopupWindow.h"
+#include "app/toolkit/WindowSlot.h"
 #include "model/StateIds.h"
 #include "ui/wizards/PelloWizardImages.h"
 
@@ -172,14 +172,9 @@ void AutoSetupConfirmationPanel::onValueChanged(juce::Value& value)
 
 void AutoSetupConfirmationPanel::onFinish()
 {
-    // The window's end runs the wizard's closing steps; it goes with the message loop's next
+    // The window's end runs the wizard's closing steps; it closes with the message loop's next
     // round, not inside this click.
-    if (auto* window = dynamic_cast<PopupWindow*>(getTopLevelComponent()))
-    {
-        window->setVisible(false);
-        juce::Component::SafePointer<PopupWindow> pending(window);
-        juce::MessageManager::callAsync([pending] { delete pending.getComponent(); });
-    }
+    closeWindowSoon(*this);
 }
 
 Label& AutoSetupConfirmationPanel::getRowLabel(Row row) noexcept

@@ -2,7 +2,7 @@
 
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/Palette.h"
-#include "app/toolkit/PopupWindow.h"
+#include "app/toolkit/WindowSlot.h"
 #include "model/StateIds.h"
 #include "ui/wizards/PelloWizardImages.h"
 
@@ -158,19 +158,21 @@ void MeasurementComponent::onCloseClicked()
 
 void MeasurementComponent::finish()
 {
+    const bool first = !reported;
+    end();
+    // The window goes with the next round of the message loop, never inside this handler.
+    if (first)
+        closeWindowSoon(*this);
+}
+
+void MeasurementComponent::end()
+{
     stopTimer();
     run.stop();
     if (reported)
         return;
     reported = true;
     report();
-    // The window goes with the next round of the message loop, never inside this handler.
-    if (auto* window = dynamic_cast<PopupWindow*>(getTopLevelComponent()))
-    {
-        window->setVisible(false);
-        juce::Component::SafePointer<PopupWindow> pending(window);
-        juce::MessageManager::callAsync([pending] { delete pending.getComponent(); });
-    }
 }
 
 // ---- DenoiseComponent ----
@@ -297,7 +299,13 @@ MeasurementMainComponent::MeasurementMainComponent(ref::Identity& strip)
     infoBar.setVisible(true);
 }
 
-MeasurementMainComponent::~MeasurementMainComponent() = default;
+MeasurementMainComponent::~MeasurementMainComponent()
+{
+    // However the window goes (its title bar, the window manager, the page or a new measurement
+    // closing it), the strip hears of the end once, as after "Close".
+    if (measurement != nullptr)
+        measurement->end();
+}
 
 void MeasurementMainComponent::setMeasurement(std::unique_ptr<MeasurementComponent> component)
 {

@@ -6,10 +6,10 @@
 // follows progress and result through its bound leaves every 200 ms, closes its window on
 // success and shows a warning with "Close" otherwise.
 //
-// Lifetime: the page owns nothing of this; the window owns its content, and the page deletes
-// any window still open before its own parts go. A content never deletes its window inside one
-// of its own handlers: it hides the window and leaves the deletion to the message loop. The
-// strip's callback is called at most once per window.
+// Lifetime: the window owns its content; the page's slot holds the window and closes it before
+// the page's own parts go. A content never closes its window inside one of its own handlers: it
+// hides the window and leaves the closing to the message loop. The strip's callback is called
+// exactly once per window, however the window ends.
 
 #include "app/toolkit/Component.h"
 #include "app/toolkit/InformationBar.h"
@@ -42,6 +42,8 @@ public:
 
     // "Close": tells the strip and closes the window.
     void onCloseClicked();
+    // The end of the run, however the window ends: stops polling and tells the strip, once.
+    void end();
 
     VarnelTextButton& getCloseButton() noexcept { return closeButton; }
     CountdownRing& getCountdown() noexcept { return *countdown; }
@@ -62,7 +64,7 @@ protected:
     void startPolling(double ringSeconds);
     // Stops polling and shows the warning (when not empty) and "Close".
     void fail(const juce::String& warning);
-    // Tells the strip once, then hides the window and has it deleted by the message loop.
+    // Ends the run (end), then hides the window, which closes with the message loop's next round.
     void finish();
     // The strip's callback with what this kind reports.
     virtual void report() = 0;

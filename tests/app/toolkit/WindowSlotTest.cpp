@@ -182,6 +182,42 @@ TEST(WindowSlot, AWindowOpenedBeforeThePageHasItsTreeIsBoundWhenTheTreeIsBuilt)
     EXPECT_EQ(page.countWaitingWindows(), 0u);
 }
 
+// A window whose close button does more than close (a wizard's end, a restart's Cancel).
+class CountingWindow final : public PopupWindow
+{
+public:
+    CountingWindow(int& deletedCount, int& closes)
+        : PopupWindow("Counting", std::make_unique<Content>(deletedCount), true), closeCount(closes)
+    {
+    }
+    void closeButtonPressed() override
+    {
+        ++closeCount;
+        PopupWindow::closeButtonPressed();
+    }
+
+private:
+    int& closeCount;
+};
+
+TEST(WindowSlot, CloseSoonHidesAtOnceAndClosesAsTheCloseButtonDoesAfterTheRunningHandler)
+{
+    test::DefaultLookAndFeel lookAndFeel;
+    int deleted = 0;
+    int closes = 0;
+    WindowSlot<CountingWindow> slot;
+    auto& window = slot.raiseOrOpen([&] { return std::make_unique<CountingWindow>(deleted, closes); });
+    component::closeWindowSoon(*window.getContentComponent());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(deleted, 0) << "not inside the handler that asked";
+    EXPECT_TRUE(test::pumpUntil([&] { return !slot.isOpen(); }, 10000));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(deleted, 1);
+
+    juce::Component outside;
+    EXPECT_NO_THROW(component::closeWindowSoon(outside)); // in no window: nothing
+}
+
 TEST(WindowSlot, ContentThatIsNoIdentityOrHasNoPageIsLeftAlone)
 {
     test::DefaultLookAndFeel lookAndFeel;

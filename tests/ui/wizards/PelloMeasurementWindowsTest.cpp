@@ -297,7 +297,9 @@ TEST_P(StandAloneWindows, AFailingTriggerWriteNeverStartsTheMeasurementAndEndsWi
     EXPECT_THAT(commands(), ElementsAre(5)) << "the closing command goes once the writes get through";
 }
 
-TEST_P(StandAloneWindows, ThePageGoingTakesItsOpenWindowsWithoutTheirCallbacks)
+// Mended: the page used to delete its open windows without their ends, so the device never
+// heard the closing command and denoise stayed on.
+TEST_P(StandAloneWindows, ThePageGoingTakesItsOpenWindowsWithTheirEnds)
 {
     clickNow(strip().button(InputWidget::autogain));
     clickNow(page->getInputStrip(1 - channel()).button(InputWidget::denoise));
@@ -305,11 +307,16 @@ TEST_P(StandAloneWindows, ThePageGoingTakesItsOpenWindowsWithoutTheirCallbacks)
     juce::Component::SafePointer<juce::Component> noise(page->denoiseWindow.getComponent());
     ASSERT_NE(gain, nullptr);
     ASSERT_NE(noise, nullptr);
+    commands();
     page.reset();
     EXPECT_EQ(gain, nullptr);
     EXPECT_EQ(noise, nullptr);
-    EXPECT_EQ(autoGainReports, 0);
-    EXPECT_TRUE(denoiseReports.empty());
+    EXPECT_EQ(autoGainReports, 1);
+    EXPECT_THAT(denoiseReports, ElementsAre(false));
+    EXPECT_THAT(commands(), ElementsAre(5, 5));
+    const auto settings = deviceSettings();
+    EXPECT_EQ(channel() == 0 ? settings.inst.expander_enabled : settings.mic.expander_enabled, 0)
+        << "a denoise that did not run is off on the device";
     settle();
 }
 

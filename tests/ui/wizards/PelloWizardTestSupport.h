@@ -44,7 +44,12 @@ protected:
         forgetTraffic();
     }
 
-    ~PelloWizardTest() override { bus.setClock({}); }
+    // The page goes while the clock and the records its windows' ends reach are still here.
+    ~PelloWizardTest() override
+    {
+        page.reset();
+        bus.setClock({});
+    }
 
     // The real windows, on the test's clock; the strips' callbacks are recorded on the way.
     void installWindows()
