@@ -10,6 +10,7 @@
 #include "device/DeviceFilter.h"
 #include "device/UsbIds.h"
 #include "device/backend/ThesyconBackend.h"
+#include "model/ListeningPropertyBinder.h"
 #include "platform/standin/StandinBus.h"
 #include "ui/FrameworkClick.h"
 
@@ -41,6 +42,21 @@ constexpr std::uint16_t addressOf(std::uint16_t id)
 }
 
 // The page of a model over an emulated device of that model. The tests run the ticks themselves.
+// The binders in a component tree (the component and everything below it) that are bound to at
+// least one leaf: 0 for a window whose content was never bound.
+inline int boundBinders(juce::Component& root)
+{
+    int bound = 0;
+    if (auto* binder = dynamic_cast<ref::ListeningPropertyBinder*>(&root))
+    {
+        const auto& properties = binder->getBoundProperties();
+        bound += std::any_of(properties.begin(), properties.end(), [](auto* p) { return p != nullptr; }) ? 1 : 0;
+    }
+    for (auto* child : root.getChildren())
+        bound += boundBinders(*child);
+    return bound;
+}
+
 template <typename Device, typename Page>
 class DevicePageTest : public ::testing::Test
 {

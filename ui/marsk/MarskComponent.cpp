@@ -222,6 +222,8 @@ void MarskComponent::buildAndBindTree()
 {
     parameterTree.setRoot(tree::buildMarskTree(device));
     tree::bindComponentTree(this, parameterTree.root.get());
+    // Settings, editors and a wizard opened while the device did not answer yet.
+    bindWaitingWindows();
 }
 
 void MarskComponent::stopPolling()

@@ -266,8 +266,12 @@ void InputChannelPanel::onDenoiseClicked()
         return;
     }
     auto* owner = page();
-    if (owner == nullptr)
+    // A measurement needs the device's answers: none before the page has read the device.
+    if (owner == nullptr || !owner->isLive())
+    {
+        denoise.setToggleState(false, juce::dontSendNotification);
         return;
+    }
     // One denoise window for the page: an open one (of either strip) ends first, as every
     // measurement ends, so the device hears its closing command before this one's opening.
     if (owner->denoiseWindow.isOpen())
@@ -301,7 +305,7 @@ void InputChannelPanel::onDenoiseClicked()
 void InputChannelPanel::onAutogainClicked()
 {
     auto* owner = page();
-    if (owner == nullptr)
+    if (owner == nullptr || !owner->isLive()) // as for denoise
         return;
     owner->autoGainWindow.close(); // one for the page: an open one ends first
     owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowOpened));

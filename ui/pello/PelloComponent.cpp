@@ -175,6 +175,8 @@ void PelloComponent::buildAndBindTree()
     sampleRate = static_cast<int>(device->sampleRate().current());
     if (sampleRate == static_cast<int>(highSampleRate))
         lockInputsForHighRate(true);
+    // The settings or the wizard opened while the device did not answer yet.
+    bindWaitingWindows();
 }
 
 void PelloComponent::readDeviceFacts()

@@ -486,5 +486,39 @@ TEST_F(MarskPageUpdateTest, TheAutomaticCheckLeavesAnUpdateAlreadyRunningAlone)
     EXPECT_EQ(queries(), 0);
     EXPECT_TRUE(page->getUpdateFlag().load());
 }
+// Mended: a window opened while the device did not answer yet stayed unbound for its whole life
+// (no values shown, nothing written, no measurement).
+TEST_F(MarskPageTest, WindowsOpenedBeforeTheFirstAnswerAreBoundWhenTheTreeIsBuilt)
+{
+    plugAndOpen();
+    bus.injectFault(standin::Function::AudioControlRequestGet, {tusb::kStatusFailed, false, -1}, addressOf(settingsId));
+    makePage();
+    ASSERT_FALSE(page->isLive());
+    ASSERT_FALSE(page->isBannerShown()) << "the firmware version came with the device";
+    clickNow(page->getHeader().getSettingsButton());
+    auto& strip = page->getInputStrip(0);
+    clickNow(strip.button(component::marsk::InputWidget::equalizerButton));
+    clickNow(page->getCommonStrip(2).button(component::marsk::CommonWidget::duckerButton));
+    clickNow(strip.button(component::marsk::InputWidget::autosetupButton));
+    std::vector<juce::Component::SafePointer<juce::Component>> contents;
+    for (juce::Component* window : std::initializer_list<juce::Component*>{
+             page->getHeader().getSettingsWindow(), strip.getEqualizerWindow(),
+             page->getCommonStrip(2).getDuckerWindow(), page->getAutoSetupWindows().getWindow()})
+    {
+        ASSERT_NE(window, nullptr);
+        auto* content = dynamic_cast<juce::ResizableWindow&>(*window).getContentComponent();
+        EXPECT_EQ(boundBinders(*content), 0);
+        contents.emplace_back(content);
+    }
+
+    bus.clearFaults();
+    tick();
+    ASSERT_TRUE(page->isLive());
+    for (auto& content : contents)
+    {
+        ASSERT_NE(content, nullptr);
+        EXPECT_GT(boundBinders(*content), 0) << content->getName();
+    }
+}
 } // namespace
 } // namespace varnel::testing

@@ -181,14 +181,14 @@ TEST_P(WindowEnds, EveryWayOfEndingRunsTheSameEnd)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PelloPage, WindowEnds,
-    ::testing::Combine(::testing::Values(Kind::autoGain, Kind::denoise, Kind::wizard),
-                       ::testing::Values(Way::ownButton, Way::titleBar, Way::windowManager, Way::newWindow,
-                                         Way::pageGoes, Way::unplugged)),
-    [](const auto& info) {
-        return std::string(nameOf(std::get<0>(info.param))) + "_" + nameOf(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(PelloPage, WindowEnds,
+                         ::testing::Combine(::testing::Values(Kind::autoGain, Kind::denoise, Kind::wizard),
+                                            ::testing::Values(Way::ownButton, Way::titleBar, Way::windowManager,
+                                                              Way::newWindow, Way::pageGoes, Way::unplugged)),
+                         [](const auto& info) {
+                             return std::string(nameOf(std::get<0>(info.param))) + "_"
+                                    + nameOf(std::get<1>(info.param));
+                         });
 
 // No window of the program closes on Escape: the key leaves an open measurement running, banner
 // and all, rather than ending it half-way.
