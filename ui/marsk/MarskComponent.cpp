@@ -166,8 +166,10 @@ MarskComponent::~MarskComponent()
 
 void MarskComponent::deleteOpenWindows()
 {
-    // The wizard's content keeps the page and is bound to its tree.
+    // The wizard's content keeps the page and is bound to its tree; a watch it left ends with
+    // the strips.
     autoSetupWindows.close();
+    autoSetupWindows.forgetCalibration();
 }
 
 void MarskComponent::addConnectionOverlays()

@@ -157,8 +157,6 @@ private:
     void deleteOpenWindows();
 
     tree::ParameterTree parameterTree;
-    // After the tree, so that it goes first: the wizard is bound to the tree and keeps the page.
-    AutoSetupWindowHolder autoSetupWindows;
     tooltips::TooltipStore tooltipStore;
     tooltips::TooltipKey tooltipSection;
     MainHeader header;
@@ -184,6 +182,9 @@ private:
     bool deviceFailing = false; // the last device request failed
     PageUpdates updates;
     FirmwareBanner banner;
+    // Last, so that it goes first: the wizard and what a wizard left to watch are bound to the
+    // tree below the input strips, and keep the page.
+    AutoSetupWindowHolder autoSetupWindows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MarskComponent)
 };

@@ -239,7 +239,7 @@ void AutoSetupSoundTestPanel::keepAfterLateAnswer(bool muted)
     auto* holder = frame != nullptr ? holderOf(*frame) : nullptr;
     auto* input = frame != nullptr ? frame->getParent() : nullptr;
     if (holder != nullptr && input != nullptr && frame->getDeviceRoot() != nullptr)
-        holder->keepAfterCalibration(*frame->getDeviceRoot(), *input, savedVolume, muted);
+        holder->keepAfterCalibration(*frame->getDeviceRoot(), *input, savedVolume, muted, clockOf(frame));
 }
 
 void AutoSetupSoundTestPanel::resized()

@@ -7,17 +7,27 @@
 
 namespace varnel::component::marsk
 {
-// Bound to the input's calibration status, gain and mute, below the input strip (which lives
-// as long as the page). Every answer of the device (a status other than 0) writes the gain and
-// mute again; writing values the tree already holds sends nothing.
+// Bound to the input's calibration status, gain and mute, below the input strip. It waits for
+// one answer of the device (a status other than 0) to the calibration the wizard let go of, and
+// writes the gain and mute again then (writing values the tree already holds sends nothing).
+// After that answer, after the time the device takes at most, or once the strip is gone, it
+// does nothing more: a later calibration's end, or a gain the user set since, is none of its
+// business.
 class CalibrationAftermath final : public ref::ListeningPropertyBinder
 {
 public:
-    CalibrationAftermath(ref::Identity& input, double gainToKeep, bool mutedToKeep)
+    CalibrationAftermath(ref::Identity& input, double gainToKeep, bool mutedToKeep, MillisecondClock clockToUse)
         : ref::ListeningPropertyBinder(ref::PropertyPathList{ref::PropertyPath(), statusPath(), gainPath(), mutePath()},
                                        &input),
-          gain(gainToKeep), muted(mutedToKeep)
+          strip(dynamic_cast<juce::Component*>(&input)), gain(gainToKeep), muted(mutedToKeep),
+          clock(std::move(clockToUse)), armedAt(clock())
     {
+    }
+
+    bool isWaiting() const
+    {
+        return !answered && strip != nullptr
+               && clock() - armedAt <= static_cast<juce::uint32>(AutoSetupWindowHolder::lateAnswerMs);
     }
 
 private:
@@ -28,14 +38,19 @@ private:
     void valueChanged(juce::Value& value) override
     {
         const auto* path = pathOf(value);
-        if (path == nullptr || *path != statusPath() || ref::intFromVar(value.getValue()) == 0)
+        if (path == nullptr || *path != statusPath() || ref::intFromVar(value.getValue()) == 0 || !isWaiting())
             return;
+        answered = true;
         ref::setDouble(*this, gainPath(), gain);
         ref::setBool(*this, mutePath(), muted);
     }
 
+    juce::Component::SafePointer<juce::Component> strip;
     double gain;
     bool muted;
+    MillisecondClock clock;
+    juce::uint32 armedAt;
+    bool answered = false;
 };
 
 juce::String autoSetupWindowTitle(const juce::String& inputName)
@@ -58,7 +73,7 @@ AutoSetupWindowHolder::AutoSetupWindowHolder() = default;
 AutoSetupWindowHolder::~AutoSetupWindowHolder()
 {
     close();
-    aftermath.reset();
+    forgetCalibration();
 }
 
 AutoSetupWindow& AutoSetupWindowHolder::open(ref::Identity& input, const juce::String& inputName, DeviceRoot& page,
@@ -80,10 +95,16 @@ void AutoSetupWindowHolder::close()
     window.close();
 }
 
-void AutoSetupWindowHolder::keepAfterCalibration(DeviceRoot& page, ref::Identity& input, double gain, bool muted)
+void AutoSetupWindowHolder::keepAfterCalibration(DeviceRoot& page, ref::Identity& input, double gain, bool muted,
+                                                 MillisecondClock clock)
 {
-    aftermath = std::make_unique<CalibrationAftermath>(input, gain, muted);
+    aftermath = std::make_unique<CalibrationAftermath>(input, gain, muted, std::move(clock));
     tree::bindIdentity(page.getParameterTree().root.get(), aftermath.get());
+}
+
+bool AutoSetupWindowHolder::keepsAfterCalibration() const
+{
+    return aftermath != nullptr && aftermath->isWaiting();
 }
 
 void AutoSetupWindowHolder::forgetCalibration()

@@ -2,14 +2,14 @@
 // The window of the MARSK auto-setup wizard and the page's hold on it.
 //
 // The MARSK page has at most one wizard window, opened from either input strip. The page
-// holds it in an AutoSetupWindowHolder, declared after the page's parameter tree (or closed
-// in the page's destructor before the tree goes), so the wizard never outlives the page: a
-// wizard closed while it measures puts the input's gain and mute back through the tree.
+// holds it in an AutoSetupWindowHolder, declared after the page's parameter tree and its input
+// strips (or closed in the page's destructor before they go), so the wizard never outlives the
+// page: a wizard closed while it measures puts the input's gain and mute back through the tree.
 //
 // Wiring on the MARSK page:
 //   class MarskComponent : ..., public AutoSetupHost
 //       AutoSetupWindowHolder& getAutoSetupWindows() override { return autoSetupWindows; }
-//       AutoSetupWindowHolder autoSetupWindows; // after the tree
+//       AutoSetupWindowHolder autoSetupWindows; // after the tree and the strips
 //   and the input strip's "Autosetup" button:
 //       autoSetupButton.onClick = [this] { openAutoSetupWizard(*this, getPanelName(), getDeviceRoot()); };
 
@@ -52,12 +52,19 @@ public:
 
     AutoSetupWindow* getWindow() const noexcept { return window.getComponent(); }
 
+    // The longest the device may take to answer a calibration the wizard let go of: its 15 s
+    // from Start, and some.
+    static constexpr int lateAnswerMs = 20000;
+
     // A gain measurement was left while the device still calibrates: when the device reports
-    // an end, it has set the gain it found, so the gain and mute put back are written again.
-    // This outlives the wizard window, not the page; it ends when a new measurement starts.
-    void keepAfterCalibration(DeviceRoot& page, ref::Identity& input, double gain, bool muted);
+    // its end, it has set the gain it found, so the gain and mute put back are written again,
+    // once. This outlives the wizard window, not the input strip nor the page; it ends with that
+    // one answer, after lateAnswerMs on the clock, or when a new measurement starts.
+    void keepAfterCalibration(DeviceRoot& page, ref::Identity& input, double gain, bool muted,
+                              MillisecondClock clock = systemMillisecondClock());
     void forgetCalibration();
-    bool keepsAfterCalibration() const noexcept { return aftermath != nullptr; }
+    // Still waiting for the answer.
+    bool keepsAfterCalibration() const;
 
 private:
     std::unique_ptr<CalibrationAftermath> aftermath;

@@ -240,6 +240,70 @@ TEST_F(MarskAutoSetupMeasurement, ANewMeasurementTakesOverFromOneLeftRunning)
     EXPECT_EQ(page->gainOnDevice(0), 45.0) << "the new run's gain stays";
 }
 
+// Mended: the watch left by a wizard closed mid-measurement wrote its gain and mute again at every
+// later calibration end of the input, over a gain the user had set by hand since.
+TEST_F(MarskAutoSetupMeasurement, TheWatchAfterAClosedWizardActsOnTheOneAnswerItWaitsForOnly)
+{
+    calibrationAnswers({.durationMs = 9000, .foundGainDb = gainFound});
+    atSoundTest(false);
+    click("Start measure");
+    run(4000);
+    page->windows.getWindow()->closeButtonPressed();
+    run(6000); // the device answers and sets the gain it found; the watch puts gain back
+    ASSERT_EQ(page->value("Main/Input1/CalibrationStatus"), juce::var(1));
+    ASSERT_EQ(page->gainOnDevice(0), gainBefore);
+    EXPECT_FALSE(page->windows.keepsAfterCalibration()) << "its answer came";
+
+    page->leaf("Main/Input1/Volume").getValue() = 27.0; // the user's own gain
+    run(100);
+    ASSERT_EQ(page->gainOnDevice(0), 27.0);
+    // A later calibration of the input ends (started on the hardware): nothing of the wizard's.
+    page->setStatusOnHardware(0, 0);
+    run(100);
+    page->setStatusOnHardware(0, 1);
+    run(100);
+    EXPECT_EQ(page->gainOnDevice(0), 27.0);
+}
+
+TEST_F(MarskAutoSetupMeasurement, TheWatchAfterAClosedWizardEndsAfterTheLongestTheDeviceTakes)
+{
+    calibrationAnswers({.durationMs = 600000, .foundGainDb = gainFound}); // no answer in time
+    atSoundTest(false);
+    click("Start measure");
+    run(4000);
+    page->windows.getWindow()->closeButtonPressed();
+    EXPECT_TRUE(page->windows.keepsAfterCalibration());
+    run(component::marsk::AutoSetupWindowHolder::lateAnswerMs + 1000);
+    EXPECT_FALSE(page->windows.keepsAfterCalibration());
+
+    page->leaf("Main/Input1/Volume").getValue() = 27.0;
+    run(100);
+    page->setStatusOnHardware(0, 1); // far too late to answer the wizard's calibration
+    run(100);
+    EXPECT_EQ(page->gainOnDevice(0), 27.0);
+}
+
+// Mended: the watch kept the input strip it was made below, which goes with the page.
+TEST_F(MarskAutoSetupMeasurement, TheWatchAfterAClosedWizardEndsWithItsInputStrip)
+{
+    auto strip = std::make_unique<InputStrip>(ids::Input1);
+    calibrationAnswers({.durationMs = 9000, .foundGainDb = gainFound});
+    page->setGainOnHardware(0, gainBefore);
+    page->tick();
+    open(*strip);
+    frame().goTo(4);
+    page->tick();
+    click("Start measure");
+    run(4000);
+    page->windows.getWindow()->closeButtonPressed();
+    ASSERT_TRUE(page->windows.keepsAfterCalibration());
+
+    strip.reset();
+    EXPECT_FALSE(page->windows.keepsAfterCalibration());
+    run(6000); // the device answers: nothing below the strip that went acts on it
+    EXPECT_EQ(page->gainOnDevice(0), gainFound);
+}
+
 TEST_F(MarskAutoSetupMeasurement, TheDeviceUnpluggedMidMeasurementEndsWithAMessageAndNoCrash)
 {
     calibrationAnswers({.durationMs = 6000, .foundGainDb = gainFound});
