@@ -5,7 +5,6 @@
 #include "device/pello/PelloDevice.h"
 #include "ui/marsk/MarskComponent.h"
 #include "ui/pello/PelloComponent.h"
-#include "ui/wizards/PelloWizardWindows.h"
 
 namespace varnel
 {
@@ -49,7 +48,6 @@ public:
 
 std::unique_ptr<DevicePageFactory> makeDevicePageFactory()
 {
-    component::pello::installWizardWindows();
     return std::make_unique<ProgramPages>();
 }
 } // namespace varnel

@@ -105,7 +105,11 @@ protected:
     {
         page = std::make_unique<Page>(device.get(), applicationMode, updateSite);
         page->stopTimer();
+        pageMade();
     }
+
+    // What a model's tests set on each page they build.
+    virtual void pageMade() {}
 
     void openPage()
     {

@@ -105,10 +105,9 @@ void MainHeader::onSettingsClicked()
         return;
     }
     auto* pageIdentity = dynamic_cast<ref::Identity*>(getParentComponent());
-    const auto& makeContent = settingsContentMaker();
-    if (pageIdentity == nullptr || !makeContent)
-        return; // HOOK: the settings screen installs its maker (see SettingsWindow.h)
-    auto content = makeContent(*pageIdentity, page, startOnboarding);
+    if (pageIdentity == nullptr || !settingsContent)
+        return;
+    auto content = settingsContent(*pageIdentity, page, startOnboarding);
     if (content == nullptr)
         return;
     settingsWindow.raiseOrOpen([&content] { return std::make_unique<SettingsWindow>(std::move(content)); }, page);

@@ -13,6 +13,7 @@
 #include "app/toolkit/DeviceRoot.h"
 #include "app/toolkit/Panel.h"
 #include "app/toolkit/WindowSlot.h"
+#include "ui/marsk/SettingsComponent.h"
 #include "ui/marsk/SettingsWindow.h"
 #include "ui/plugins/PresetComboBox.h"
 #include "ui/plugins/PresetManager.h"
@@ -46,6 +47,10 @@ public:
     ComboBox& getSampleRateBox() noexcept { return sampleRateBox; }
     Button& getSettingsButton() noexcept { return settingsButton; }
     SettingsWindow* getSettingsWindow() const noexcept { return settingsWindow.getComponent(); }
+
+    // What the settings window shows: the MARSK settings screen unless a test sets its own on
+    // the page it builds. An empty maker (or one that makes nothing) opens no window.
+    SettingsContentMaker settingsContent = makeSettingsContent;
 
 private:
     DeviceRoot* page;

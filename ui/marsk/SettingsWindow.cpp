@@ -1,7 +1,5 @@
 #include "ui/marsk/SettingsWindow.h"
 
-#include "ui/marsk/SettingsComponent.h"
-
 namespace varnel::component::marsk
 {
 SettingsWindow::SettingsWindow(std::unique_ptr<juce::Component> content)
@@ -9,9 +7,4 @@ SettingsWindow::SettingsWindow(std::unique_ptr<juce::Component> content)
 {
 }
 
-SettingsContentMaker& settingsContentMaker()
-{
-    static SettingsContentMaker maker = makeSettingsContent;
-    return maker;
-}
 } // namespace varnel::component::marsk

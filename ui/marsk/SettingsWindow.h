@@ -1,6 +1,6 @@
 #pragma once
-// The window of the MARSK's settings, opened by the header's settings button, and the hook
-// through which the settings screen supplies what the window shows.
+// The window of the MARSK's settings, opened by the header's settings button, and the kind of
+// maker that supplies what the window shows.
 
 #include "app/toolkit/DeviceRoot.h"
 #include "app/toolkit/PopupWindow.h"
@@ -20,8 +20,8 @@ public:
 };
 
 // The maker of the settings screen for the page (its identity, the page and the page's call
-// that starts the first-run tour): the MARSK settings screen unless a test puts its own.
+// that starts the first-run tour); the header's is the MARSK settings screen unless a test
+// sets its own.
 using SettingsContentMaker = std::function<std::unique_ptr<juce::Component>(
     ref::Identity& pageIdentity, DeviceRoot* page, std::function<void()> startOnboarding)>;
-SettingsContentMaker& settingsContentMaker();
 } // namespace varnel::component::marsk

@@ -51,12 +51,11 @@ void CaptionInputChannel::onAutosetupClicked()
     owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowOpened));
     autosetupButton.setToggleState(false, juce::dontSendNotification);
 
-    const auto& makeContent = windowContents().autoSetup;
+    const auto& makeContent = owner->windowContents.autoSetup;
     auto content = makeContent ? makeContent(*this, *owner) : nullptr;
     if (content == nullptr)
     {
-        // HOOK: no wizard yet (see PelloWindows.h): the run ends at once.
-        onAutosetupFinished();
+        onAutosetupFinished(); // no wizard: the run ends at once
         return;
     }
     owner->autoSetupWindow.replace(

@@ -286,7 +286,7 @@ void InputChannelPanel::onDenoiseClicked()
     owner->showMeasurementBanner(true, MeasurementKind::denoise);
 
     juce::Component::SafePointer<InputChannelPanel> self(this);
-    const auto& makeContent = windowContents().denoise;
+    const auto& makeContent = owner->windowContents.denoise;
     auto content = makeContent ? makeContent(*this,
                                              [self](bool keep) {
                                                  if (self != nullptr)
@@ -295,8 +295,7 @@ void InputChannelPanel::onDenoiseClicked()
                                : nullptr;
     if (content == nullptr)
     {
-        // HOOK: no measurement window yet (see PelloWindows.h): the measurement ends unrun.
-        onDenoiseFinished(false);
+        onDenoiseFinished(false); // no window: the measurement ends unrun
         return;
     }
     owner->denoiseWindow.replace([&content] { return std::make_unique<DenoiseWindow>(std::move(content)); }, owner);
@@ -312,7 +311,7 @@ void InputChannelPanel::onAutogainClicked()
     owner->showMeasurementBanner(true, MeasurementKind::autoGain);
 
     juce::Component::SafePointer<InputChannelPanel> self(this);
-    const auto& makeContent = windowContents().autoGain;
+    const auto& makeContent = owner->windowContents.autoGain;
     auto content = makeContent ? makeContent(*this,
                                              [self] {
                                                  if (self != nullptr)
@@ -321,8 +320,7 @@ void InputChannelPanel::onAutogainClicked()
                                : nullptr;
     if (content == nullptr)
     {
-        // HOOK: no measurement window yet (see PelloWindows.h): the measurement ends unrun.
-        onAutogainFinished();
+        onAutogainFinished(); // no window: the measurement ends unrun
         return;
     }
     owner->autoGainWindow.replace([&content] { return std::make_unique<AutoGainWindow>(std::move(content)); }, owner);

@@ -205,6 +205,10 @@ private:
     FirstRunTour tour;
 
 public:
+    // What the page's measurement and wizard windows show: the program's own unless a test sets
+    // others on the page it builds.
+    WindowContents windowContents = realWindowContents();
+
     // The one open window of each kind for the whole page, opened by the strips and the caption.
     // Last, so that they go first.
     WindowSlot<AutoSetupWindow> autoSetupWindow;

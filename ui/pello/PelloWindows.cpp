@@ -1,7 +1,8 @@
 #include "ui/pello/PelloWindows.h"
 
-#include "model/Binding.h"
 #include "ui/pello/PelloComponent.h"
+#include "ui/wizards/PelloAutoSetupFrame.h"
+#include "ui/wizards/PelloMeasurementWindows.h"
 
 namespace varnel::component::pello
 {
@@ -32,9 +33,19 @@ SettingsWindow::SettingsWindow(std::unique_ptr<juce::Component> content)
 {
 }
 
-WindowContents& windowContents()
+WindowContents realWindowContents()
 {
-    static WindowContents contents;
+    WindowContents contents;
+    contents.denoise = [](ref::Identity& strip,
+                          std::function<void(bool)> finished) -> std::unique_ptr<juce::Component> {
+        return std::make_unique<DenoiseMainComponent>(strip, std::move(finished));
+    };
+    contents.autoGain = [](ref::Identity& strip, std::function<void()> finished) -> std::unique_ptr<juce::Component> {
+        return std::make_unique<AutoGainMainComponent>(strip, std::move(finished));
+    };
+    contents.autoSetup = [](ref::Identity& caption, PelloComponent& page) -> std::unique_ptr<juce::Component> {
+        return std::make_unique<AutoSetupBaseComponent>(caption, &page);
+    };
     return contents;
 }
 } // namespace varnel::component::pello

@@ -1,11 +1,12 @@
 #pragma once
 // The pop-up windows that the PELLO page's buttons open (the denoise and auto-gain measurements,
-// the auto-setup wizard, the settings), and the hooks that make what the measurement and wizard
+// the auto-setup wizard, the settings), and the makers of what the measurement and wizard
 // windows show.
 //
 // The page and its strips own the opening: the command sequence around a measurement, the
 // measurement banner, one window of each kind for the whole page, the binding of the window's
-// content to the page's tree. What a window shows comes from its maker in windowContents().
+// content to the page's tree. What a window shows comes from the page's own makers
+// (PelloComponent::windowContents): the real measurements and wizard unless a test sets others.
 
 #include "app/toolkit/PopupWindow.h"
 #include "model/Identity.h"
@@ -62,10 +63,8 @@ public:
     explicit SettingsWindow(std::unique_ptr<juce::Component> content);
 };
 
-// HOOK: the makers of the windows' contents. The measurement windows and the auto-setup wizard
-// install theirs here when they become part of the program. Until a maker is installed its
-// button opens no window: a measurement or the wizard then ends at once (as a measurement that
-// did not succeed).
+// The makers of the windows' contents. An empty maker (or one that makes nothing) opens no
+// window: the measurement or the wizard then ends at once, as a measurement that did not succeed.
 struct WindowContents
 {
     // The strip's identity (the content's parent in the tree) and the strip's callback.
@@ -76,6 +75,6 @@ struct WindowContents
     std::function<std::unique_ptr<juce::Component>(ref::Identity& caption, PelloComponent& page)> autoSetup;
 };
 
-// The makers of this process; empty until the screens install theirs.
-WindowContents& windowContents();
+// The program's makers: the denoise and auto-gain measurements and the two-channel wizard.
+WindowContents realWindowContents();
 } // namespace varnel::component::pello

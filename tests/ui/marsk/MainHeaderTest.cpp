@@ -46,13 +46,10 @@ TEST_F(MarskPageTest, APresetSavedFromTheHeaderRestoresTheWholeTreeOverTicks)
 
 TEST_F(MarskPageTest, TheSettingsButtonDoesNothingUntilTheSettingsScreenIsInstalled)
 {
-    auto& maker = component::marsk::settingsContentMaker();
-    const auto kept = maker;
-    maker = nullptr;
     openPage();
+    page->getHeader().settingsContent = nullptr;
     EXPECT_NO_THROW(clickNow(page->getHeader().getSettingsButton()));
     EXPECT_EQ(page->getHeader().getSettingsWindow(), nullptr);
-    maker = kept;
 }
 
 // A widget of the settings screen bound to one leaf.
@@ -78,25 +75,23 @@ public:
 
 TEST_F(MarskPageTest, TheSettingsWindowIsBoundToThePageTree)
 {
-    auto& maker = component::marsk::settingsContentMaker();
-    const auto kept = maker;
+    openPage();
     StubSettings* made = nullptr;
     std::function<void()> start;
-    maker = [&](ref::Identity& pageIdentity, component::DeviceRoot* root, std::function<void()> startOnboarding) {
+    page->getHeader().settingsContent = [&](ref::Identity& pageIdentity, component::DeviceRoot* root,
+                                            std::function<void()> startOnboarding) {
         EXPECT_EQ(component::marsk::asMarskComponent(root), page.get());
         start = std::move(startOnboarding);
         auto content = std::make_unique<StubSettings>(pageIdentity);
         made = content.get();
         return content;
     };
-    openPage();
     clickNow(page->getHeader().getSettingsButton());
     ASSERT_NE(made, nullptr);
     EXPECT_NE(made->link.bound, nullptr) << "bound to Main/Input12StereoLinked";
     ASSERT_TRUE(start);
     EXPECT_NO_THROW(start());
-    delete page->getHeader().getSettingsWindow();
-    maker = kept;
+    page->getHeader().getSettingsWindow()->closeButtonPressed();
 }
 } // namespace
 } // namespace varnel::testing

@@ -314,17 +314,15 @@ TEST_F(MarskPageTest, RenamingTheAuxAndMobileStripsRewritesTheirConnectionText)
 
 TEST_F(MarskPageTest, DeletingThePageDeletesItsAutoSetupAndSettingsWindows)
 {
-    auto& maker = component::marsk::settingsContentMaker();
-    const auto kept = maker;
+    openPage();
     int made = 0;
-    maker = [&made](ref::Identity& parent, component::DeviceRoot*, std::function<void()>) {
+    page->getHeader().settingsContent = [&made](ref::Identity& parent, component::DeviceRoot*, std::function<void()>) {
         ++made;
         auto content = std::make_unique<juce::Component>();
         content->setSize(200, 100);
         (void)parent;
         return content;
     };
-    openPage();
     clickNow(page->getHeader().getSettingsButton());
     clickNow(page->getHeader().getSettingsButton());
     EXPECT_EQ(made, 1) << "a second click brings the open window forward";
@@ -343,7 +341,6 @@ TEST_F(MarskPageTest, DeletingThePageDeletesItsAutoSetupAndSettingsWindows)
     page.reset();
     EXPECT_EQ(settings, nullptr);
     EXPECT_EQ(wizard, nullptr) << "the wizard never outlives the page";
-    maker = kept;
 }
 
 TEST_F(MarskPageTest, CancelOnTheBannerQuitsTheProgram)

@@ -46,7 +46,6 @@ protected:
 
     ~MarskSettingsTest() override
     {
-        settingsContentMaker() = kept;
         forgetChannelNames(); // later tests of the run see the default names
     }
 
@@ -77,7 +76,14 @@ protected:
 
     static void nameChannel(const char* key, const juce::String& name) { setSetting(keys::channelNames, key, name); }
 
-    SettingsContentMaker kept = settingsContentMaker();
+    // The settings screen of the page, with the page's call that starts the tour counted.
+    void countTourStarts(int& started)
+    {
+        page->getHeader().settingsContent = [&started](ref::Identity& identity, component::DeviceRoot* root,
+                                                       std::function<void()>) {
+            return makeSettingsContent(identity, root, [&started] { ++started; });
+        };
+    }
 };
 
 // ---- right area ----
@@ -133,11 +139,9 @@ TEST_F(MarskSettingsTest, ASettingOfTheWrongTypeShowsAsOffAndIsReplacedByTheNext
 TEST_F(MarskSettingsTest, RetriggerOnboardingStartsTheTourAndClosesTheWindowAfterItsHandler)
 {
     int started = 0;
-    settingsContentMaker() = [&started](ref::Identity& identity, component::DeviceRoot* root, std::function<void()>) {
-        return makeSettingsContent(identity, root, [&started] { ++started; });
-    };
     setBoolSetting(keys::onboardingDidNotRunYet, false);
     openLivePage();
+    countTourStarts(started);
     auto& s = openSettings();
     auto& toggle = s.getSwitch(GeneralSwitch::retriggerOnboarding);
     ASSERT_FALSE(toggle.getToggleState());
@@ -154,10 +158,8 @@ TEST_F(MarskSettingsTest, RetriggerOnboardingStartsTheTourAndClosesTheWindowAfte
 TEST_F(MarskSettingsTest, TurningRetriggerOnboardingOffOnlyStoresFalse)
 {
     int started = 0;
-    settingsContentMaker() = [&started](ref::Identity& identity, component::DeviceRoot* root, std::function<void()>) {
-        return makeSettingsContent(identity, root, [&started] { ++started; });
-    };
     openLivePage();
+    countTourStarts(started);
     auto& s = openSettings();
     clickNow(s.getSwitch(GeneralSwitch::retriggerOnboarding));
     EXPECT_FALSE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, true));

@@ -258,11 +258,11 @@ TEST_F(PelloPageTest, SuspendingForAFirmwareUpdateStopsPollingAndTheHotPlugWatch
 
 TEST_F(PelloPageTest, DeletingThePageDeletesTheWindowsItsStripsOpened)
 {
-    auto& contents = component::pello::windowContents();
+    openPage();
+    auto& contents = page->windowContents;
     contents.denoise = [](ref::Identity& strip, auto) { return std::make_unique<StubWindowContent>(strip); };
     contents.autoGain = [](ref::Identity& strip, auto) { return std::make_unique<StubWindowContent>(strip); };
     contents.autoSetup = [](ref::Identity& caption, auto&) { return std::make_unique<StubWindowContent>(caption); };
-    openPage();
     clickNow(page->getInputsCaption().getAutosetupButton()); // disabled while a measurement runs
     clickNow(page->getInputStrip(0).button(component::pello::InputWidget::denoise));
     clickNow(page->getInputStrip(1).button(component::pello::InputWidget::autogain));

@@ -69,8 +69,11 @@ protected:
     {
         page.reset();
         device.reset();
-        component::pello::windowContents() = {};
     }
+
+    // The page tests run without the measurement windows and the wizard (the wizards' own tests
+    // put them back): a click on their buttons ends the run at once.
+    void pageMade() override { page->windowContents = {}; }
 
     // The settings as the device holds them.
     api::iface_settings_t deviceSettings() { return onDevice<api::iface_settings_t>(settingsId); }

@@ -35,7 +35,7 @@ protected:
     // Installs window makers that record the callbacks the strips hand over.
     void installWindows()
     {
-        auto& contents = component::pello::windowContents();
+        auto& contents = page->windowContents;
         contents.denoise = [this](ref::Identity& strip, std::function<void(bool)> finished) {
             denoiseFinished.push_back(std::move(finished));
             return std::make_unique<StubWindowContent>(strip);
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(BothInputs, PelloStripCommandsTest, ::testing::Values(0
 TEST_F(PelloPageTest, OneDenoiseWindowForThePageAnotherStripsClickReplacesIt)
 {
     openPage();
-    component::pello::windowContents().denoise = [](ref::Identity& strip, std::function<void(bool)>) {
+    page->windowContents.denoise = [](ref::Identity& strip, std::function<void(bool)>) {
         return std::make_unique<StubWindowContent>(strip);
     };
     clickNow(page->getInputStrip(0).button(InputWidget::denoise));
@@ -247,10 +247,10 @@ TEST_F(PelloPageTest, AutosetupSendsCommand4AtOnceAndLeavesCommand5ToTheNextTick
 
 TEST_F(PelloPageTest, AutosetupWithItsWizardReplacesAnOpenWizardAndKeepsTheBanner)
 {
-    component::pello::windowContents().autoSetup = [](ref::Identity& caption, PelloComponent&) {
+    openPage();
+    page->windowContents.autoSetup = [](ref::Identity& caption, PelloComponent&) {
         return std::make_unique<StubWindowContent>(caption);
     };
-    openPage();
     auto& autosetup = page->getInputsCaption().getAutosetupButton();
     clickNow(autosetup);
     juce::Component::SafePointer<juce::Component> first(page->autoSetupWindow.getComponent());

@@ -1,6 +1,6 @@
 #pragma once
-// The PELLO page over an emulated PELLO with the real measurement windows and wizard behind its
-// window hooks, all timed by a clock the test moves: one step is 200 ms, in which the page polls
+// The PELLO page over an emulated PELLO with the real measurement windows and wizard as its
+// window makers, all timed by a clock the test moves: one step is 200 ms, in which the page polls
 // ten times (each poll is one status read of the device) and the open measurement polls once.
 
 #include "support/MessageLoop.h"
@@ -54,7 +54,7 @@ protected:
     // The real windows, on the test's clock; the strips' callbacks are recorded on the way.
     void installWindows()
     {
-        auto& contents = component::pello::windowContents();
+        auto& contents = page->windowContents;
         contents.denoise = [this](ref::Identity& strip, std::function<void(bool)> finished) {
             return std::make_unique<component::pello::DenoiseMainComponent>(
                 strip,
