@@ -12,6 +12,7 @@
 #include "device/backend/ThesyconBackend.h"
 #include "model/ListeningPropertyBinder.h"
 #include "platform/standin/StandinBus.h"
+#include "ui/DevicePages.h"
 #include "ui/FrameworkClick.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,40 @@ private:
     standin::FirmwareVersion pluggedFirmware;
     EventOf eventOfCall;
     std::size_t seen = 0;
+};
+
+// A model's page test over the page as the program builds it, through its own page factory
+// (the one the main window uses), its timer stopped: the tests run the ticks.
+template <typename PageTest, typename Page, DeviceKind kind>
+class ProgramPageTest : public PageTest
+{
+protected:
+    void SetUp() override
+    {
+        this->plugAndOpen();
+        held = makeDevicePageFactory()->build(kind, {this->device.get(), true});
+        ASSERT_NE(held, nullptr);
+        shown = dynamic_cast<Page*>(&held->component());
+        ASSERT_NE(shown, nullptr);
+        shown->stopTimer();
+        ASSERT_TRUE(shown->isLive());
+        ASSERT_FALSE(shown->isBannerShown());
+    }
+    void TearDown() override { held.reset(); }
+
+    // The content of a window a button opened: the program's own, bound to the page's tree.
+    template <typename Content>
+    Content* boundContent(juce::ResizableWindow* window)
+    {
+        EXPECT_NE(window, nullptr);
+        auto* content = window != nullptr ? dynamic_cast<Content*>(window->getContentComponent()) : nullptr;
+        EXPECT_NE(content, nullptr) << "the program's own content";
+        EXPECT_GT(content != nullptr ? boundBinders(*content) : 0, 0);
+        return content;
+    }
+
+    std::unique_ptr<DevicePage> held;
+    Page* shown = nullptr;
 };
 
 // A kind of driver request the page makes, failing for a while: an error status, or success

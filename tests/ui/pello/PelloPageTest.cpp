@@ -256,6 +256,17 @@ TEST_F(PelloPageTest, SuspendingForAFirmwareUpdateStopsPollingAndTheHotPlugWatch
     main.removeChildComponent(page.get());
 }
 
+TEST_F(PelloPageTest, DeletingThePageDeletesItsSettingsWindow)
+{
+    openPage();
+    tick();
+    clickNow(page->getHeader().getSettingsButton());
+    juce::Component::SafePointer<juce::Component> settings = page->getHeader().getSettingsWindow();
+    ASSERT_NE(settings, nullptr);
+    page.reset();
+    EXPECT_EQ(settings, nullptr) << "the window, bound to the page's tree, never outlives the page";
+}
+
 TEST_F(PelloPageTest, DeletingThePageDeletesTheWindowsItsStripsOpened)
 {
     openPage();
