@@ -73,7 +73,7 @@ TEST(BindingLifetime, AWidgetWhoseLeafWentFirstGoesQuietly)
         binder->bind(leaf.get(), 0);
         binder->refresh(leaf->getValue());
         leaf.reset();
-        test::pumpFor(20);
+        test::deliverQueuedMessages();
         widget.reset(); // must not touch the leaf
         SUCCEED() << c.name;
     }

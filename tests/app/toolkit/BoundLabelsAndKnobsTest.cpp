@@ -609,7 +609,7 @@ TEST(HackyKnob, DecoupledIgnoresDeviceValuesWhileTheUserIsBusy)
     EXPECT_DOUBLE_EQ(knob->getValue(), 20.0);
     EXPECT_EQ(knob->getValueLabel()->getText(), "20.0");
 
-    varnel::testing::pumpUntil([&] { return !knob->isUserBusy(); }, 5000);
+    varnel::testing::pumpUntil([&] { return !knob->isUserBusy(); });
     EXPECT_FALSE(knob->isTimerRunning());
     EXPECT_FALSE(knob->isUserBusy());
     tree.level = 9.0;
@@ -629,13 +629,13 @@ TEST(HackyKnob, DecoupledWritesOnlyTheUsersChanges)
     {
         tree.level = shown; // the device's values, one inside the range
         tree.pull();
-        varnel::testing::pumpFor(20);
+        varnel::testing::deliverQueuedMessages();
     }
     EXPECT_DOUBLE_EQ(knob->getValue(), 12.5);
     EXPECT_TRUE(tree.writes.empty()) << "the device's own values are not written back";
 
     knob->setValue(30.0, juce::sendNotificationSync);
-    varnel::testing::pumpFor(20);
+    varnel::testing::deliverQueuedMessages();
     EXPECT_EQ(tree.writes, std::vector<juce::String>{"Volume=30.0"});
 }
 
@@ -646,8 +646,7 @@ TEST(HackyKnob, BusyEndsAboutTwoHundredMillisecondsAfterTheRelease)
     const auto released = juce::Time::getMillisecondCounter();
     knob->sliderDragEnded(knob.get());
     EXPECT_TRUE(knob->isUserBusy());
-    while (knob->isUserBusy() && juce::Time::getMillisecondCounter() - released < 5000)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    varnel::testing::pumpUntil([&] { return !knob->isUserBusy(); });
     EXPECT_FALSE(knob->isUserBusy());
     EXPECT_GE(juce::Time::getMillisecondCounter() - released, 200u);
 }
@@ -658,6 +657,7 @@ TEST(HackyKnob, ANewDragStaysBusyPastThePreviousReleasesSettlingTime)
     knob->sliderDragStarted(knob.get());
     knob->sliderDragEnded(knob.get());
     knob->sliderDragStarted(knob.get()); // grabbed again at once
+    // Past the 200 ms a release keeps the knob busy: the new drag must still hold it.
     varnel::testing::pumpFor(300);
     EXPECT_TRUE(knob->isUserBusy()) << "still dragging";
 }

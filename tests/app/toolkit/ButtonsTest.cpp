@@ -1,4 +1,5 @@
 #include "WidgetTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include "app/toolkit/Button.h"
 #include "app/toolkit/CapsuleToggleButton.h"
@@ -22,11 +23,11 @@ using varnel::testing::SmallTree;
 using varnel::testing::snapshot;
 using varnel::testing::solidImage;
 
-// A user click: the framework's click path, delivered by the message loop.
+// A user click: the framework's click path, delivered by the message loop with all it queues.
 void click(juce::Button& button)
 {
     button.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+    ASSERT_TRUE(varnel::testing::deliverQueuedMessages());
 }
 
 PropertyPathList pathOf(const juce::Identifier& name)
@@ -617,18 +618,17 @@ TEST(ColorButton, AClickOpensTheSelectorAndItMayOutliveTheButton)
     EXPECT_NE(selector->findParentComponentOfClass<juce::CallOutBox>(), nullptr);
 
     selector->setCurrentColour(juce::Colour(0xFF0A0B0C));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+    varnel::testing::pumpUntil([&] { return tree.colour == 0x0A0B0C; });
     EXPECT_EQ(tree.colour, 0x0A0B0C) << "changes arrive through the broadcaster";
 
     button.reset(); // the page goes while the box is open
     selector->setCurrentColour(juce::Colour(0xFF111111));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+    varnel::testing::deliverQueuedMessages();
     EXPECT_EQ(tree.colour, 0x0A0B0C);
 
     if (auto* box = selector->findParentComponentOfClass<juce::CallOutBox>())
         box->dismiss();
-    for (int i = 0; i < 50 && selector != nullptr; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    varnel::testing::pumpUntil([&] { return selector == nullptr; });
     EXPECT_EQ(selector.getComponent(), nullptr) << "the box deletes the selector";
 }
 } // namespace

@@ -12,7 +12,8 @@ namespace palette = varnel::palette;
 namespace test = varnel::testing;
 using test::DefaultLookAndFeel;
 using test::FakeLeaf;
-using varnel::testing::pumpFor;
+using varnel::testing::deliverQueuedMessages;
+using varnel::testing::pumpUntil;
 
 varnel::ref::PropertyPathList onePath(const char* name)
 {
@@ -76,7 +77,7 @@ TEST(ComboBox, ShowsTheBoundValueAndWritesTheUsersChoice)
     EXPECT_EQ(box.getSelectedItemIndex(), 1);
 
     box.setSelectedId(96001); // the user's choice: the framework calls onChange asynchronously
-    pumpFor(20);
+    pumpUntil([&] { return sampleRate.value.getValue() == juce::var(96000); });
     EXPECT_EQ(sampleRate.value.getValue(), juce::var(96000));
     EXPECT_TRUE(sampleRate.value.getValue().isInt());
     EXPECT_EQ(box.getSelectedId(), 96001);
@@ -96,13 +97,15 @@ TEST(ComboBox, ADeviceChangeSelectsWithoutWritingBack)
     WriteCounter counter(sampleRate.value);
 
     sampleRate.value = 96000;
-    pumpFor(20);
+    pumpUntil([&] { return box.getSelectedId() == 96001; });
+    deliverQueuedMessages(); // and whatever the selection would have written
     EXPECT_EQ(box.getSelectedId(), 96001);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(counter.writes, 1); // the device's own change, nothing more
 
     sampleRate.value = 12345; // no such option: nothing selected, and still nothing written
-    pumpFor(20);
+    pumpUntil([&] { return box.getSelectedId() == 0; });
+    deliverQueuedMessages();
     EXPECT_EQ(box.getSelectedId(), 0);
     EXPECT_EQ(sampleRate.value.getValue(), juce::var(12345));
     EXPECT_EQ(changes, 0);
@@ -120,7 +123,7 @@ TEST(ComboBox, NothingSelectedWritesMinusOneAndAnUnboundBoxWritesNowhere)
 
     component::ComboBox unbound(onePath("Source"), component::marsk::mixerSourceOptions(), true);
     unbound.setSelectedId(2);
-    pumpFor(20); // shown, written nowhere
+    deliverQueuedMessages(); // shown, written nowhere
     EXPECT_EQ(unbound.getSelectedId(), 2);
     EXPECT_EQ(unbound.getBoundProperty(), nullptr);
 }
@@ -138,11 +141,11 @@ TEST(ComboBox, RebindingFollowsOnlyTheNewLeafAndOtherIndicesAreIgnored)
     EXPECT_EQ(box.getSelectedId(), 96001);
 
     first.value = 48000; // no longer followed
-    pumpFor(20);
+    deliverQueuedMessages();
     EXPECT_EQ(box.getSelectedId(), 96001);
 
     box.setSelectedId(44101);
-    pumpFor(20);
+    pumpUntil([&] { return second.value.getValue() == juce::var(44100); });
     EXPECT_EQ(second.value.getValue(), juce::var(44100));
     EXPECT_EQ(first.value.getValue(), juce::var(48000));
 }
@@ -156,7 +159,7 @@ TEST(ComboBox, ALeafThatOutlivesTheBoxIsLeftWithoutItsListener)
         test::bindLeaves(box, {&leaf});
     }
     leaf.value = 96000; // would reach a deleted box if the listener stayed
-    pumpFor(20);
+    deliverQueuedMessages();
     EXPECT_EQ(leaf.value.getValue(), juce::var(96000));
 }
 
@@ -192,7 +195,7 @@ TEST(ComboBox, IconColumnIsTheWidestIconAndTheLookAndFeelDrawsTheSelectedOne)
     EXPECT_GT(test::countColour(doubled, {0, 0, 80, 48}, juce::Colours::blue), 60 * 32 / 2);
 
     leaf.value = 2;
-    pumpFor(20);
+    pumpUntil([&] { return varnel::KVLookAndFeel::selectedOptionIcon(box) == nullptr; });
     EXPECT_EQ(varnel::KVLookAndFeel::selectedOptionIcon(box), nullptr);
     EXPECT_EQ(test::countColour(test::snapshot(box, juce::Colours::black), {0, 0, 40, 24}, juce::Colours::blue), 0);
 }

@@ -10,7 +10,7 @@ namespace component = varnel::component;
 namespace palette = varnel::palette;
 namespace test = varnel::testing;
 using test::DefaultLookAndFeel;
-using varnel::testing::pumpFor;
+using varnel::testing::deliverQueuedMessages;
 
 std::unique_ptr<component::ConcertinaHeader> makeHeader(const juce::String& name, int l, int t, int r, int b,
                                                         int indent)
@@ -166,7 +166,7 @@ TEST(ConcertinaHeader, AClickWithoutDragOnAClickableHeaderTellsTheOwner)
         CountingListener listener;
         header->addChangeListener(&listener);
         header->mouseUp(clickOn(*header, c.dragged));
-        pumpFor(20);
+        deliverQueuedMessages();
         EXPECT_EQ(listener.messages, c.messages) << "clickable " << c.clickable << " dragged " << c.dragged;
         header->removeChangeListener(&listener);
     }

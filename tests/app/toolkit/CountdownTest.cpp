@@ -9,7 +9,8 @@ namespace component = varnel::component;
 namespace palette = varnel::palette;
 namespace test = varnel::testing;
 using test::DefaultLookAndFeel;
-using varnel::testing::pumpFor;
+using varnel::testing::deliverQueuedMessages;
+using varnel::testing::pumpUntil;
 
 // A millisecond counter the test moves by hand.
 struct FakeClock
@@ -174,8 +175,8 @@ TEST(RoundCountdown, RunsOnTheFrameworksTimer)
     int finished = 0;
     widget.onFinished = [&finished] { ++finished; };
     widget.start();
-    for (int i = 0; i < 200 && finished == 0; ++i)
-        pumpFor(10);
+    pumpUntil([&finished] { return finished != 0; });
+    deliverQueuedMessages();
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(widget.isRunning());
     EXPECT_EQ(widget.getNumberText(), "0");

@@ -16,7 +16,8 @@ using test::DefaultLookAndFeel;
 using test::FakeLeaf;
 using varnel::ref::PropertyPath;
 using varnel::ref::PropertyPathList;
-using varnel::testing::pumpFor;
+using varnel::testing::deliverQueuedMessages;
+using varnel::testing::pumpUntil;
 
 const juce::Colour trackColour(0xFF404040);
 const juce::Colour filledColour(0xFF30C050);
@@ -174,7 +175,7 @@ TEST(VertSlider, CtrlClickStrictlyInsideTheThumbResetsToZero)
         fader->mouseDown(test::mouseEventAt(*fader, c.at, mods));
         fader->mouseUp(test::mouseEventAt(*fader, c.at, mods));
         juce::ModifierKeys::currentModifiers = {};
-        pumpFor(10);
+        deliverQueuedMessages();
         if (c.reset)
             EXPECT_DOUBLE_EQ(fader->getValue(), 0.0) << c.at.toString();
         else if (c.ctrl)
@@ -196,7 +197,7 @@ TEST(VertSlider, ADisablingPathEnablesTheFaderWhileItsLeafIsFalse)
     EXPECT_FALSE(fader->isEnabled());
     EXPECT_DOUBLE_EQ(fader->getValue(), -10.0);
     mute.value = false;
-    pumpFor(20);
+    pumpUntil([&fader] { return fader->isEnabled(); });
     EXPECT_TRUE(fader->isEnabled());
 
     auto pathless = makeFader({}, -60.0, 12.0);
@@ -253,7 +254,7 @@ protected:
     {
         link.setToggleState(on, juce::dontSendNotification);
         linked.value = on;
-        pumpFor(20);
+        deliverQueuedMessages();
     }
 
     DefaultLookAndFeel lookAndFeel;
@@ -272,7 +273,8 @@ TEST_F(LinkedFaders, ThePartnerKeepsTheDistanceTakenWhenTheLinkWasSwitchedOn)
     EXPECT_DOUBLE_EQ(second->getLinkOffset(), -6.0);
 
     first->setValue(-20.0, juce::sendNotificationSync);
-    pumpFor(20);
+    pumpUntil([this] { return second->getValue() == -14.0; });
+    deliverQueuedMessages();
     EXPECT_DOUBLE_EQ(second->getValue(), -14.0);
     EXPECT_EQ(right.value.getValue(), juce::var(-14.0));
     EXPECT_DOUBLE_EQ(first->getValue(), -20.0); // and the partner does not push back
@@ -280,7 +282,8 @@ TEST_F(LinkedFaders, ThePartnerKeepsTheDistanceTakenWhenTheLinkWasSwitchedOn)
     // Limited to the first fader's range (12), not the partner's; the partner's
     // own range (6 here) then caps it, and its echo leaves the first where it is.
     first->setValue(12.0, juce::sendNotificationSync);
-    pumpFor(50);
+    pumpUntil([this] { return second->getValue() == 6.0; });
+    deliverQueuedMessages();
     EXPECT_DOUBLE_EQ(second->getValue(), 6.0);
     EXPECT_DOUBLE_EQ(first->getValue(), 12.0);
     EXPECT_EQ(left.value.getValue(), juce::var(12.0));
@@ -288,7 +291,8 @@ TEST_F(LinkedFaders, ThePartnerKeepsTheDistanceTakenWhenTheLinkWasSwitchedOn)
 
     // The partner leads as well.
     second->setValue(-30.0, juce::sendNotificationSync);
-    pumpFor(50);
+    pumpUntil([this] { return first->getValue() == -36.0; });
+    deliverQueuedMessages();
     EXPECT_DOUBLE_EQ(first->getValue(), -36.0);
     EXPECT_DOUBLE_EQ(second->getValue(), -30.0);
 }
@@ -306,12 +310,14 @@ TEST(LinkedFaderPair, AtTheTopOfEqualRangesBothReachTheTopAndStayThere)
     EXPECT_DOUBLE_EQ(pair.first.getLinkOffset(), 6.0);
 
     pair.first.setValue(12.0, juce::sendNotificationSync);
-    pumpFor(50);
+    pumpUntil([&pair] { return pair.second.getValue() == 12.0; });
+    deliverQueuedMessages();
     EXPECT_DOUBLE_EQ(pair.second.getValue(), 12.0);
     EXPECT_DOUBLE_EQ(pair.first.getValue(), 12.0);
 
     pair.first.setValue(-20.0, juce::sendNotificationSync);
-    pumpFor(50);
+    pumpUntil([&pair] { return pair.second.getValue() == -14.0; });
+    deliverQueuedMessages();
     EXPECT_DOUBLE_EQ(pair.second.getValue(), -14.0);
     EXPECT_DOUBLE_EQ(pair.first.getValue(), -20.0);
 }
@@ -319,14 +325,14 @@ TEST(LinkedFaderPair, AtTheTopOfEqualRangesBothReachTheTopAndStayThere)
 TEST_F(LinkedFaders, UnlinkedFadersMoveAloneAndReTakeTheDistance)
 {
     first->setValue(-30.0, juce::sendNotificationSync);
-    pumpFor(20);
+    deliverQueuedMessages();
     EXPECT_DOUBLE_EQ(second->getValue(), -4.0);
     EXPECT_DOUBLE_EQ(first->getLinkOffset(), 26.0);
 
     switchLink(true); // the distance of this moment
     EXPECT_DOUBLE_EQ(first->getLinkOffset(), 26.0);
     first->setValue(-40.0, juce::sendNotificationSync);
-    pumpFor(20);
+    pumpUntil([this] { return second->getValue() == -14.0; });
     EXPECT_DOUBLE_EQ(second->getValue(), -14.0);
 }
 
@@ -336,7 +342,8 @@ TEST_F(LinkedFaders, WhileAPresetIsAppliedTheDistanceIsReTakenOnEveryChange)
     applyingPreset = true;
     left.value = -30.0; // the preset writes both faders
     right.value = -2.0;
-    pumpFor(20);
+    pumpUntil([this] { return first->getValue() == -30.0 && second->getValue() == -2.0; });
+    deliverQueuedMessages();
     applyingPreset = false;
     EXPECT_DOUBLE_EQ(first->getValue(), -30.0);
     EXPECT_DOUBLE_EQ(second->getValue(), -2.0);
@@ -373,7 +380,7 @@ TEST(BoundSliders, ALeafValueOutsideTheRangeIsShownClampedAndNeverWrittenBack)
             FakeLeaf leaf(held);
             auto slider = c.make();
             test::bindLeaves(*slider, {&leaf});
-            pumpFor(20);
+            deliverQueuedMessages();
             EXPECT_DOUBLE_EQ(slider->getValue(), held > 0.0 ? 12.0 : -60.0) << c.name << " shows the nearest end";
             EXPECT_EQ(leaf.value.getValue(), juce::var(held)) << c.name << ": the device's value stays";
 

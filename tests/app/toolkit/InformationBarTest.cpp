@@ -8,7 +8,7 @@ namespace
 namespace component = varnel::component;
 namespace test = varnel::testing;
 using test::DefaultLookAndFeel;
-using varnel::testing::pumpFor;
+using varnel::testing::pumpUntil;
 using Kind = component::InformationBar::MessageKind;
 
 TEST(InformationBar, ShowsTheSignOfTheKindAndHidesWithoutText)
@@ -79,7 +79,7 @@ TEST(InformationBar, TheCloseButtonHidesTheBarUntilTheNextMessage)
     bar.setMessage("Hello", Kind::info);
     ASSERT_TRUE(bar.getCloseButton().isVisible());
     bar.getCloseButton().triggerClick();
-    pumpFor(20);
+    pumpUntil([&bar] { return !bar.isVisible(); });
     EXPECT_FALSE(bar.isVisible());
     bar.setMessage("Again", Kind::info);
     EXPECT_TRUE(bar.isVisible());

@@ -15,7 +15,8 @@ namespace palette = varnel::palette;
 namespace test = varnel::testing;
 using test::DefaultLookAndFeel;
 using test::FakeLeaf;
-using varnel::testing::pumpFor;
+using varnel::testing::deliverQueuedMessages;
+using varnel::testing::pumpUntil;
 
 const juce::Colour emptyColour(0xFF303030);
 const juce::Colour fullColour(0xFF20D040);
@@ -113,7 +114,7 @@ TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
     component::Meter plain({varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f, meterImages(), nullptr, false);
     test::bindLeaves(plain, {&leaf});
     leaf.value = -12.5;
-    pumpFor(20);
+    pumpUntil([&plain] { return plain.getLevel() == -12.5f; });
     EXPECT_FLOAT_EQ(plain.getLevel(), -12.5f);
 
     int asked = 0;
@@ -127,7 +128,8 @@ TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
     test::bindLeaves(sourced, {&leaf});
     EXPECT_FLOAT_EQ(sourced.getLevel(), -6.0f);
     leaf.value = -40.0;
-    pumpFor(20);
+    pumpUntil([&asked] { return asked == 2; });
+    deliverQueuedMessages();
     EXPECT_FLOAT_EQ(sourced.getLevel(), -6.0f);
     EXPECT_EQ(asked, 2);
 
@@ -362,7 +364,7 @@ TEST(ClipMark, TurnsRedWhenTheFlagRisesAndIsClearedByAClick)
 
     test::bindLeaves(mark, {&flag});
     flag.value = true;
-    pumpFor(20);
+    pumpUntil([&mark] { return mark.isClipped(); });
     EXPECT_TRUE(mark.isClipped());
     EXPECT_EQ(mark.findColour(juce::Label::backgroundColourId), red);
     EXPECT_EQ(test::snapshot(mark, juce::Colours::black).getPixelAt(4, 2), red);
@@ -372,13 +374,13 @@ TEST(ClipMark, TurnsRedWhenTheFlagRisesAndIsClearedByAClick)
     EXPECT_EQ(flag.value.getValue(), juce::var(true)); // cleared on screen only
 
     flag.value = true; // stays true: no change, the mark stays clear
-    pumpFor(20);
+    deliverQueuedMessages();
     EXPECT_FALSE(mark.isClipped());
 
     flag.value = false;
-    pumpFor(20);
+    deliverQueuedMessages();
     flag.value = true;
-    pumpFor(20);
+    pumpUntil([&mark] { return mark.isClipped(); });
     EXPECT_TRUE(mark.isClipped());
 }
 

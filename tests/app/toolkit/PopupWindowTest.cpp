@@ -9,7 +9,8 @@ namespace
 namespace component = varnel::component;
 namespace test = varnel::testing;
 using test::DefaultLookAndFeel;
-using varnel::testing::pumpFor;
+using varnel::testing::deliverQueuedMessages;
+using varnel::testing::pumpUntil;
 
 // Content that tells when it is deleted.
 class TrackedContent : public juce::Component
@@ -73,18 +74,15 @@ TEST(PopupWindow, CentresOverTheActiveWindowAndOffersNoCloseButtonWhenAskedNot)
     mainWindow.setBounds(100, 80, 900, 600);
     mainWindow.setVisible(true);
     mainWindow.toFront(true);
-    pumpFor(50);
+    ASSERT_TRUE(pumpUntil([&mainWindow] { return juce::TopLevelWindow::getActiveTopLevelWindow() == &mainWindow; }));
 
     bool contentDeleted = false;
     std::unique_ptr<component::PopupWindow> window(
         new component::PopupWindow("Wizard", std::make_unique<TrackedContent>(300, 200, contentDeleted), false));
     EXPECT_EQ(window->getDesktopWindowStyleFlags() & juce::ComponentPeer::windowHasCloseButton, 0);
-    if (juce::TopLevelWindow::getActiveTopLevelWindow() == &mainWindow)
-    {
-        const auto centre = window->getBounds().getCentre();
-        EXPECT_NEAR(centre.x, mainWindow.getBounds().getCentreX(), 1);
-        EXPECT_NEAR(centre.y, mainWindow.getBounds().getCentreY(), 1);
-    }
+    const auto centre = window->getBounds().getCentre();
+    EXPECT_NEAR(centre.x, mainWindow.getBounds().getCentreX(), 1);
+    EXPECT_NEAR(centre.y, mainWindow.getBounds().getCentreY(), 1);
     window.reset(); // a holder deletes a window that is still open
     EXPECT_TRUE(contentDeleted);
 }
@@ -114,7 +112,7 @@ protected:
     {
         if (auto* open = juce::Component::getCurrentlyModalComponent())
             open->exitModalState(0);
-        pumpFor(50);
+        deliverQueuedMessages();
     }
 
     static juce::AlertWindow* openBox()
@@ -128,9 +126,8 @@ protected:
         auto* box = openBox();
         ASSERT_NE(box, nullptr);
         how(*box);
-        for (int i = 0; i < 50 && openBox() != nullptr; ++i)
-            pumpFor(10);
-        pumpFor(20);
+        pumpUntil([] { return openBox() == nullptr; });
+        deliverQueuedMessages();
     }
 
     DefaultLookAndFeel lookAndFeel;
