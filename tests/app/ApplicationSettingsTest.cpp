@@ -100,17 +100,28 @@ TEST_F(SettingsFileTest, ValuesSurviveSavingAndReopening)
 
 TEST_F(SettingsFileTest, AChangeIsWrittenThreeSecondsLater)
 {
+    // Nothing may be written within the 3000 ms after the last change. A busy machine may let
+    // more time pass than the test meant to wait: a file counts as early only when it exists
+    // while less than that time has passed (the clock read after the look at the file).
+    const auto since = [](juce::uint32 start) { return juce::Time::getMillisecondCounter() - start; };
     juce::PropertiesFile settings(options);
+    const auto changed = juce::Time::getMillisecondCounter();
     settings.setValue("general.showTooltips", false);
 
     varnel::testing::pumpFor(2000);
-    EXPECT_FALSE(file.existsAsFile()) << "written before its time";
+    const bool writtenEarly = file.existsAsFile();
+    EXPECT_FALSE(writtenEarly && since(changed) < 3000) << "written before its time";
+    if (writtenEarly)
+        file.deleteFile(); // written on time by a slow run: the next change writes it again
 
+    const auto changedAgain = juce::Time::getMillisecondCounter();
     settings.setValue("general.dataAnalytics", false); // restarts the wait
     varnel::testing::pumpFor(2000);
-    EXPECT_FALSE(file.existsAsFile()) << "a later change restarts the 3000 ms wait";
+    const bool writtenBeforeRestartedWait = file.existsAsFile();
+    EXPECT_FALSE(writtenBeforeRestartedWait && since(changedAgain) < 3000)
+        << "a later change restarts the 3000 ms wait";
 
-    EXPECT_TRUE(varnel::testing::pumpUntil([&] { return file.existsAsFile(); }, 3000));
+    EXPECT_TRUE(varnel::testing::pumpUntil([&] { return file.existsAsFile(); }));
     juce::PropertiesFile reopened(options);
     EXPECT_FALSE(reopened.getBoolValue("general.showTooltips", true));
     EXPECT_FALSE(reopened.getBoolValue("general.dataAnalytics", true));
@@ -367,7 +378,7 @@ TEST_F(ApplicationSettingsLifecycle, StoreNeverOverwritesADamagedFileItCannotMov
             bool ok = varnel::getBoolSetting("general", "showTooltips", true);
             varnel::setSetting("general", "showTooltips", false);
             ok = ok && !varnel::getBoolSetting("general", "showTooltips", true);
-            varnel::testing::pumpFor(3500);
+            varnel::testing::pumpFor(3500); // past the store's 3000 ms write delay: still no write
             ApplicationSettings::deleteInstance();
             ok = ok && file.loadFileAsString() == damaged;
             exitWith(ok);
@@ -401,7 +412,7 @@ TEST_F(ApplicationSettingsLifecycle, ADamagedFileThatStaysInPlaceIsNeverParsed)
                 // Changes hold for the session and reach no file.
                 varnel::setSetting("general", "automaticUpdates", false);
                 ok = ok && !varnel::getBoolSetting("general", "automaticUpdates", true);
-                varnel::testing::pumpFor(3500);
+                varnel::testing::pumpFor(3500); // past the store's 3000 ms write delay: still no write
                 ApplicationSettings::deleteInstance();
 
                 juce::MemoryBlock after;

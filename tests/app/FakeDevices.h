@@ -7,6 +7,7 @@
 #include "app/DeviceDirectory.h"
 #include "app/DevicePage.h"
 #include "app/MainComponent.h"
+#include "support/ThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ struct FakeBus
     std::map<DeviceKind, int> listSize;
     int liveWatchers = 0;
     HotPlugCallback callback;
+    // The kernel's id of the thread that sends (or sent) the latest report, 0 before any.
+    std::atomic<int> reportingThread{0};
     bool lastPageBuiltOnMessageThread = false;
     bool lastPageApplicationMode = false;
     VRN::VarnelDevice* lastPageDevice = nullptr;
@@ -77,7 +80,9 @@ public:
     void report(std::uint16_t productId, bool arrived, std::atomic<bool>* returned = nullptr)
     {
         auto callback = bus.callback;
-        threads.emplace_back([callback, productId, arrived, returned] {
+        bus.reportingThread = 0;
+        threads.emplace_back([callback, productId, arrived, returned, &reporting = bus.reportingThread] {
+            reporting = kernelThreadId();
             callback(productId, arrived);
             if (returned != nullptr)
                 *returned = true;
@@ -141,9 +146,14 @@ public:
         return bus.listSize[kind] = inner->scan(kind);
     }
     DeviceForPage firstDevice(DeviceKind kind) override { return inner->firstDevice(kind); }
+    // The watcher's reports pass through here; each names its thread in the bus first.
     std::unique_ptr<HotPlugWatcher> startWatcher(HotPlugCallback callback) override
     {
-        return inner->startWatcher(std::move(callback));
+        return inner->startWatcher(
+            [&reporting = bus.reportingThread, callback = std::move(callback)](std::uint16_t productId, bool arrived) {
+                reporting = kernelThreadId();
+                callback(productId, arrived);
+            });
     }
 
 private:

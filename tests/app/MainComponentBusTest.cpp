@@ -62,10 +62,10 @@ protected:
     // Pumps the message loop until the watcher's report was handled.
     void awaitReport(const std::string& event)
     {
-        ASSERT_TRUE(testing::pumpUntil(
-            [&] { return std::find(record.log.begin(), record.log.end(), event) != record.log.end(); }, 5000))
-            << "no report handled";
-        testing::pumpFor(50);
+        ASSERT_TRUE(testing::pumpUntil([&] {
+            return std::find(record.log.begin(), record.log.end(), event) != record.log.end();
+        })) << "no report handled";
+        testing::deliverQueuedMessages();
     }
 
     // The serial of the shown page's device (a MARSK's without its last four characters).
@@ -234,8 +234,9 @@ TEST_F(MainComponentBusTest, ShowDeviceSwitchesToThePluggedInOtherKind)
 TEST_F(MainComponentBusTest, EndingWhileTheWatcherHandsAReportOverDoesNotHang)
 {
     start();
+    record.reportingThread = 0;
     plug(Model::marsk); // its report now waits for this (the message) thread
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(testing::waitUntilThreadBlocks(record.reportingThread));
 
     std::promise<void> done;
     auto finished = done.get_future();
@@ -249,7 +250,7 @@ TEST_F(MainComponentBusTest, EndingWhileTheWatcherHandsAReportOverDoesNotHang)
     component.reset();
     done.set_value();
     watchdog.join();
-    testing::pumpFor(100);
+    testing::deliverQueuedMessages();
     EXPECT_TRUE(record.log.empty());
 }
 } // namespace

@@ -351,7 +351,7 @@ TEST_F(MainComponentTest, ReportsFromTheWatcherThreadAreHandledOnTheMessageThrea
     bus.present[DeviceKind::pello] = 1;
     directory->lastWatcher->report(pelloId, true, &returned);
 
-    ASSERT_TRUE(testing::pumpUntil([&] { return returned.load(); }, 5000));
+    ASSERT_TRUE(testing::pumpUntil([&] { return returned.load(); }));
     EXPECT_TRUE(bus.lastPageBuiltOnMessageThread);
     expectPage(DeviceKind::pello, MainComponent::pelloPageSize);
 }
@@ -375,11 +375,12 @@ void mustReturnSoon(Action action)
     watchdog.join();
 }
 
-// The watcher's thread sends a report that the message thread does not take.
-void reportInFlight(FakeDirectory& directory, std::atomic<bool>& returned)
+// The watcher's thread sends a report that the message thread does not take: the report's
+// thread waits for it.
+void reportInFlight(FakeBus& bus, FakeDirectory& directory, std::atomic<bool>& returned)
 {
     directory.lastWatcher->report(marskId, true, &returned);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(testing::waitUntilThreadBlocks(bus.reportingThread));
     ASSERT_FALSE(returned.load());
 }
 
@@ -387,7 +388,7 @@ TEST_F(MainComponentTest, StoppingTheWatcherWhileAReportIsHandedOverDoesNotHang)
 {
     start(0, 0);
     std::atomic<bool> returned{false};
-    reportInFlight(*directory, returned);
+    reportInFlight(bus, *directory, returned);
 
     mustReturnSoon([&] { component->stopUsbDetection(); });
     EXPECT_TRUE(returned.load());
@@ -396,7 +397,7 @@ TEST_F(MainComponentTest, StoppingTheWatcherWhileAReportIsHandedOverDoesNotHang)
 
     // The dropped report is not handled later either.
     bus.present[DeviceKind::marsk] = 1;
-    testing::pumpFor(100);
+    testing::deliverQueuedMessages();
     EXPECT_THAT(bus.log, IsEmpty());
     expectLabel({600, 300});
 }
@@ -405,11 +406,11 @@ TEST_F(MainComponentTest, DeletingTheComponentWhileAReportIsHandedOverDoesNotHan
 {
     start(0, 0);
     std::atomic<bool> returned{false};
-    reportInFlight(*directory, returned);
+    reportInFlight(bus, *directory, returned);
     mustReturnSoon([&] { component.reset(); });
     EXPECT_TRUE(returned.load());
     EXPECT_EQ(bus.liveWatchers, 0);
-    testing::pumpFor(100); // the queued job finds the handover closed
+    testing::deliverQueuedMessages(); // the queued job finds the handover closed
     EXPECT_THAT(bus.log, IsEmpty());
 }
 
@@ -426,7 +427,7 @@ TEST_F(MainComponentTest, WatcherCanBeStoppedAndStartedAgain)
     std::atomic<bool> returned{false};
     bus.present[DeviceKind::marsk] = 1;
     directory->lastWatcher->report(marskId, true, &returned);
-    ASSERT_TRUE(testing::pumpUntil([&] { return returned.load(); }, 5000));
+    ASSERT_TRUE(testing::pumpUntil([&] { return returned.load(); }));
     EXPECT_EQ(component->getShownDevice(), DeviceKind::marsk);
 }
 

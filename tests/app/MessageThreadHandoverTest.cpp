@@ -1,4 +1,5 @@
 #include "support/MessageLoop.h"
+#include "support/ThreadState.h"
 #include "app/MessageThreadHandover.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,12 @@ TEST(MessageThreadHandover, RunsTheJobOnTheMessageThreadAndWaitsForIt)
     std::thread worker([&] {
         const bool ran = handover.runAndWait([&] {
             ranOnMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            std::this_thread::sleep_for(std::chrono::milliseconds(30)); // a job that takes a while
         });
         // The job has finished when the worker goes on.
         result = ran && ranOnMessageThread ? 1 : 0;
     });
-    ASSERT_TRUE(testing::pumpUntil([&] { return result.load() != -1; }, 5000));
+    ASSERT_TRUE(testing::pumpUntil([&] { return result.load() != -1; }));
     worker.join();
     EXPECT_EQ(result.load(), 1);
 }
@@ -38,7 +39,7 @@ TEST(MessageThreadHandover, JobsOfOneWorkerRunInOrder)
             handover.runAndWait([&order, i] { order.push_back(i); });
         done = true;
     });
-    ASSERT_TRUE(testing::pumpUntil([&] { return done.load(); }, 5000));
+    ASSERT_TRUE(testing::pumpUntil([&] { return done.load(); }));
     worker.join();
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
@@ -56,18 +57,21 @@ TEST(MessageThreadHandover, ClosingReleasesAWaitingWorkerAndDropsItsJob)
     MessageThreadHandover handover;
     std::atomic<bool> returned{false};
     std::atomic<bool> ran{false};
+    std::atomic<int> workerId{0};
     bool result = true;
     std::thread worker([&] {
+        workerId = testing::kernelThreadId();
         result = handover.runAndWait([&] { ran = true; });
         returned = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // no message is handled meanwhile
+    // No message is handled meanwhile: the job stays queued and the worker waits for it.
+    EXPECT_TRUE(testing::waitUntilThreadBlocks(workerId));
     EXPECT_FALSE(returned.load());
 
     handover.close();
     worker.join(); // would hang if closing did not release it
     EXPECT_FALSE(result);
-    testing::pumpFor(100);
+    testing::deliverQueuedMessages(); // the queued job finds the handover closed
     EXPECT_FALSE(ran.load());
 }
 
@@ -76,12 +80,16 @@ TEST(MessageThreadHandover, DestroyingItReleasesAWaitingWorker)
     auto handover = std::make_unique<MessageThreadHandover>();
     std::atomic<bool> ran{false};
     std::atomic<int> result{-1};
-    std::thread worker([&, raw = handover.get()] { result = raw->runAndWait([&] { ran = true; }) ? 1 : 0; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::atomic<int> workerId{0};
+    std::thread worker([&, raw = handover.get()] {
+        workerId = testing::kernelThreadId();
+        result = raw->runAndWait([&] { ran = true; }) ? 1 : 0;
+    });
+    EXPECT_TRUE(testing::waitUntilThreadBlocks(workerId));
     handover.reset(); // the worker is still inside runAndWait
     worker.join();
     EXPECT_EQ(result.load(), 0);
-    testing::pumpFor(50);
+    testing::deliverQueuedMessages();
     EXPECT_FALSE(ran.load());
 }
 
@@ -96,7 +104,7 @@ TEST(MessageThreadHandover, AfterClosingNothingIsHandedOver)
     bool result = true;
     std::thread worker([&] { result = handover.runAndWait([&] { ranThere = true; }); });
     worker.join();
-    testing::pumpFor(50);
+    testing::deliverQueuedMessages();
     EXPECT_FALSE(result);
     EXPECT_FALSE(ranHere);
     EXPECT_FALSE(ranThere.load());
@@ -110,7 +118,7 @@ TEST(MessageThreadHandover, AJobMayCloseItsOwnHandover)
         handover.runAndWait([&] { handover.close(); });
         returned = true;
     });
-    ASSERT_TRUE(testing::pumpUntil([&] { return returned.load(); }, 5000));
+    ASSERT_TRUE(testing::pumpUntil([&] { return returned.load(); }));
     worker.join();
 }
 } // namespace

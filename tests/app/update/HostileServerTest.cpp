@@ -5,6 +5,7 @@
 
 #include "UpdateTestServer.h"
 #include "UpdateTestSupport.h"
+#include "app/ApplicationSettings.h"
 #include "app/UserFolders.h"
 #include "app/toolkit/KVLookAndFeel.h"
 #include "app/update/Md5.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace varnel::update
 {
@@ -193,6 +195,25 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
     };
 
     [[maybe_unused]] const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    // The files the program may write outside its download folder, with their times.
+    const auto filesNow = [&home] {
+        juce::Array<juce::File> files;
+        for (const auto& folder :
+             {userDocumentsFolder(), publicDocumentsFolder(),
+              privateInstallerFile().getParentDirectory().getParentDirectory().getParentDirectory()})
+            if (folder != juce::File())
+                files.addArray(folder.getChildFile("VARNEL").findChildFiles(juce::File::findFiles, true));
+#if !defined(_WIN32)
+        const auto desktopCaches = home.getChildFile(".cache");
+        for (const auto& file : home.findChildFiles(juce::File::findFiles, true))
+            if (!file.isAChildOf(desktopCaches))
+                files.add(file);
+#endif
+        std::map<juce::String, juce::Time> times;
+        for (const auto& file : files)
+            times[file.getFullPathName()] = file.getLastModificationTime();
+        return times;
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -205,7 +226,10 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         server.setQuery("Marsk", R"({"ID": "11", "MD5": ")" + firmware.md5 + R"(", "version": "2.3.0"})");
         const juce::String entries[] = {"query-KV3-win", "download-11", "file-fw.dfu", "file-setup.exe"};
         c.serve(server, entries[static_cast<int>(c.target)]);
-        const auto before = juce::Time::getCurrentTime() - juce::RelativeTime::seconds(1.0);
+        // What earlier tests left to be written is written now, not during the case.
+        if (auto* settings = ApplicationSettings::getInstance())
+            settings->saveIfNeeded();
+        const auto filesBefore = filesNow();
 
         // The message thread's own timer keeps ticking whatever the server does.
         struct Heartbeat final : juce::Timer
@@ -216,8 +240,10 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
                 if (last != 0)
                     longestGap = std::max(longestGap, now - last);
                 last = now;
+                ++ticks;
             }
             juce::uint32 last = 0, longestGap = 0;
+            int ticks = 0;
         } heartbeat;
         heartbeat.startTimer(10);
 
@@ -252,7 +278,9 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
             EXPECT_TRUE(content->getActionButton().isVisible());
         }
         EXPECT_LT(static_cast<int>(juce::Time::getMillisecondCounter() - started), allowedMs);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+        // One more beat, so that a gap that lasts until now is measured too.
+        const int beats = heartbeat.ticks;
+        testing::pumpUntil([&] { return heartbeat.ticks > beats; });
         EXPECT_LT(heartbeat.longestGap, 1000u * testing::instrumentedSlowdown) << "the message thread was held";
 
         if (content != nullptr)
@@ -273,23 +301,12 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         // The program's own folders hold nothing new but in the download folder;
         // on Linux nothing new anywhere in the (temporary) home either, but for
         // the caches of the desktop libraries under the windows.
-        juce::Array<juce::File> written;
-        for (const auto& folder :
-             {userDocumentsFolder(), publicDocumentsFolder(),
-              privateInstallerFile().getParentDirectory().getParentDirectory().getParentDirectory()})
-            if (folder != juce::File())
-                written.addArray(folder.getChildFile("VARNEL").findChildFiles(juce::File::findFiles, true));
-#if !defined(_WIN32)
-        const auto desktopCaches = home.getChildFile(".cache");
-        for (const auto& file : home.findChildFiles(juce::File::findFiles, true))
-            if (!file.isAChildOf(desktopCaches))
-                written.add(file);
-#endif
-        for (const auto& file : written)
+        for (const auto& [path, time] : filesNow())
         {
-            if (file.getLastModificationTime() > before)
+            const auto earlier = filesBefore.find(path);
+            if (earlier == filesBefore.end() || earlier->second != time)
             {
-                EXPECT_TRUE(file.isAChildOf(downloadFolder())) << file.getFullPathName();
+                EXPECT_TRUE(juce::File(path).isAChildOf(downloadFolder())) << path;
             }
         }
         // A transfer stopped while the system's HTTP client blocked it cleans up

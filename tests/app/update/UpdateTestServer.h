@@ -45,7 +45,9 @@ public:
             ownsProcess = started;
         }
         const auto portFile = folder.getChildFile("port");
-        for (int i = 0; i < 500 && started && !portFile.existsAsFile(); ++i)
+        // The interpreter's start takes seconds on a loaded machine.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (started && !portFile.existsAsFile() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         port = portFile.loadFileAsString().trim().getIntValue();
     }

@@ -373,7 +373,13 @@ TEST_F(UpdateWindows, CancelDuringTheFirstDownloadOfACombinedUpdate)
     content->getActionButton().triggerClick();
     ASSERT_TRUE(testing::pumpUntil(
         [&] { return content->getState() == State::downloadingCombinedFirmware && content->isDownloadRunning(); }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+    // Cancel while the server holds the request it received.
+    ASSERT_TRUE(testing::pumpUntil([&] {
+        for (const auto& request : server.requests())
+            if (request.path.endsWith("fw.dfu"))
+                return true;
+        return false;
+    }));
     const auto clicked = juce::Time::getMillisecondCounter();
     content->getActionButton().triggerClick();
     ASSERT_TRUE(pumpToState(content, State::ended));
@@ -520,7 +526,7 @@ TEST_F(LocalUpdate, ChosenFileStartsOnlyWithADeviceAFreeFlagAndContent)
 void expectDrawn(juce::Component& content, const juce::String& name, const juce::String& title,
                  const juce::Label& titleLabel, const juce::Button& button, const juce::String& buttonText)
 {
-    testing::pumpFor(50);
+    testing::deliverQueuedMessages();
     EXPECT_EQ(titleLabel.getText(), title) << name;
     EXPECT_TRUE(button.isVisible()) << name;
     EXPECT_EQ(button.getButtonText(), buttonText) << name;
