@@ -51,7 +51,7 @@ inline bool concertinaRestsWithOpen(juce::ConcertinaPanel& sections, int open)
 template <typename Section>
 bool waitForOpenSection(juce::ConcertinaPanel& sections, Section open)
 {
-    return pumpUntil([&] { return concertinaRestsWithOpen(sections, static_cast<int>(open)); }, 5000);
+    return pumpUntil([&] { return concertinaRestsWithOpen(sections, static_cast<int>(open)); });
 }
 
 // Over a page fixture (the page in `page`) whose header opens a settings window of that content.
@@ -79,7 +79,7 @@ protected:
     static void choose(juce::ComboBox& box, int optionId)
     {
         box.setSelectedId(optionId + 1, juce::sendNotificationSync);
-        pumpFor(20);
+        deliverQueuedMessages();
     }
 
     // Windows the test opened and left open (update windows), deleted after it.

@@ -70,7 +70,7 @@ protected:
     {
         changeOnHardware(mixerId, offsetof(Mx, in12_mapping), static_cast<std::uint8_t>(source));
         tick(2);
-        pumpFor(20);
+        deliverQueuedMessages();
     }
     int sourceOnDevice() { return deviceMixer().in12_mapping; }
 
@@ -151,7 +151,7 @@ TEST_F(MarskSettingsTest, RetriggerOnboardingStartsTheTourAndClosesTheWindowAfte
     EXPECT_TRUE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, false));
     EXPECT_EQ(started, 1);
     EXPECT_NE(window, nullptr) << "deleted inside its own click handler";
-    EXPECT_TRUE(pumpUntil([&] { return window == nullptr; }, 2000));
+    EXPECT_TRUE(pumpUntil([&] { return window == nullptr; }));
     EXPECT_EQ(page->getHeader().getSettingsWindow(), nullptr);
 }
 
@@ -164,7 +164,7 @@ TEST_F(MarskSettingsTest, TurningRetriggerOnboardingOffOnlyStoresFalse)
     clickNow(s.getSwitch(GeneralSwitch::retriggerOnboarding));
     EXPECT_FALSE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, true));
     EXPECT_EQ(started, 0);
-    pumpFor(50);
+    deliverQueuedMessages();
     EXPECT_NE(page->getHeader().getSettingsWindow(), nullptr);
 }
 
@@ -341,7 +341,7 @@ TEST_F(MarskSettingsTest, ComboBoxesAndTheStreamingSwitchReachTheirDeviceBytes)
 
     changeOnHardware(settingsId, offsetof(St, ex.led_brightness), std::uint8_t{1});
     tick(2);
-    pumpFor(20);
+    pumpUntil([&g] { return g.getBrightnessBox().getText() == "Low"; });
     EXPECT_EQ(g.getBrightnessBox().getText(), "Low") << "follows the device";
 }
 
@@ -386,7 +386,7 @@ TEST_F(MarskSettingsTest, OffThenOnRestoresTheSourceAndTheBoxKeepsShowingItWhile
 
     clickNow(g.getOverwriteSwitch());
     tick();
-    pumpFor(20);
+    deliverQueuedMessages();
     EXPECT_EQ(sourceOnDevice(), 0);
     EXPECT_TRUE(g.getOverlay().isVisible());
     EXPECT_EQ(g.getSourceBox().getText(), "Mix B") << "greyed under the overlay";

@@ -71,7 +71,7 @@ TEST_F(StripBehaviourTest, LinkedFadersMoveTogetherAndUnlinkedOnesAlone)
         ASSERT_TRUE(s.link.getToggleState()) << "the device starts linked";
         // Both at -6 dB: moving one by 10 dB moves the other by as much.
         s.a.setValue(-16.0, juce::sendNotificationSync);
-        ASSERT_TRUE(pumpUntil([&] { return juce::approximatelyEqual(s.b.getValue(), -16.0); }, 2000));
+        ASSERT_TRUE(pumpUntil([&] { return juce::approximatelyEqual(s.b.getValue(), -16.0); }));
         tick();
         EXPECT_EQ(deviceWord(mixerAddress, s.aOffset), -16 * 256);
         EXPECT_EQ(deviceWord(mixerAddress, s.bOffset), -16 * 256);
@@ -79,7 +79,7 @@ TEST_F(StripBehaviourTest, LinkedFadersMoveTogetherAndUnlinkedOnesAlone)
         clickNow(s.link);
         tick();
         s.b.setValue(-30.0, juce::sendNotificationSync);
-        pumpFor(100);
+        deliverQueuedMessages();
         EXPECT_DOUBLE_EQ(s.a.getValue(), -16.0) << "unlinked";
         tick();
         EXPECT_EQ(deviceWord(mixerAddress, s.aOffset), -16 * 256);

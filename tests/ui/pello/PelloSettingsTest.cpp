@@ -49,10 +49,10 @@ protected:
 
     static void answer(const juce::String& button)
     {
-        ASSERT_TRUE(pumpUntil([] { return question() != nullptr; }, 2000));
+        ASSERT_TRUE(pumpUntil([] { return question() != nullptr; }));
         question()->triggerButtonClick(juce::translate(button));
-        ASSERT_TRUE(pumpUntil([] { return question() == nullptr; }, 2000));
-        pumpFor(20);
+        ASSERT_TRUE(pumpUntil([] { return question() == nullptr; }));
+        deliverQueuedMessages();
     }
 
     std::vector<std::string> commands()
@@ -132,7 +132,7 @@ TEST_F(PelloSettingsTest, RetriggerOnboardingStartsTheTourAndClosesTheWindowAfte
     EXPECT_TRUE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, false));
     EXPECT_EQ(page->getTour().getStep(), 1);
     EXPECT_NE(window, nullptr) << "deleted inside its own click handler";
-    EXPECT_TRUE(pumpUntil([&] { return window == nullptr; }, 2000));
+    EXPECT_TRUE(pumpUntil([&] { return window == nullptr; }));
 }
 
 TEST_F(PelloSettingsTest, TurningRetriggerOnboardingOffOnlyStoresFalse)
@@ -143,7 +143,7 @@ TEST_F(PelloSettingsTest, TurningRetriggerOnboardingOffOnlyStoresFalse)
     clickNow(s.getSwitch(GeneralSwitch::retriggerOnboarding));
     EXPECT_FALSE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, true));
     EXPECT_EQ(page->getTour().getStep(), 0);
-    pumpFor(50);
+    deliverQueuedMessages();
     EXPECT_NE(page->getHeader().getSettingsWindow(), nullptr);
 }
 
@@ -247,7 +247,7 @@ TEST_F(PelloSettingsTest, AClickOnAHeaderOpensItsSectionAfterTheChangeMessage)
     auto& header = s.getHeader(SettingsSection::leds);
     header.mouseUp(mouseEventAt(header));
     EXPECT_EQ(s.openSection(), SettingsSection::filler) << "the change message is delivered later";
-    EXPECT_TRUE(pumpUntil([&] { return s.openSection() == SettingsSection::leds; }, 2000));
+    EXPECT_TRUE(pumpUntil([&] { return s.openSection() == SettingsSection::leds; }));
 
     auto& filler = s.getHeader(SettingsSection::filler);
     EXPECT_EQ(filler.getHeight(), 0) << "the filler has no header to click";

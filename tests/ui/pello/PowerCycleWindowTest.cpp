@@ -44,7 +44,7 @@ protected:
     // Until the asynchronous deletion of a dismissed window has run.
     static bool gone(const juce::Component::SafePointer<juce::Component>& window)
     {
-        return pumpUntil([&] { return window == nullptr; }, 2000);
+        return pumpUntil([&] { return window == nullptr; });
     }
 
     std::vector<juce::Component::SafePointer<juce::Component>> windows;

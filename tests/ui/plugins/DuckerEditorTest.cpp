@@ -186,7 +186,7 @@ TEST_F(DuckerEditorTest, KeySourceSwitchesSetAndClearTheirBits)
         const bool wasOn = button.getToggleState();
         EXPECT_EQ(wasOn, (c.before & duckerKeySources()[c.key].mask) != 0);
         button.triggerClick();
-        varnel::testing::pumpUntil([&] { return button.getToggleState() != wasOn; }, 2000);
+        varnel::testing::pumpUntil([&] { return button.getToggleState() != wasOn; });
         page.tick();
         EXPECT_EQ(page.value(leaf), juce::var(c.after)) << c.before << " key " << c.key;
     }

@@ -69,14 +69,15 @@ TEST(EditorLook, EditorsWithLiveGraphsAtBothScales)
     for (auto& [name, editor] : editors)
         tree::bindComponentTree(editor.get(), page.tree.root.get());
 
-    // Three seconds of a running page with moving levels.
+    // A running page with moving levels, until the dynamics graphs have traced a while.
+    auto& compressor = dynamic_cast<CompressorComponent&>(*editors[1].second);
+    auto& ducker = dynamic_cast<DuckerComponent&>(*editors[3].second);
     varnel::standin::bus().setMetersMoving(page.busId, true);
-    const auto end = juce::Time::getMillisecondCounter() + 3000;
-    while (juce::Time::getMillisecondCounter() < end)
-    {
+    varnel::testing::pumpUntil([&] {
         page.tick();
-        varnel::testing::pumpFor(20);
-    }
+        return compressor.getGraph().getLevelTrace().samples.size() > 40
+               && ducker.getGraph().getOutputTrace().samples.size() > 40;
+    });
     dynamic_cast<EqualizerComponent&>(*editors[0].second).getGraph().getPoint(2).showInfoTip();
 
     const auto window = varnel::testing::paletteColour(palette::windowBackground);
@@ -97,9 +98,7 @@ TEST(EditorLook, EditorsWithLiveGraphsAtBothScales)
     }
 
     // The graphs are alive: the dynamics traces hold samples of the last seconds.
-    auto& compressor = dynamic_cast<CompressorComponent&>(*editors[1].second);
     EXPECT_GT(compressor.getGraph().getLevelTrace().samples.size(), 10u);
-    auto& ducker = dynamic_cast<DuckerComponent&>(*editors[3].second);
     EXPECT_GT(ducker.getGraph().getOutputTrace().samples.size(), 10u);
 }
 // A MARSK as it comes (the stand-in's factory state) opens every editor with each knob's value

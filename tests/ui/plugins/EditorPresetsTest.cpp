@@ -101,7 +101,7 @@ protected:
     {
         while (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState(0);
-        varnel::testing::pumpFor(30);
+        varnel::testing::deliverQueuedMessages();
     }
 
     std::unique_ptr<PluginBaseComponent> open(const EditorCase& c, Strip& strip)
@@ -114,7 +114,7 @@ protected:
     static void choose(PresetComboBox& box, int id)
     {
         box.setSelectedId(id);
-        varnel::testing::pumpFor(30);
+        varnel::testing::deliverQueuedMessages();
     }
 
     static int entryId(PresetComboBox& box, const juce::String& text)
@@ -135,7 +135,7 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->setText(name, false);
         editor->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        varnel::testing::pumpFor(30);
+        varnel::testing::deliverQueuedMessages();
     }
 
     // The device bytes of every writable leaf of the group, leaf by leaf.

@@ -205,7 +205,7 @@ TEST_F(EqualizerEditorTest, ChoosingATypeWritesTheDeviceValue)
             if (selector.getItemText(i) == choice.text)
                 selector.setSelectedItemIndex(i);
         varnel::testing::pumpUntil(
-            [&] { return page.value("Main/Input1/Equalizer/Channel2/Type") == juce::var(choice.type); }, 2000);
+            [&] { return page.value("Main/Input1/Equalizer/Channel2/Type") == juce::var(choice.type); });
         page.tick();
         EXPECT_EQ(page.value("Main/Input1/Equalizer/Channel2/Type"), juce::var(choice.type)) << choice.text;
     }
@@ -239,7 +239,7 @@ TEST_F(EqualizerEditorTest, SwitchingABandOffRedrawsTheCurveWithoutItAndGreysIts
 
     auto& button = e.getBandsPanel().getBand(1).getEnableButton();
     button.triggerClick();
-    varnel::testing::pumpUntil([&] { return !button.getToggleState(); }, 2000);
+    varnel::testing::pumpUntil([&] { return !button.getToggleState(); });
     EXPECT_EQ(page.value("Main/Input1/Equalizer/Channel2/Enabled"), juce::var(false));
     EXPECT_TRUE(graph.isDirty());
     varnel::testing::snapshot(graph);

@@ -22,6 +22,7 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using testing::PresetTree;
 using testing::TemporaryHome;
+using varnel::testing::deliverQueuedMessages;
 using varnel::testing::pumpFor;
 using varnel::testing::pumpUntil;
 namespace ids = tree::ids;
@@ -80,7 +81,7 @@ protected:
     {
         while (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState(0);
-        pumpFor(30);
+        deliverQueuedMessages();
         box.reset();
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }
@@ -109,7 +110,7 @@ protected:
     void choose(int id)
     {
         box->setSelectedId(id);
-        pumpFor(30);
+        deliverQueuedMessages();
     }
 
     int idOf(const juce::String& text) const
@@ -137,15 +138,13 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->setText(name, false);
         editor->keyPressed(juce::KeyPress(key));
-        pumpFor(30);
+        deliverQueuedMessages();
     }
 
     // The revert timer's delay, and more on a busy machine.
     void waitForRevert() const
     {
-        pumpFor(PresetComboBox::revertDelayMs);
-        for (int i = 0; i < 100 && box->isTextEditable(); ++i)
-            pumpFor(20);
+        pumpUntil([this] { return !box->isTextEditable(); });
     }
 
     static juce::AlertWindow* openBox()
@@ -158,9 +157,8 @@ protected:
         auto* alert = openBox();
         ASSERT_NE(alert, nullptr);
         alert->triggerButtonClick(button);
-        for (int i = 0; i < 50 && openBox() != nullptr; ++i)
-            pumpFor(10);
-        pumpFor(20);
+        pumpUntil([] { return openBox() == nullptr; });
+        deliverQueuedMessages();
     }
 
     juce::String fileText(const juce::String& name) const
@@ -298,7 +296,7 @@ TEST_F(PresetComboBoxTest, AddNewOpensAnEmptyEditorAndANewNameIsSavedListedAndSe
     setCompressor(ids::Ratio, 3.5);
     editor->setText("  Lead vocal \t", false);
     editor->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-    pumpFor(30);
+    deliverQueuedMessages();
 
     EXPECT_FALSE(b.isTextEditable());
     EXPECT_EQ(openEditor(), nullptr);
@@ -365,7 +363,7 @@ TEST_F(PresetComboBoxTest, TypedNamesThatAreNotListedSaveWithoutAQuestion)
         }
         while (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState(0);
-        pumpFor(30);
+        deliverQueuedMessages();
     }
 }
 
@@ -401,7 +399,7 @@ TEST_F(PresetComboBoxTest, ANameDifferingFromAListedOneOnlyInLetterCase)
         typeNewName("vocal");
         if (c.reply != nullptr)
         {
-            pumpUntil([this] { return !lookAndFeel.boxes.empty(); }, 5000);
+            pumpUntil([this] { return !lookAndFeel.boxes.empty(); });
             ASSERT_EQ(lookAndFeel.boxes.size(), 1u);
             EXPECT_EQ(lookAndFeel.boxes[0].title, "Overwrite preset?");
             EXPECT_TRUE(fileText("Vocal").contains("8.0"));
@@ -451,7 +449,8 @@ TEST_F(PresetComboBoxTest, AnEntryChosenWhileANameIsTypedIsAChoiceNotAName)
                  : entry == "+ Add new" ? PresetComboBox::addNewItemId
                                         : idOf(entry);
         choose(id);
-        pumpFor(PresetComboBox::revertDelayMs + 50); // no late revert either
+        // Nothing happens past the naming's 200 ms revert delay either.
+        pumpFor(PresetComboBox::revertDelayMs + 50);
 
         for (const char* never : {"Save", "Delete", "+ Add new", "Half typed"})
             EXPECT_FALSE(home.presetFolder().getChildFile(juce::String(never) + ".compressor.preset").exists())
@@ -477,7 +476,7 @@ TEST_F(PresetComboBoxTest, AListedNameAsksBeforeOverwritingAndOnlyYesSaves)
 
         typeNewName("Vocal");
         // The box's change reaches it through the message loop, late on a busy machine.
-        pumpUntil([this] { return !lookAndFeel.boxes.empty(); }, 5000);
+        pumpUntil([this] { return !lookAndFeel.boxes.empty(); });
         ASSERT_EQ(lookAndFeel.boxes.size(), 1u) << reply;
         EXPECT_EQ(lookAndFeel.boxes[0].title, "Overwrite preset?");
         EXPECT_EQ(lookAndFeel.boxes[0].message,
@@ -541,10 +540,13 @@ TEST_F(PresetComboBoxTest, LeavingTheEditorWithoutAChangeRevertsAfterTheDelay)
         choose(PresetComboBox::addNewItemId);
         auto* editor = openEditor();
         ASSERT_NE(editor, nullptr) << c.how;
+        const auto left = juce::Time::getMillisecondCounter();
         c.leave(*editor);
-        pumpFor(30); // the editor handles its keys asynchronously
+        deliverQueuedMessages(); // the editor handles its keys asynchronously
         EXPECT_EQ(openEditor(), nullptr) << c.how;
-        EXPECT_TRUE(b.isTextEditable()) << c.how << ": still naming until the timer";
+        // A busy machine may have let the revert delay pass already.
+        const bool delayPassed = juce::Time::getMillisecondCounter() - left >= PresetComboBox::revertDelayMs;
+        EXPECT_TRUE(b.isTextEditable() || delayPassed) << c.how << ": still naming until the timer";
 
         waitForRevert();
         EXPECT_FALSE(b.isTextEditable()) << c.how;
@@ -706,23 +708,21 @@ TEST_F(PresetComboBoxTest, LooksLikeTheKitsBoxWithItsList)
     juce::DocumentWindow window("Presets", juce::Colours::black, 0, true);
     window.setContentNonOwned(&owner, true);
     window.setVisible(true);
-    for (int i = 0; i < 100 && !b.isShowing(); ++i)
-        pumpFor(20);
+    pumpUntil([&b] { return b.isShowing(); });
     b.showPopup();
     // The list is a window of its own; a busy X server takes a while to show it.
     juce::Component* menu = nullptr;
-    for (int i = 0; i < 150 && menu == nullptr; ++i)
-    {
-        pumpFor(20);
+    pumpUntil([&] {
         for (int c = 0; c < juce::Desktop::getInstance().getNumComponents(); ++c)
             if (auto* shown = juce::Desktop::getInstance().getComponent(c); shown != &window && shown->isShowing())
                 menu = shown;
-    }
+        return menu != nullptr;
+    });
     ASSERT_NE(menu, nullptr);
     EXPECT_GT(menu->getHeight(), 4 * 18);
     varnel::testing::keepSnapshot(menu->createComponentSnapshot(menu->getLocalBounds()), "preset-combo-box-list");
     b.hidePopup();
-    pumpFor(50);
+    deliverQueuedMessages();
     window.clearContentComponent();
 }
 } // namespace

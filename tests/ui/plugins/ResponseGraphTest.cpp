@@ -477,15 +477,19 @@ TEST_F(ResponseGraphTest, TipHidesAfterTheDelayCountedFromTheLastInteraction)
     tip.setHideDelayMs(1000);
     const auto firstShown = juce::Time::getMillisecondCounter();
     made.getPoint(0).showInfoTip();
+    // The tip must stay within the hide delay counted from its second showing, past the end
+    // of the delay counted from the first: the test waits on purpose (judged only when this
+    // run was quick enough to look inside that window).
     testing::pumpFor(600);
     const auto shownAgain = juce::Time::getMillisecondCounter();
     made.getPoint(0).showInfoTip(); // starts the delay over
-    testing::pumpUntil([&] { return juce::Time::getMillisecondCounter() - firstShown > 1100; }, 2000);
+    testing::pumpUntil([&] { return juce::Time::getMillisecondCounter() - firstShown > 1100; });
+    const bool visible = tip.isVisible();
     if (juce::Time::getMillisecondCounter() - shownAgain < 1000)
     {
-        EXPECT_TRUE(tip.isVisible()) << "hidden by the first start";
+        EXPECT_TRUE(visible) << "hidden by the first start";
     }
-    EXPECT_TRUE(testing::pumpUntil([&] { return !tip.isVisible(); }, 3000));
+    EXPECT_TRUE(testing::pumpUntil([&] { return !tip.isVisible(); }));
     EXPECT_FALSE(tip.isTimerRunning());
 }
 

@@ -208,7 +208,7 @@ TEST_F(MarskAutoSetupMeasurement, ClosingTheWizardMidMeasurementLeavesTheDeviceA
         run(100);
         EXPECT_EQ(page->gainOnDevice(0), gainBefore);
         EXPECT_FALSE(page->mutedOnDevice(0));
-        pumpUntil([&] { return measuring == nullptr; }, 2000);
+        pumpUntil([&] { return measuring == nullptr; });
         EXPECT_EQ(measuring, nullptr);
 
         // The device ends its calibration on its own and sets the gain it found; the page puts
@@ -321,7 +321,7 @@ TEST_F(MarskAutoSetupMeasurement, TheDeviceUnpluggedMidMeasurementEndsWithAMessa
     juce::Component::SafePointer<AutoSetupWindow> window = page->windows.getWindow();
     page.reset();
     EXPECT_EQ(window, nullptr);
-    pumpFor(200);
+    deliverQueuedMessages();
 }
 
 TEST_F(MarskAutoSetupMeasurement, TheNoiseMeasurementOnlyWatchesForClipping)

@@ -238,7 +238,7 @@ TEST_F(MarskAutoSetupNavigation, TheWindowClosesByItsButtonAndWithThePage)
     window = page->windows.getWindow();
     page.reset(); // the device is unplugged: the page goes, its wizard with it
     EXPECT_EQ(window, nullptr);
-    pumpFor(30); // what the wizard left queued finds nothing
+    deliverQueuedMessages(); // what the wizard left queued finds nothing
 }
 
 TEST_F(MarskAutoSetupNavigation, FinishClosesTheWindowAndWritesNothing)
@@ -252,7 +252,7 @@ TEST_F(MarskAutoSetupNavigation, FinishClosesTheWindowAndWritesNothing)
     juce::Component::SafePointer<AutoSetupWindow> window = page->windows.getWindow();
     clickNow(*findButton(frame(), "Finish"));
     EXPECT_NE(window, nullptr) << "deleted under its own button's click";
-    pumpUntil([&] { return window == nullptr; }, 2000);
+    pumpUntil([&] { return window == nullptr; });
     EXPECT_EQ(window, nullptr);
     page->tick();
     EXPECT_EQ(page->memory(settingsAddress), settings);

@@ -205,7 +205,7 @@ public:
     ~MarskAutoSetupTest() override
     {
         page.reset();
-        pumpFor(5);
+        deliverQueuedMessages();
         standin::bus().reset();
     }
 
@@ -227,7 +227,7 @@ public:
         auto* button = findButton(frame(), caption);
         ASSERT_NE(button, nullptr) << "no button \"" << caption << "\" on page " << pageIndex();
         clickNow(*button);
-        pumpFor(1);
+        deliverQueuedMessages();
     }
 
     // Time passes in 20 ms poll ticks; a countdown of the page shown follows its clock.
@@ -242,7 +242,7 @@ public:
             if (auto* countdown = runningCountdown())
                 countdown->timerCallback();
         }
-        pumpFor(1);
+        deliverQueuedMessages();
     }
 
     component::CountdownRing* runningCountdown()

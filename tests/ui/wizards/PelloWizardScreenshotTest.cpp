@@ -16,7 +16,15 @@ class PelloWizardScreenshotTest : public WizardRun
 protected:
     void expectFullyPainted(juce::Component& screen, const juce::String& name)
     {
-        pumpFor(150); // a click's flash of the pressed state is over
+        // A click's flash of the pressed state is over.
+        pumpUntil([&screen] {
+            bool pressed = false;
+            ref::forEachComponent(&screen, [&pressed](juce::Component* c) {
+                if (auto* button = dynamic_cast<juce::Button*>(c))
+                    pressed = pressed || button->getState() == juce::Button::buttonDown;
+            });
+            return !pressed;
+        });
         for (const float scale : {1.0f, 2.0f})
         {
             const auto picture = testing::snapshot(screen, unpainted, scale);

@@ -119,7 +119,7 @@ protected:
     }
 
     // Lets the message loop delete what was handed to it.
-    void settle() { pumpFor(30); }
+    void settle() { deliverQueuedMessages(); }
 
     juce::uint32 now = 100000;
     std::vector<bool> denoiseReports;
