@@ -70,7 +70,10 @@ protected:
         : bus(standin::bus()), pluggedModel(model), pluggedFirmware(accepted), eventOfCall(eventOf)
     {
         bus.reset();
-        // Pages open without the first-run tour; its own tests start it.
+        // Every test starts from the default settings, whatever an earlier test stored; pages
+        // open without the first-run tour (its own tests start it).
+        if (auto* settings = ApplicationSettings::getInstance())
+            settings->clear();
         setBoolSetting(keys::onboardingDidNotRunYet, false);
     }
 

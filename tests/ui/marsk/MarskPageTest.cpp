@@ -476,8 +476,10 @@ TEST_F(MarskPageUpdateTest, NoCheckIsArmedWhenTheUserOptedOutBefore)
 
 TEST_F(MarskPageUpdateTest, TheAutomaticCheckLeavesAnUpdateAlreadyRunningAlone)
 {
+    setBoolSetting(keys::automaticUpdates, true);
     plugAndOpen();
     makePage(true, server.siteRoot());
+    ASSERT_EQ(page->getUpdateCheckCountdown(), MarskComponent::updateCheckTicks) << "the check is armed";
     page->getUpdateFlag() = true;
     tick(MarskComponent::updateCheckTicks);
     EXPECT_EQ(queries(), 0);

@@ -368,8 +368,10 @@ TEST_F(PelloPageUpdateTest, AnOptOutAfterThePageOpenedIsHonouredWhenTheCheckFall
 
 TEST_F(PelloPageUpdateTest, TheAutomaticCheckLeavesAnUpdateAlreadyRunningAlone)
 {
+    setBoolSetting(keys::automaticUpdates, true);
     plugAndOpen();
     makePage(true, server.siteRoot());
+    ASSERT_EQ(page->getUpdateCheckCountdown(), PelloComponent::updateCheckTicks) << "the check is armed";
     page->getUpdateFlag() = true;
     tick(PelloComponent::updateCheckTicks);
     EXPECT_EQ(queries(), 0);
