@@ -36,7 +36,8 @@ protected:
 
     std::string awaitOutput()
     {
-        for (int i = 0; i < 500 && !std::filesystem::exists(output); ++i)
+        // The started program writes it soon; 20 s only ends a test whose program never ran.
+        for (int i = 0; i < 2000 && !std::filesystem::exists(output); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::stringstream text;
         text << std::ifstream(output).rdbuf();

@@ -70,7 +70,7 @@ public:
     std::vector<std::wstring> waitFor(std::size_t count)
     {
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(5), [&] { return events.size() >= count; });
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return events.size() >= count; });
         return events;
     }
 

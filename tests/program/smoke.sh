@@ -31,10 +31,10 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Waits until the process shows a window named VARNEL KORVANE.
+# Waits until the process shows a window named VARNEL KORVANE (60 s: only a fault takes that long).
 wait_for_window() {
   local pid="$1"
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || return 1
     if xdotool search --all --pid "$pid" --name '^VARNEL KORVANE$' >/dev/null 2>&1; then return 0; fi
     sleep 0.2
@@ -45,7 +45,7 @@ wait_for_window() {
 # Waits for the process to end by itself and expects exit status 0.
 expect_clean_end() {
   local pid="$1" what="$2" status
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     if ! kill -0 "$pid" 2>/dev/null; then break; fi
     sleep 0.1
   done
@@ -64,23 +64,28 @@ quit_and_check() {
 # server a tiny window of its own), then the menu's last item by keyboard.
 quit_through_tray() {
   local pid="$1" what="$2" tray="" window
-  for window in $(xdotool search --all --pid "$pid" 2>/dev/null); do
-    if [ -z "$(xdotool getwindowname "$window" 2>/dev/null)" ]; then tray="$window"; fi
+  # The tray icon comes a moment after the main window.
+  for _ in $(seq 1 300); do
+    for window in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+      if [ -z "$(xdotool getwindowname "$window" 2>/dev/null)" ]; then tray="$window"; fi
+    done
+    [ -n "$tray" ] && break
+    sleep 0.2
   done
   [ -n "$tray" ] || fail "$what shows no tray icon"
   eval "$(xdotool getwindowgeometry --shell "$tray")"
-  local before
-  before=$(xdotool search --all --pid "$pid" 2>/dev/null | wc -l)
+  local before shown=0
+  before=$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
   xdotool mousemove "$X" "$Y" click 3
-  # The menu is a window of its own: wait until it is there (a slow build takes a while).
-  for _ in $(seq 1 50); do
-    [ "$(xdotool search --all --pid "$pid" 2>/dev/null | wc -l)" -gt "$before" ] && break
+  # The menu is a window of its own: wait until it is shown (a slow build takes a while).
+  for _ in $(seq 1 300); do
+    if [ "$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt "$before" ]; then
+      shown=1 && break
+    fi
     sleep 0.2
   done
-  sleep 0.5
-  xdotool key Up
-  sleep 0.2
-  xdotool key Return
+  [ "$shown" = 1 ] || fail "$what shows no tray menu"
+  xdotool key Up Return
   expect_clean_end "$pid" "$what"
 }
 
@@ -106,6 +111,8 @@ kill -0 "$first" 2>/dev/null || fail "the first instance ended with the second"
 # A relaunch (the instance text as the whole command line) runs beside it.
 "$program" "$instance_text" & relaunched=$!; pids+=("$relaunched")
 wait_for_window "$relaunched" || fail "the relaunched instance shows no window"
+# It must keep running: a second look a second later (a wait on purpose, there is no event of
+# "not ending" to wait for).
 sleep 1
 kill -0 "$relaunched" 2>/dev/null || fail "the relaunched instance ended"
 quit_and_check "$relaunched" "the relaunched instance"
@@ -116,6 +123,5 @@ quit_and_check "$first" "the first instance"
 # the tray menu's "Quit".
 "$program" & third=$!; pids+=("$third")
 wait_for_window "$third" || fail "a start after the end shows no window"
-sleep 1
 quit_through_tray "$third" "the start after the end"
 echo "PASS"

@@ -81,7 +81,7 @@ std::optional<int> waitForEnd(pid_t child, std::chrono::milliseconds limit)
 bool waitForExec(pid_t child, const fs::path& executable)
 {
     const fs::path link = "/proc/" + std::to_string(child) + "/exe";
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 4000; ++i) // 20 s: only a fault takes that long
     {
         std::error_code error;
         if (fs::read_symlink(link, error) == executable)
@@ -155,7 +155,9 @@ TEST_P(ProcstopInNamespace, EndsExactlyTheInstancesAndNeverItsCaller)
 
     for (std::size_t i = 0; i < running.size(); ++i)
     {
-        const auto end = waitForEnd(running[i], scenario.running[i].expectedEnded ? 5000ms : 100ms);
+        // The tool has ended, so whatever it sent has arrived: a process it must spare is checked
+        // to stay alive a short while longer, one it ends is waited for generously.
+        const auto end = waitForEnd(running[i], scenario.running[i].expectedEnded ? 20000ms : 100ms);
         if (end)
             std::erase(survivors, running[i]);
         if (scenario.running[i].expectedEnded)

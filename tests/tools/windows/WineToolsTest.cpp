@@ -198,7 +198,9 @@ void testProcstop(const std::wstring& toolsFolder, const std::wstring& workFolde
                 report(false, std::string("procstop: ") + scenario.title + ": could not start " + expected.name);
                 continue;
             }
-            const long long code = waitForExitCode(running[i], expected.expectedEnded ? 5000 : 100);
+            // The tool has ended, so whatever it did has happened: a process it must spare is
+            // checked to stay alive a short while longer, one it ends is waited for generously.
+            const long long code = waitForExitCode(running[i], expected.expectedEnded ? 20000 : 100);
             const bool ok = expected.expectedEnded ? code == 9 : code == -1;
             report(ok, std::string("procstop: ") + scenario.title + ": \"" + expected.name + "\" "
                            + (expected.expectedEnded ? "ended with 9" : "still running") + " (exit code "
