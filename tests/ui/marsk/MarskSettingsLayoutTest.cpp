@@ -36,8 +36,8 @@ protected:
     {
         juce::Label* found = nullptr;
         ref::forEachComponent(&section, [&](juce::Component* c) {
-            if (auto* l = dynamic_cast<juce::Label*>(c); l != nullptr && l->getParentComponent() == &section
-                                                          && l->getText() == text)
+            if (auto* l = dynamic_cast<juce::Label*>(c);
+                l != nullptr && l->getParentComponent() == &section && l->getText() == text)
                 found = l;
         });
         return found;
@@ -97,8 +97,7 @@ TEST_F(MarskSettingsLayout, TheGeneralSectionsWidgetsLieWhereTheDescriptionPutsT
 
 TEST_F(MarskSettingsLayout, TheChannelMappingTableHasItsPlaceColumnsAndRows)
 {
-    auto& section =
-        dynamic_cast<MappingInfoComponent&>(openSettings().getSection(SettingsSection::channelMapping));
+    auto& section = dynamic_cast<MappingInfoComponent&>(openSettings().getSection(SettingsSection::channelMapping));
     auto& table = section.getTable();
     EXPECT_EQ(table.getBounds(), juce::Rectangle<int>(20, 0, 359, 316)) << "mapping table";
     auto& list = table.getListBox();

@@ -152,7 +152,8 @@ TEST_F(PelloPanelBoundsTest, TheGainKnobsSpanSeventyTwoAndSixtyDecibelsOverTheSa
         for (const auto& stop : stops)
         {
             knob.setValue(stop.value, juce::dontSendNotification);
-            EXPECT_NEAR(knob.pointerAngle(), stop.angle, 0.01f) << row.strip << ": gain knob at " << stop.value << " dB";
+            EXPECT_NEAR(knob.pointerAngle(), stop.angle, 0.01f)
+                << row.strip << ": gain knob at " << stop.value << " dB";
         }
         knob.setValue(shown, juce::dontSendNotification);
 

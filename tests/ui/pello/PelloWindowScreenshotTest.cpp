@@ -38,7 +38,17 @@ TEST_F(PelloWindowScreenshotTest, TheRestartWindowCountingAndAsking)
     content.stopTimer();
     for (int i = 0; i < 24; ++i)
         content.timerCallback();
-    pumpFor(100); // the progress bar follows its value on its own timer
+    // The progress bar follows its value on its own timer: wait until its drawn fill is as
+    // long as the value says (less the rounding of its ends).
+    auto& bar = content.getProgressBar();
+    EXPECT_TRUE(pumpUntil([&] {
+        const auto fill = bar.findColour(juce::ProgressBar::foregroundColourId);
+        const auto drawn = snapshot(bar, juce::Colours::black);
+        const int filled =
+            countPixels(drawn, {0, 1, bar.getWidth(), 1}, [fill](juce::Colour c) { return near(c, fill, 8); });
+        return content.getProgress() > 0.0
+               && filled >= juce::roundToInt(content.getProgress() * bar.getWidth()) - bar.getHeight();
+    })) << "the bar shows its value";
     expectFullyPainted(content, "pello-restart-counting");
     for (int i = 24; i < PowerCycleComponent::ticksBeforeChoice; ++i)
         content.timerCallback();

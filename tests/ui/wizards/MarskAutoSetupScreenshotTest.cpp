@@ -2,6 +2,7 @@
 // change its look: the busy measurement, a message on the bar, both summaries. The frame is
 // opaque and its pages cover it. With VARNEL_SNAPSHOT_DIR set the pictures are kept to look at.
 #include "MarskAutoSetupTestSupport.h"
+#include "ui/ScreenshotChecks.h"
 
 namespace varnel::testing
 {
@@ -19,6 +20,8 @@ public:
             EXPECT_EQ(picture.getWidth(), static_cast<int>(945 * scale));
             EXPECT_EQ(countColour(picture, picture.getBounds(), juce::Colour(0xFFFF00FF)), 0)
                 << name << " at scale " << scale;
+            SCOPED_TRACE(name + " at scale " + juce::String(scale));
+            expectWizardPageDrawn(picture, scale, dynamic_cast<component::WizardPanel&>(shownPage()));
         }
     }
 };

@@ -2,6 +2,7 @@
 // Every pixel is the screen's own (the pages are opaque pictures covering the frame). With
 // VARNEL_SNAPSHOT_DIR set the pictures are kept to look at.
 #include "PelloWizardTestSupport.h"
+#include "ui/ScreenshotChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,11 @@ protected:
             testing::keepSnapshot(picture, name + (scale > 1.0f ? "@2x" : ""));
             EXPECT_EQ(picture.getWidth(), static_cast<int>(945 * scale));
             EXPECT_EQ(testing::countColour(picture, picture.getBounds(), unpainted), 0) << name << " at " << scale;
+            if (auto* frame = dynamic_cast<AutoSetupBaseComponent*>(&screen); frame != nullptr && frame->getPage())
+            {
+                SCOPED_TRACE(name + " at scale " + juce::String(scale));
+                expectWizardPageDrawn(picture, scale, *frame->getPage());
+            }
         }
     }
 };

@@ -58,7 +58,8 @@ inline void expectPage(component::WizardFrame& frame, juce::Component& page, con
     EXPECT_EQ(back.getHeight(), 26) << where << ": Back";
     EXPECT_GE(back.getWidth(), 80) << where << ": Back";
     EXPECT_EQ(back.isVisible(), row.index != 0) << where << ": Back";
-    EXPECT_EQ(frame.getInformationBar().getBounds(), juce::Rectangle<int>(10, 569, 935, 23)) << where << ": message bar";
+    EXPECT_EQ(frame.getInformationBar().getBounds(), juce::Rectangle<int>(10, 569, 935, 23))
+        << where << ": message bar";
 
     std::vector<juce::Button*> buttons;
     component::CountdownRing* countdown = nullptr;
