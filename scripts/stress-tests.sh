@@ -20,7 +20,7 @@
 #
 # Build first (scripts/test.sh, or varnel_build from scripts/env.sh). Run it niced
 # (nice -n 10 scripts/stress-tests.sh) on a shared machine. Logs go to
-# $VARNEL_BUILD_DIR/stress/round-N/.
+# $VARNEL_BUILD_DIR/stress/round-N/ (or $VARNEL_STRESS_LOGS/round-N/).
 set -uo pipefail
 
 usage() {
@@ -82,7 +82,11 @@ done
 
 cd "$(dirname "$0")/.."
 source scripts/env.sh
-build="$(pwd)/$VARNEL_BUILD_DIR"
+case "$VARNEL_BUILD_DIR" in
+  /*) build="$VARNEL_BUILD_DIR" ;;
+  *) build="$(pwd)/$VARNEL_BUILD_DIR" ;;
+esac
+logs_root="${VARNEL_STRESS_LOGS:-$build/stress}"
 
 # The test program of a suite, and the filter that picks its tests.
 program_of() {
@@ -164,7 +168,7 @@ failures=0
 failed_rounds=0
 for round in $(seq 1 "$rounds"); do
   seed=$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))
-  logs="$build/stress/round-$round"
+  logs="$logs_root/round-$round"
   rm -rf "$logs"
   mkdir -p "$logs"
   for _ in $(seq 1 "$busy"); do
@@ -192,7 +196,7 @@ for round in $(seq 1 "$rounds"); do
     suite=${key%-*}
     index=${key##*-}
     log="$logs/$key.log"
-    again="GTEST_TOTAL_SHARDS=${shards[$suite]} GTEST_SHARD_INDEX=$index xvfb-run -a $VARNEL_BUILD_DIR/tests/$(program_of "$suite") --gtest_shuffle --gtest_random_seed=$seed --gtest_filter='$(filter_of "$suite")'"
+    again="GTEST_TOTAL_SHARDS=${shards[$suite]} GTEST_SHARD_INDEX=$index xvfb-run -a $build/tests/$(program_of "$suite") --gtest_shuffle --gtest_random_seed=$seed --gtest_filter='$(filter_of "$suite")'"
     failed=$(grep -E '^\[  FAILED  \] [^ ]+ \([0-9]+ ms\)' "$log" | sed -E 's/^\[  FAILED  \] ([^ ]+) .*/\1/')
     if [ -n "$failed" ]; then
       for test in $failed; do
