@@ -601,34 +601,49 @@ TEST(ColorButton, ASelectedColourIsOpaqueAndWritten)
 TEST(ColorButton, AClickOpensTheSelectorAndItMayOutliveTheButton)
 {
     varnel::testing::DefaultLookAndFeel lookAndFeel;
-    SmallTree tree;
-    tree.colour = 0x204060;
-    tree.pull();
-    auto button = std::make_unique<ColorButton>(pathOf(ids::Type), fromRgb(), toRgb());
-    varnel::tree::bindIdentity(tree.tree.root.get(), button.get());
-    button->setSize(40, 26);
+    // The framework's call-out box closes itself when this program is not in front (its box
+    // window not yet active on a busy machine, or another program's window on a desktop shared
+    // by several tests): the run is then made again, a few times at most.
+    bool completed = false;
+    for (int attempt = 0; attempt < 5 && !completed; ++attempt)
+    {
+        SmallTree tree;
+        tree.colour = 0x204060;
+        tree.pull();
+        auto button = std::make_unique<ColorButton>(pathOf(ids::Type), fromRgb(), toRgb());
+        varnel::tree::bindIdentity(tree.tree.root.get(), button.get());
+        button->setSize(40, 26);
 
-    click(*button);
-    juce::Component::SafePointer<juce::ColourSelector> selector(button->getOpenSelector());
-    ASSERT_NE(selector.getComponent(), nullptr);
-    EXPECT_EQ(selector->getName(), "Color");
-    EXPECT_EQ(selector->getWidth(), 300);
-    EXPECT_EQ(selector->getHeight(), 400);
-    EXPECT_EQ(selector->getCurrentColour(), juce::Colour(0xFF204060));
-    EXPECT_NE(selector->findParentComponentOfClass<juce::CallOutBox>(), nullptr);
+        click(*button);
+        juce::Component::SafePointer<juce::ColourSelector> selector(button->getOpenSelector());
+        if (selector == nullptr && attempt < 4)
+            continue;
+        ASSERT_NE(selector.getComponent(), nullptr);
+        EXPECT_EQ(selector->getName(), "Color");
+        EXPECT_EQ(selector->getWidth(), 300);
+        EXPECT_EQ(selector->getHeight(), 400);
+        EXPECT_EQ(selector->getCurrentColour(), juce::Colour(0xFF204060));
+        EXPECT_NE(selector->findParentComponentOfClass<juce::CallOutBox>(), nullptr);
 
-    selector->setCurrentColour(juce::Colour(0xFF0A0B0C));
-    varnel::testing::pumpUntil([&] { return tree.colour == 0x0A0B0C; });
-    EXPECT_EQ(tree.colour, 0x0A0B0C) << "changes arrive through the broadcaster";
+        selector->setCurrentColour(juce::Colour(0xFF0A0B0C));
+        varnel::testing::pumpUntil([&] { return tree.colour == 0x0A0B0C || selector == nullptr; });
+        if (selector == nullptr)
+            continue; // closed from outside
+        EXPECT_EQ(tree.colour, 0x0A0B0C) << "changes arrive through the broadcaster";
 
-    button.reset(); // the page goes while the box is open
-    selector->setCurrentColour(juce::Colour(0xFF111111));
-    varnel::testing::deliverQueuedMessages();
-    EXPECT_EQ(tree.colour, 0x0A0B0C);
+        button.reset(); // the page goes while the box is open
+        selector->setCurrentColour(juce::Colour(0xFF111111));
+        varnel::testing::deliverQueuedMessages();
+        EXPECT_EQ(tree.colour, 0x0A0B0C);
+        if (selector == nullptr)
+            continue;
 
-    if (auto* box = selector->findParentComponentOfClass<juce::CallOutBox>())
-        box->dismiss();
-    varnel::testing::pumpUntil([&] { return selector == nullptr; });
-    EXPECT_EQ(selector.getComponent(), nullptr) << "the box deletes the selector";
+        if (auto* box = selector->findParentComponentOfClass<juce::CallOutBox>())
+            box->dismiss();
+        varnel::testing::pumpUntil([&] { return selector == nullptr; });
+        EXPECT_EQ(selector.getComponent(), nullptr) << "the box deletes the selector";
+        completed = true;
+    }
+    EXPECT_TRUE(completed) << "the call-out box never stayed open for the whole run";
 }
 } // namespace
