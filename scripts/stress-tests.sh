@@ -9,7 +9,7 @@
 #
 # Every failure is printed with its round, seed and the command that repeats that shard.
 #
-#   scripts/stress-tests.sh [-r ROUNDS] [-j JOBS] [-b BUSY] [-k] [SUITE...]
+#   scripts/stress-tests.sh [-r ROUNDS] [-j JOBS] [-b BUSY] [-k] [-c] [SUITE...]
 #
 #   SUITE    ui, app, kit (the widget kit's tests of app), model, resources, device, platform;
 #            default: ui app kit
@@ -17,6 +17,7 @@
 #   -j N     shards running at once, over all suites (default: twice the cores)
 #   -b N     busy loops beside them (default: as many as cores)
 #   -k       go on after a failed round (default: stop at the first)
+#   -c       keep a core file of a shard that crashes (in its round's log folder)
 #
 # Build first (scripts/test.sh, or varnel_build from scripts/env.sh). Run it niced
 # (nice -n 10 scripts/stress-tests.sh) on a shared machine. Logs go to
@@ -24,7 +25,7 @@
 set -uo pipefail
 
 usage() {
-  sed -n '/^#   scripts/,/^#   -k/p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '/^#   scripts/,/^#   -c/p' "$0" | sed 's/^# \{0,1\}//'
 }
 
 error() {
@@ -41,6 +42,7 @@ rounds=3
 jobs=$((2 * cores))
 busy=$cores
 keep_going=0
+cores=0
 suites=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -64,6 +66,10 @@ while [ $# -gt 0 ]; do
       ;;
     -k | --keep-going)
       keep_going=1
+      shift
+      ;;
+    -c | --cores)
+      cores=1
       shift
       ;;
     -h | --help)
@@ -181,6 +187,8 @@ for round in $(seq 1 "$rounds"); do
   for suite in "${suites[@]}"; do
     for index in $(seq 0 $((shards[$suite] - 1))); do
       (
+        mkdir -p "$logs/$suite-$index" && cd "$logs/$suite-$index" || exit 1
+        [ "$cores" = 1 ] && ulimit -c unlimited
         export GTEST_TOTAL_SHARDS=${shards[$suite]} GTEST_SHARD_INDEX=$index
         exec timeout 1200 "$build/tests/$(program_of "$suite")" --gtest_shuffle --gtest_random_seed="$seed" \
           --gtest_filter="$(filter_of "$suite")" >"$logs/$suite-$index.log" 2>&1
@@ -211,6 +219,7 @@ for round in $(seq 1 "$rounds"); do
       [ "$status" -eq 124 ] && what="did not end within 1200 s"
       echo "FAILED round $round seed $seed $suite: shard $index $what${last:+ (last test started: $last)}"
       echo "  log: $log"
+      for core in "$logs/$suite-$index"/core*; do [ -e "$core" ] && echo "  core: $core"; done
       echo "  again: $again"
       round_failures=$((round_failures + 1))
     fi
