@@ -107,7 +107,10 @@ void PresetComboBox::startRevertTimer()
 void PresetComboBox::timerCallback()
 {
     stopTimer();
-    if (isTextEditable())
+    // Only an editor closed without a name reverts. A name it closed with is already the box's
+    // text and reaches applySelection as a change message, which on a busy machine may come
+    // after this timer: it must not be dropped here.
+    if (isTextEditable() && getText().trim().isEmpty())
     {
         setEditableText(false);
         selectCurrentPreset();

@@ -10,7 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <set>
 
 namespace varnel::component
@@ -365,6 +367,35 @@ TEST_F(PresetComboBoxTest, TypedNamesThatAreNotListedSaveWithoutAQuestion)
             modal->exitModalState(0);
         deliverQueuedMessages();
     }
+}
+
+TEST_F(PresetComboBoxTest, ATypedNameIsSavedAlsoWhenItsMessageArrivesAfterTheRevertDelay)
+{
+    // The editor closes with the name (as Return or a change of focus closes it) and the box
+    // hears of the new text through a message. A busy machine delivers that message late, and
+    // the framework's timer may then fire before it: the message loop is held here on purpose
+    // past the naming's 200 ms revert delay, and the timers that are due run first.
+    writePreset("Vocal", "{\"Ratio\": 8.0}");
+    auto& b = makeBox();
+    choose(PresetComboBox::addNewItemId);
+    auto* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Drums", false);
+    juce::Label* field = nullptr;
+    for (auto* child : b.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child))
+            field = label;
+    ASSERT_NE(field, nullptr);
+    field->hideEditor(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(PresetComboBox::revertDelayMs + 200));
+    juce::Timer::callPendingTimersSynchronously();
+    deliverQueuedMessages();
+
+    EXPECT_TRUE(home.presetFolder().getChildFile("Drums.compressor.preset").existsAsFile());
+    EXPECT_EQ(b.getCurrentPreset(), "Drums");
+    EXPECT_EQ(b.getText(), "Drums");
+    EXPECT_FALSE(b.isTextEditable());
+    EXPECT_THAT(lookAndFeel.boxes, IsEmpty());
 }
 
 TEST_F(PresetComboBoxTest, ANameDifferingFromAListedOneOnlyInLetterCase)
