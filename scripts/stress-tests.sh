@@ -42,7 +42,7 @@ rounds=3
 jobs=$((2 * cores))
 busy=$cores
 keep_going=0
-cores=0
+keep_cores=0
 suites=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -69,7 +69,7 @@ while [ $# -gt 0 ]; do
       shift
       ;;
     -c | --cores)
-      cores=1
+      keep_cores=1
       shift
       ;;
     -h | --help)
@@ -127,10 +127,12 @@ command -v Xvfb >/dev/null || { echo "stress-tests.sh: Xvfb is missing (scripts/
 
 # Shards per suite: the jobs shared out by the suites' sizes (at least one each).
 declare -A shards
+declare -A filters
 total=0
 declare -A sizes
 for suite in "${suites[@]}"; do
-  sizes[$suite]=$("$build/tests/$(program_of "$suite")" --gtest_list_tests --gtest_filter="$(filter_of "$suite")" |
+  filters[$suite]=$(filter_of "$suite")
+  sizes[$suite]=$("$build/tests/$(program_of "$suite")" --gtest_list_tests --gtest_filter="${filters[$suite]}" |
     grep -c '^  ')
   total=$((total + sizes[$suite]))
 done
@@ -188,10 +190,10 @@ for round in $(seq 1 "$rounds"); do
     for index in $(seq 0 $((shards[$suite] - 1))); do
       (
         mkdir -p "$logs/$suite-$index" && cd "$logs/$suite-$index" || exit 1
-        [ "$cores" = 1 ] && ulimit -c unlimited
+        [ "$keep_cores" = 1 ] && ulimit -c unlimited
         export GTEST_TOTAL_SHARDS=${shards[$suite]} GTEST_SHARD_INDEX=$index
         exec timeout 1200 "$build/tests/$(program_of "$suite")" --gtest_shuffle --gtest_random_seed="$seed" \
-          --gtest_filter="$(filter_of "$suite")" >"$logs/$suite-$index.log" 2>&1
+          --gtest_filter="${filters[$suite]}" >"$logs/$suite-$index.log" 2>&1
       ) &
       shard_pid[$suite-$index]=$!
     done
@@ -204,7 +206,7 @@ for round in $(seq 1 "$rounds"); do
     suite=${key%-*}
     index=${key##*-}
     log="$logs/$key.log"
-    again="GTEST_TOTAL_SHARDS=${shards[$suite]} GTEST_SHARD_INDEX=$index xvfb-run -a $build/tests/$(program_of "$suite") --gtest_shuffle --gtest_random_seed=$seed --gtest_filter='$(filter_of "$suite")'"
+    again="GTEST_TOTAL_SHARDS=${shards[$suite]} GTEST_SHARD_INDEX=$index xvfb-run -a $build/tests/$(program_of "$suite") --gtest_shuffle --gtest_random_seed=$seed --gtest_filter='${filters[$suite]}'"
     failed=$(grep -E '^\[  FAILED  \] [^ ]+ \([0-9]+ ms\)' "$log" | sed -E 's/^\[  FAILED  \] ([^ ]+) .*/\1/')
     if [ -n "$failed" ]; then
       for test in $failed; do
