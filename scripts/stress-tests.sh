@@ -186,6 +186,9 @@ for round in $(seq 1 "$rounds"); do
 
   shard_pid=()
   started=$(date +%s)
+  # The machine's load, looked at every few seconds while the round runs.
+  (while :; do cut -d' ' -f1 /proc/loadavg >>"$logs/load"; sleep 5; done) &
+  sampler=$!
   for suite in "${suites[@]}"; do
     for index in $(seq 0 $((shards[$suite] - 1))); do
       (
@@ -227,9 +230,11 @@ for round in $(seq 1 "$rounds"); do
     fi
   done
   shard_pid=()
+  kill "$sampler" 2>/dev/null
+  wait "$sampler" 2>/dev/null
   stop_busy
-  load=$(cut -d' ' -f1 /proc/loadavg)
-  echo "round $round: seed $seed, $round_failures failure(s), $(($(date +%s) - started)) s, load $load"
+  load=$(sort -g "$logs/load" | tail -n1)
+  echo "round $round: seed $seed, $round_failures failure(s), $(($(date +%s) - started)) s, highest load $load"
   failures=$((failures + round_failures))
   if [ "$round_failures" -gt 0 ]; then
     failed_rounds=$((failed_rounds + 1))
