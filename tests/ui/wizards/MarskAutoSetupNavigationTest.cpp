@@ -162,7 +162,7 @@ TEST_F(MarskAutoSetupNavigation, EveryPathFinishesOnTheDeviceAsPlugged)
         ASSERT_EQ(pageIndex(), 8) << "the summary";
         juce::Component::SafePointer<AutoSetupWindow> window = page->windows.getWindow();
         clickNow(*findButton(frame(), "Finish"));
-        pumpUntil([&] { return window == nullptr; }, 2000);
+        pumpUntil([&] { return window == nullptr; });
         EXPECT_EQ(window, nullptr);
     }
 }
