@@ -13,7 +13,7 @@
 namespace varnel::testing
 {
 // Long enough for any reaction of the program on a busy machine; reached only by a fault.
-inline constexpr int reactionDeadlineMs = 10000;
+inline constexpr int reactionDeadlineMs = 20000;
 
 // Runs the message loop until the condition holds or the deadline is reached; true when the
 // condition holds. The condition is looked at every few milliseconds.

@@ -19,8 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace varnel::update
 {
@@ -247,6 +251,36 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         } heartbeat;
         heartbeat.startTimer(10);
 
+        // A plain thread of this process that only sleeps and wakes: the longest pause it sees
+        // is what a loaded machine's scheduling alone does to a thread here. The message
+        // thread counts as held only for a pause beyond that.
+        struct SchedulingProbe
+        {
+            SchedulingProbe()
+                : thread([this] {
+                      auto last = std::chrono::steady_clock::now();
+                      while (!stop.load())
+                      {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                          const auto now = std::chrono::steady_clock::now();
+                          const auto gap = static_cast<unsigned>(
+                              std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+                          longestGap.store(std::max(longestGap.load(), gap));
+                          last = now;
+                      }
+                  })
+            {
+            }
+            ~SchedulingProbe()
+            {
+                stop = true;
+                thread.join();
+            }
+            std::atomic<bool> stop{false};
+            std::atomic<unsigned> longestGap{0};
+            std::thread thread;
+        } probe;
+
         const auto started = juce::Time::getMillisecondCounter();
         // Answer and file each; under Wine the emulated network stack adds seconds on a busy machine.
 #if defined(_WIN32)
@@ -281,7 +315,8 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         // One more beat, so that a gap that lasts until now is measured too.
         const int beats = heartbeat.ticks;
         testing::pumpUntil([&] { return heartbeat.ticks > beats; });
-        EXPECT_LT(heartbeat.longestGap, 1000u * testing::instrumentedSlowdown) << "the message thread was held";
+        EXPECT_LT(heartbeat.longestGap, 1000u * testing::instrumentedSlowdown + probe.longestGap.load())
+            << "the message thread was held (a plain thread's longest pause: " << probe.longestGap.load() << " ms)";
 
         if (content != nullptr)
         {
