@@ -5,8 +5,8 @@
 #include "app/toolkit/Palette.h"
 #include "app/update/RemoteUpdateWindow.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <utility>
 
 namespace varnel
 {
@@ -26,24 +26,17 @@ void dismissModalComponents()
         if (component != nullptr)
             component->exitModalState(0);
 }
-
-void waitForArrivedDevice()
-{
-    std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::seconds(5));
-}
 } // namespace
 
 MainComponent::Services MainComponent::programServices(std::unique_ptr<DevicePageFactory> pages)
 {
-    return {makeDeviceDirectory(), std::move(pages), waitForArrivedDevice};
+    return {makeDeviceDirectory(), std::move(pages), arrivalSettleMs};
 }
 
 MainComponent::MainComponent(MainWindow* window, Services servicesToUse)
     : mainWindow(window), services(std::move(servicesToUse))
 {
     jassert(services.devices != nullptr);
-    if (!services.waitAfterArrival)
-        services.waitAfterArrival = waitForArrivedDevice;
 
     label.setText(juce::translate("No VARNEL device connected!"), juce::dontSendNotification);
     label.setColour(juce::Label::textColourId, getLookAndFeel().findColour(palette::standardText));
@@ -76,6 +69,7 @@ MainComponent::~MainComponent()
     // and waits for that thread, before the page and the devices do.
     update::closeUpdateWindows();
     stopUsbDetection();
+    stopTimer();
     if (page != nullptr)
         removeChildComponent(&page->component());
     page.reset();
@@ -198,41 +192,86 @@ void MainComponent::handleHotPlugEvent(HotPlugEvent event)
 {
     dismissModalComponents();
     const DeviceKind kind = kindOfEvent(event);
-
     if (isArrival(event))
     {
-        services.waitAfterArrival();
-        if (shownKind != DeviceKind::none)
-        {
-            ++countRef(kind);
-            return;
-        }
-        if (scan(kind) != 0 && buildPage(kind))
-            scale = 1.0f;
-        fitToPage();
+        // The device needs time to come up. Devices often come in a row (a
+        // hub, a restart): the lists are rebuilt once, after the last of them.
+        pendingArrivals.push_back(kind);
+        startTimer(juce::jmax(1, services.arrivalWaitMs));
         return;
     }
+    handleRemoval(kind);
+}
 
-    if (shownKind == DeviceKind::none)
-        return;
+void MainComponent::handleRemoval(DeviceKind kind)
+{
+    const auto comingUp = [this](DeviceKind of) {
+        return std::find(pendingArrivals.begin(), pendingArrivals.end(), of) != pendingArrivals.end();
+    };
     if (kind != shownKind)
     {
-        if (countRef(kind) > 0)
+        // A device of a kind that is not shown came and went within the wait:
+        // it was not counted yet, and is not now.
+        if (const auto pending = std::find(pendingArrivals.begin(), pendingArrivals.end(), kind);
+            pending != pendingArrivals.end())
+            pendingArrivals.erase(pending);
+        else if (shownKind != DeviceKind::none && countRef(kind) > 0)
             --countRef(kind);
         return;
     }
 
     // A device of the shown kind left; it need not be the shown one. Every
-    // device of that kind is looked for again before the other kind is.
+    // device of that kind is looked for again before the other kind is, but a
+    // kind whose device is still coming up is left alone: the wait's end
+    // looks for its devices.
     deleteShownPage();
-    bool built = scan(kind) != 0 && buildPage(kind);
-    if (!built)
-        built = scan(otherKind(kind)) != 0 && buildPage(otherKind(kind));
+    bool built = false;
+    if (comingUp(kind))
+    {
+        if (countRef(kind) > 0)
+            --countRef(kind);
+    }
+    else
+    {
+        built = scan(kind) != 0 && buildPage(kind);
+    }
+    const auto other = otherKind(kind);
+    if (!built && !comingUp(other))
+        built = scan(other) != 0 && buildPage(other);
     if (built)
         scale = 1.0f;
     else
         showLabel();
     fitToPage();
+}
+
+void MainComponent::timerCallback()
+{
+    endArrivalWait();
+}
+
+void MainComponent::endArrivalWait()
+{
+    stopTimer();
+    const auto arrivals = std::exchange(pendingArrivals, {});
+    bool pageChanged = false;
+    std::vector<DeviceKind> scanned;
+    for (const auto kind : arrivals)
+    {
+        if (shownKind != DeviceKind::none)
+        {
+            // A list rebuilt for this wait has counted its kind's arrivals already.
+            if (std::find(scanned.begin(), scanned.end(), kind) == scanned.end())
+                ++countRef(kind);
+            continue;
+        }
+        scanned.push_back(kind);
+        if (scan(kind) != 0 && buildPage(kind))
+            scale = 1.0f;
+        pageChanged = true;
+    }
+    if (pageChanged)
+        fitToPage();
 }
 
 void MainComponent::showDevice(DeviceKind kind)

@@ -2,7 +2,9 @@
 // The content of the main window: shows the page of one connected interface
 // (the MARSK before the PELLO) or the label "No VARNEL device connected!",
 // scales it to the window, owns the device lists through its device
-// directory, and follows USB arrival and removal on the message thread.
+// directory, and follows USB arrival and removal on the message thread
+// without ever waiting there: an arrived device is looked at once a timer
+// has given it time to come up.
 
 #include "app/DeviceDirectory.h"
 #include "app/DeviceKind.h"
@@ -12,21 +14,23 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace varnel
 {
 class MainWindow;
 
-class MainComponent final : public juce::Component
+class MainComponent final : public juce::Component, private juce::Timer
 {
 public:
     // Unscaled sizes of what can be shown.
     static constexpr PixelSize marskPageSize{1304, 730};
     static constexpr PixelSize pelloPageSize{773, 396};
     static constexpr PixelSize labelSize{600, 300};
+    // How long an arrived device is given to come up before its kind's list is rebuilt.
+    static constexpr int arrivalSettleMs = 5000;
 
     // What the component works with; the program's own by default, tests
     // give their own.
@@ -34,12 +38,11 @@ public:
     {
         std::unique_ptr<DeviceDirectory> devices;
         std::unique_ptr<DevicePageFactory> pages;
-        // Runs on the message thread after every arrival report, before the
-        // arrived device is looked at: the device needs time to come up.
-        std::function<void()> waitAfterArrival;
+        // The time between the last arrival report and the look at the arrived devices.
+        int arrivalWaitMs = arrivalSettleMs;
     };
     // The program's devices and the given pages (made by the layer above, which
-    // knows the page classes), with a 5 s wait after an arrival.
+    // knows the page classes), with the 5 s wait after an arrival.
     static Services programServices(std::unique_ptr<DevicePageFactory> pages);
 
     // Scans both kinds, shows the first page and starts the hot-plug watcher.
@@ -67,8 +70,15 @@ public:
     void startUsbDetection();
     bool isWatchingUsb() const { return watcher != nullptr; }
 
-    // Handles one hot-plug report on the message thread.
+    // Handles one hot-plug report on the message thread, and returns at once:
+    // open modal windows are dismissed, a removal is followed at once, and an
+    // arrival is only noted and (re)starts the wait, at whose end every noted
+    // arrival is looked at, oldest first.
     void handleHotPlugEvent(HotPlugEvent event);
+    // Ends the wait now: looks at the noted arrivals (the timer's end does this).
+    void endArrivalWait();
+    // The kinds of the arrivals noted and not yet looked at, oldest first.
+    const std::vector<DeviceKind>& getPendingArrivals() const { return pendingArrivals; }
 
     int countOf(DeviceKind kind) const;
     float getScale() const { return scale; }
@@ -94,7 +104,8 @@ private:
     void layoutShown();
     // Tells the window the new unscaled size and takes the scaled size.
     void fitToPage();
-    void onHotPlugReport(std::uint16_t productId, bool arrived);
+    void handleRemoval(DeviceKind kind);
+    void timerCallback() override;
     juce::Rectangle<int> displayUserArea() const;
     int& countRef(DeviceKind kind);
     Placement& placementOf(DeviceKind kind);
@@ -113,6 +124,7 @@ private:
     juce::Label label;
     int pelloCount = 0;
     int marskCount = 0;
+    std::vector<DeviceKind> pendingArrivals;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
 };

@@ -139,6 +139,13 @@ DeviceSettingsComponent::~DeviceSettingsComponent()
 {
     for (auto* header : headers)
         header->removeChangeListener(this);
+    // A check still running goes with this window, and so does the page's flag it held.
+    if (updateChecker != nullptr && updateChecker->isChecking())
+    {
+        updateChecker->cancelCheck();
+        if (facts.page != nullptr)
+            facts.page->getUpdateFlag().exchange(false);
+    }
 }
 
 void DeviceSettingsComponent::buildSections(std::span<const Section> sectionList,
@@ -263,10 +270,13 @@ void DeviceSettingsComponent::onCheckForUpdatesClicked()
 {
     if (facts.page == nullptr || facts.device == nullptr || facts.page->getUpdateFlag().exchange(true))
         return;
-    // The window opens also when nothing is newer, to say so (or that the check failed); it
-    // clears the flag when it closes.
-    const auto offer = updateChecker->checkForUpdates(model.kind);
-    updateChecker->showUpdateWindow(facts.device, offer, facts.page, model.kind);
+    // At the check's end the window opens also when nothing is newer, to say so (or that the
+    // check failed); it clears the flag when it closes.
+    const bool started = updateChecker->startCheck(model.kind, [this](update::Offer offer) {
+        updateChecker->showUpdateWindow(facts.device, offer, facts.page, model.kind);
+    });
+    if (!started)
+        facts.page->getUpdateFlag().exchange(false);
 }
 
 void DeviceSettingsComponent::onManualUpdateClicked()

@@ -5,8 +5,8 @@
 // links. Above both: the title strip. Each window adds its sections and anything of its own.
 //
 // Lifetime: owned by its settings window, which the page's header deletes with the page, so the
-// page outlives it. Update windows opened from here live on their own and clear the page's
-// update flag when they close.
+// page outlives it. An update check started here goes with it (clearing the page's update flag it
+// held); update windows opened from here live on their own and clear that flag when they close.
 
 #include "app/toolkit/CapsuleToggleButton.h"
 #include "app/toolkit/ConcertinaHeader.h"
@@ -99,8 +99,8 @@ public:
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
 
     // ---- handlers ----
-    // Opens the update window also when nothing is newer, to say so, or to say that the check
-    // failed; nothing while the page's update flag is set or without a device.
+    // Starts a check whose end opens the update window also when nothing is newer, to say so, or
+    // to say that the check failed; nothing while the page's update flag is set or without a device.
     void onCheckForUpdatesClicked();
     void onManualUpdateClicked();
     void onFirmwareFileChosen(const juce::FileChooser& chooser);

@@ -49,16 +49,22 @@ void PageUpdates::updateFirmware()
 
 void PageUpdates::offerWhatIsNewer()
 {
-    const auto offer = updateChecker->checkForUpdates(model);
-    if (offer != update::Offer::nothing && device != nullptr)
-        updateChecker->showUpdateWindow(device, offer, &page, model); // clears the flag when it closes
-    else
+    // The checker is this object's: when the page goes during the check, so does the check.
+    const bool started = updateChecker->startCheck(model, [this](update::Offer offer) {
+        if (offer != update::Offer::nothing && device != nullptr)
+            updateChecker->showUpdateWindow(device, offer, &page, model); // clears the flag when it closes
+        else
+            busy.exchange(false);
+    });
+    if (!started)
         busy.exchange(false);
 }
 
 void PageUpdates::chooseFirmwareFile(std::function<void(const juce::FileChooser&)> chosen)
 {
-    makeChecker("0.0.0");
+    // A check that runs keeps its checker (and the flag it holds); any checker opens the local window.
+    if (updateChecker == nullptr || !updateChecker->isChecking())
+        makeChecker("0.0.0");
     firmwareChooser.reset();
     firmwareChooser = update::launchFirmwareFileChooser(std::move(chosen));
 }

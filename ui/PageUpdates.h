@@ -3,8 +3,10 @@
 // at a time, whoever starts it), the automatic check that falls due after 30 s of polling, and
 // what the firmware banner's "Update firmware" and "Manual update" buttons start.
 //
-// Lifetime: a member of its page, which it refers to and which outlives it. The update windows
-// its checker opens hold the page weakly and clear the flag when they close without installing.
+// Lifetime: a member of its page, which it refers to and which outlives it. A check runs on the
+// checker's transfer threads and ends on the message thread; the checker, and so a running check,
+// goes with this object. The update windows its checker opens hold the page weakly and clear the
+// flag when they close without installing.
 // The file chooser is released after its callback has returned, through a weak reference, so a
 // page deleted meanwhile is no fault. Everything runs on the message thread.
 
@@ -43,10 +45,10 @@ public:
     // Starts the countdown to the automatic check when the user wants automatic updates.
     void armAutomaticCheck(const juce::String& settingsSection);
     // One poll tick: when the countdown reaches 0 and automatic updates are still wanted (an
-    // opt-out since the page opened counts), checks and offers what is newer.
+    // opt-out since the page opened counts), starts the check that offers what is newer.
     void tick(const juce::String& settingsSection);
 
-    // "Update firmware": checks with any firmware on the server counting as newer.
+    // "Update firmware": starts a check with any firmware on the server counting as newer.
     void updateFirmware();
     // "Manual update": a checker for any firmware, and the chooser of a firmware file whose
     // result goes to the callback.
@@ -63,8 +65,8 @@ public:
     const juce::String& applicationVersion() const noexcept { return runningVersion; }
 
 private:
-    // With the flag set by the caller: the check, and the update window for an offer (which
-    // clears the flag when it closes); the flag is cleared at once when there is nothing to show.
+    // With the flag set by the caller: starts the check; at its end, the update window for an
+    // offer (which clears the flag when it closes), else the flag is cleared.
     void offerWhatIsNewer();
 
     update::UpdatablePage& page;

@@ -132,18 +132,6 @@ void Transfer::stopWith(TransferError reason)
     });
 }
 
-TransferResult Transfer::fetch(const juce::String& address, const juce::String& extraHeaders,
-                               const juce::String& siteRoot, const TransferLimits& limits)
-{
-    auto transfer = std::make_unique<Transfer>(address, extraHeaders, siteRoot, limits);
-    transfer->start();
-    while (!transfer->poll())
-        transfer->waitForThreadToExit(20);
-    auto reply = transfer->getResult();
-    retire(std::move(transfer));
-    return reply;
-}
-
 void Transfer::retire(std::unique_ptr<Transfer> transfer)
 {
     if (transfer == nullptr)

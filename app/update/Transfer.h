@@ -3,8 +3,8 @@
 // hostile server never holds the message thread: connect and stall time-outs,
 // an overall deadline, a byte cap checked against the announced length and
 // against what arrives, redirects followed only within the site, and a
-// cancel that takes effect at once. The owner polls it (the update window's
-// timer, or a waiting caller).
+// cancel that takes effect at once. The owner polls it from a timer (the
+// update window's, or the update checker's).
 
 #include <juce_core/juce_core.h>
 
@@ -76,10 +76,6 @@ public:
     // The outcome, once poll() returned true: the whole result when the
     // transfer has ended, else only why it was stopped.
     TransferResult getResult() const;
-
-    // A whole transfer for a caller that waits for it (the update queries).
-    static TransferResult fetch(const juce::String& address, const juce::String& extraHeaders,
-                                const juce::String& siteRoot, const TransferLimits& limits);
 
     // Cancels the transfer and lets it end on its own thread: the message
     // thread never waits for a connection to wind down (off the message

@@ -10,6 +10,7 @@
 #include "app/update/UserAgent.h"
 
 #include <optional>
+#include <utility>
 
 namespace varnel::update
 {
@@ -37,33 +38,108 @@ bool isWellFormedVersion(const juce::String& version)
             return false;
     return true;
 }
+
+// How often a running query is looked at: its time limits are enforced then.
+constexpr int queryPollMs = 20;
 } // namespace
+
+class UpdateChecker::Poll final : public juce::Timer
+{
+public:
+    explicit Poll(UpdateChecker& owner) : checker(owner) {}
+    ~Poll() override { stopTimer(); }
+
+private:
+    void timerCallback() override { checker.pollQuery(); }
+
+    UpdateChecker& checker;
+};
 
 UpdateChecker::UpdateChecker(juce::String applicationVersionToUse, juce::String firmwareVersionToUse,
                              juce::String siteRootToUse)
     : applicationVersion(std::move(applicationVersionToUse)), firmwareVersion(std::move(firmwareVersionToUse)),
-      siteRoot(std::move(siteRootToUse))
+      siteRoot(std::move(siteRootToUse)), poll(std::make_unique<Poll>(*this))
 {
 }
 
-Offer UpdateChecker::checkForUpdates(DeviceModel deviceKind)
+UpdateChecker::~UpdateChecker()
 {
+    cancelCheck();
+    poll.reset();
+}
+
+bool UpdateChecker::startCheck(DeviceModel deviceKind, CheckDone done)
+{
+    if (checking)
+        return false;
+    checking = true;
+    ++checkNumber;
+    checkKind = deviceKind;
+    checkDone = std::move(done);
     checkFailed = true;
-    if (!queryServer(queryUrl(siteRoot, applicationDeviceId), applicationAnswer))
-        return Offer::nothing;
-    if (!queryServer(queryUrl(siteRoot, firmwareDeviceId(deviceKind)), firmwareAnswer))
-        return Offer::nothing;
+    askingFirmware = false;
+    startQuery(applicationDeviceId);
+    poll->startTimer(queryPollMs);
+    return true;
+}
+
+void UpdateChecker::cancelCheck()
+{
+    poll->stopTimer();
+    Transfer::retire(std::move(query)); // never waits on the message thread
+    checkDone = nullptr;
+    checking = false;
+    ++checkNumber; // a hand-over already on its way finds itself outdated
+}
+
+void UpdateChecker::startQuery(const juce::String& deviceId)
+{
+    buildUserAgent();
+    query = std::make_unique<Transfer>(queryUrl(siteRoot, deviceId).toString(true), userAgent, siteRoot,
+                                       updateLimits().query);
+    query->start();
+}
+
+void UpdateChecker::pollQuery()
+{
+    if (query == nullptr || !query->poll())
+        return;
+    const auto reply = query->getResult();
+    Transfer::retire(std::move(query));
+
+    if (!readReply(reply, askingFirmware ? firmwareAnswer : applicationAnswer))
+    {
+        finishCheck(Offer::nothing);
+        return;
+    }
+    if (!askingFirmware)
+    {
+        askingFirmware = true;
+        startQuery(firmwareDeviceId(checkKind));
+        return;
+    }
     // A version that is no version never counts as newer, and is no usable answer.
     checkFailed = !isWellFormedVersion(applicationAnswer.version) || !isWellFormedVersion(firmwareAnswer.version);
     const bool firmwareNewer = isNewerVersion(firmwareVersion, firmwareAnswer.version);
     const bool applicationNewer = isNewerVersion(applicationVersion, applicationAnswer.version);
-    return offerOf(firmwareNewer, applicationNewer);
+    finishCheck(offerOf(firmwareNewer, applicationNewer));
 }
 
-bool UpdateChecker::queryServer(const juce::URL& url, UpdateInfo& answer)
+void UpdateChecker::finishCheck(Offer offer)
 {
-    buildUserAgent();
-    const auto reply = Transfer::fetch(url.toString(true), userAgent, siteRoot, updateLimits().query);
+    poll->stopTimer();
+    juce::MessageManager::callAsync([checker = juce::WeakReference<UpdateChecker>(this), number = checkNumber, offer] {
+        if (checker == nullptr || !checker->checking || checker->checkNumber != number)
+            return;
+        checker->checking = false;
+        const auto done = std::exchange(checker->checkDone, nullptr);
+        if (done)
+            done(offer); // the last use of the checker here: `done` may delete it
+    });
+}
+
+bool UpdateChecker::readReply(const TransferResult& reply, UpdateInfo& answer)
+{
     return reply.error == TransferError::none && readAnswer(reply.body, answer);
 }
 

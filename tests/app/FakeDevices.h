@@ -32,7 +32,7 @@ struct FakeBus
     std::set<DeviceKind> pageClasses{DeviceKind::marsk, DeviceKind::pello};
     bool dfuMode = false;
 
-    // What happened, in order: "scan marsk", "page pello", "stop marsk", "wait", ...
+    // What happened, in order: "scan marsk", "page pello", "stop marsk", ...
     std::vector<std::string> log;
     std::map<DeviceKind, int> livePages;
     std::map<DeviceKind, int> listSize;
@@ -182,12 +182,17 @@ private:
     FakeBus& bus;
 };
 
-// Services over the bus; `waits` counts the waits after arrivals (which take no time).
-inline MainComponent::Services fakeServices(FakeBus& bus, FakeDirectory** directory = nullptr)
+// A wait after arrivals that outlasts any test: a test ends it (MainComponent::endArrivalWait)
+// when it wants the arrivals looked at.
+inline constexpr int waitEndedByTheTestMs = 10 * 60 * 1000;
+
+// Services over the bus, with the given wait after arrivals.
+inline MainComponent::Services fakeServices(FakeBus& bus, FakeDirectory** directory = nullptr,
+                                            int arrivalWaitMs = waitEndedByTheTestMs)
 {
     auto devices = std::make_unique<FakeDirectory>(bus);
     if (directory != nullptr)
         *directory = devices.get();
-    return {std::move(devices), std::make_unique<StubPages>(bus), [&bus] { bus.log.push_back("wait"); }};
+    return {std::move(devices), std::make_unique<StubPages>(bus), arrivalWaitMs};
 }
 } // namespace varnel::testing

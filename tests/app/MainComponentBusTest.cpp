@@ -53,11 +53,13 @@ protected:
     void start()
     {
         MainComponent::Services services{std::make_unique<testing::RecordingDirectory>(record, makeDeviceDirectory()),
-                                         std::make_unique<testing::StubPages>(record),
-                                         [this] { record.log.push_back("wait"); }};
+                                         std::make_unique<testing::StubPages>(record), arrivalWaitMs};
         component = std::make_unique<MainComponent>(nullptr, std::move(services));
         record.clearLog();
     }
+
+    // A short wait after arrivals: these tests wait for its end.
+    static constexpr int arrivalWaitMs = 20;
 
     // Pumps the message loop until the watcher's report was handled.
     void awaitReport(const std::string& event)
@@ -135,7 +137,7 @@ TEST_F(MainComponentBusTest, PluggedInDeviceIsShownAfterTheWait)
     start();
     plug(Model::pello, "PL0001");
     awaitReport("page pello");
-    EXPECT_THAT(record.log, ElementsAre("wait", "scan pello", "page pello"));
+    EXPECT_THAT(record.log, ElementsAre("scan pello", "page pello"));
     EXPECT_EQ(component->getShownDevice(), DeviceKind::pello);
     EXPECT_EQ(component->getContentSize(), MainComponent::pelloPageSize);
     EXPECT_EQ(shownSerial(), "PL0001");
@@ -147,9 +149,8 @@ TEST_F(MainComponentBusTest, ArrivalWhileAPageIsShownIsOnlyCounted)
     plug(Model::pello);
     start();
     plug(Model::pello);
-    awaitReport("wait");
-    EXPECT_THAT(record.log, ElementsAre("wait"));
-    EXPECT_EQ(component->countOf(DeviceKind::pello), 2);
+    ASSERT_TRUE(testing::pumpUntil([&] { return component->countOf(DeviceKind::pello) == 2; }, 10000));
+    EXPECT_TRUE(record.log.empty());
     EXPECT_EQ(component->getShownDevice(), DeviceKind::marsk);
 }
 
@@ -208,8 +209,7 @@ TEST_F(MainComponentBusTest, ShowDeviceForACountedMobileMarskKeepsThePelloPage)
     plug(Model::pello);
     start();
     plug(Model::marskMobile);
-    awaitReport("wait");
-    ASSERT_EQ(component->getConnectedDevices(), 3);
+    ASSERT_TRUE(testing::pumpUntil([&] { return component->getConnectedDevices() == 3; }, 10000));
     auto* page = component->getShownPage();
 
     component->showDevice(DeviceKind::marsk);
@@ -224,7 +224,7 @@ TEST_F(MainComponentBusTest, ShowDeviceSwitchesToThePluggedInOtherKind)
     plug(Model::pello);
     start();
     plug(Model::marsk, "MKCCCC03C0DE");
-    awaitReport("wait");
+    ASSERT_TRUE(testing::pumpUntil([&] { return component->countOf(DeviceKind::marsk) == 1; }, 10000));
     component->showDevice(DeviceKind::marsk);
     EXPECT_EQ(component->getShownDevice(), DeviceKind::marsk);
     EXPECT_EQ(shownSerial(), "MKCCCC03");

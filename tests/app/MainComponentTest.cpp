@@ -32,22 +32,32 @@ protected:
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     }
 
-    MainComponent& start(int marsks, int pellos)
+    MainComponent& start(int marsks, int pellos, int arrivalWaitMs = testing::waitEndedByTheTestMs)
     {
         bus.present[DeviceKind::marsk] = marsks;
         bus.present[DeviceKind::pello] = pellos;
-        component = std::make_unique<MainComponent>(nullptr, testing::fakeServices(bus, &directory));
+        component = std::make_unique<MainComponent>(nullptr, testing::fakeServices(bus, &directory, arrivalWaitMs));
         bus.clearLog();
         return *component;
     }
 
     PixelSize size() const { return {component->getWidth(), component->getHeight()}; }
 
-    // The device is plugged in or out and its report handled.
-    void plug(DeviceKind kind, int change, std::uint16_t productId)
+    // The device is plugged in or out and its report handed over; an arrival
+    // waits for its wait to end.
+    void report(DeviceKind kind, int change, std::uint16_t productId)
     {
         bus.present[kind] += change;
         component->handleHotPlugEvent(hotPlugEventCode(productId, change > 0));
+    }
+
+    // The device is plugged in or out and its report handled, an arrival's
+    // wait ended.
+    void plug(DeviceKind kind, int change, std::uint16_t productId)
+    {
+        report(kind, change, productId);
+        if (change > 0)
+            component->endArrivalWait();
     }
 
     void expectLabel(PixelSize expectedSize)
@@ -150,11 +160,25 @@ TEST_F(MainComponentTest, WithoutTheMarskPageClassThePelloPageIsShown)
     expectPage(DeviceKind::pello, MainComponent::pelloPageSize);
 }
 
+TEST_F(MainComponentTest, ArrivalIsLookedAtWhenTheWaitsTimerEndsNotWhileTheReportIsHandled)
+{
+    start(0, 0, 50);
+    report(DeviceKind::marsk, +1, marskId);
+    EXPECT_THAT(bus.log, IsEmpty()) << "the device is given time to come up";
+    EXPECT_THAT(component->getPendingArrivals(), ElementsAre(DeviceKind::marsk));
+    expectLabel({600, 300});
+
+    ASSERT_TRUE(testing::pumpUntil([&] { return component->getShownDevice() == DeviceKind::marsk; }, 10000));
+    EXPECT_THAT(bus.log, ElementsAre("scan marsk", "page marsk"));
+    EXPECT_THAT(component->getPendingArrivals(), IsEmpty());
+    expectPage(DeviceKind::marsk, MainComponent::marskPageSize);
+}
+
 TEST_F(MainComponentTest, ArrivalWhileNothingIsShownBuildsThePageAtItsNativeSizeAfterTheWait)
 {
     start(0, 0);
     plug(DeviceKind::marsk, +1, marskId);
-    EXPECT_THAT(bus.log, ElementsAre("wait", "scan marsk", "page marsk"));
+    EXPECT_THAT(bus.log, ElementsAre("scan marsk", "page marsk"));
     expectPage(DeviceKind::marsk, MainComponent::marskPageSize);
     EXPECT_FLOAT_EQ(component->getScale(), 1.0f);
     EXPECT_EQ(component->countOf(DeviceKind::marsk), 1);
@@ -164,7 +188,7 @@ TEST_F(MainComponentTest, PelloArrivalWhileNothingIsShownBuildsThePelloPage)
 {
     start(0, 0);
     plug(DeviceKind::pello, +1, 0x0002);
-    EXPECT_THAT(bus.log, ElementsAre("wait", "scan pello", "page pello"));
+    EXPECT_THAT(bus.log, ElementsAre("scan pello", "page pello"));
     expectPage(DeviceKind::pello, MainComponent::pelloPageSize);
 }
 
@@ -172,7 +196,8 @@ TEST_F(MainComponentTest, ArrivalOfAMarskInMobileModeWhileNothingIsShownFindsNot
 {
     start(0, 0);
     component->handleHotPlugEvent(hotPlugEventCode(marskMobileId, true));
-    EXPECT_THAT(bus.log, ElementsAre("wait", "scan marsk"));
+    component->endArrivalWait();
+    EXPECT_THAT(bus.log, ElementsAre("scan marsk"));
     expectLabel({600, 300});
     EXPECT_EQ(component->getConnectedDevices(), 0);
 }
@@ -183,17 +208,138 @@ TEST_F(MainComponentTest, ArrivalWhileAPageIsShownOnlyCounts)
     auto* page = component->getShownPage();
     plug(DeviceKind::pello, +1, pelloId);
     plug(DeviceKind::marsk, +1, marskId);
-    EXPECT_THAT(bus.log, ElementsAre("wait", "wait"));
+    EXPECT_THAT(bus.log, IsEmpty());
     EXPECT_EQ(component->getShownPage(), page);
     EXPECT_EQ(component->countOf(DeviceKind::pello), 1);
     EXPECT_EQ(component->countOf(DeviceKind::marsk), 2);
     EXPECT_EQ(component->getConnectedDevices(), 3);
 }
 
+TEST_F(MainComponentTest, ArrivalsWithinOneWaitAreLookedAtTogetherOldestFirst)
+{
+    start(0, 0);
+    report(DeviceKind::pello, +1, pelloId);
+    report(DeviceKind::marsk, +1, marskId);
+    report(DeviceKind::pello, +1, pelloId);
+    EXPECT_THAT(bus.log, IsEmpty());
+    component->endArrivalWait();
+    // The first arrival's kind is shown; its list, rebuilt once, counted both PELLOs.
+    EXPECT_THAT(bus.log, ElementsAre("scan pello", "page pello"));
+    expectPage(DeviceKind::pello, MainComponent::pelloPageSize);
+    EXPECT_EQ(component->countOf(DeviceKind::pello), 2);
+    EXPECT_EQ(component->countOf(DeviceKind::marsk), 1);
+    EXPECT_THAT(component->getPendingArrivals(), IsEmpty());
+}
+
+// Removals are followed at once, also while arrivals wait: no page stays on a device that
+// is gone, and a device that came and went within the wait is not counted.
+TEST_F(MainComponentTest, RemovalsDuringTheWaitAreFollowedAtOnce)
+{
+    struct Step
+    {
+        DeviceKind kind;
+        int change;
+        std::uint16_t productId;
+    };
+    struct Case
+    {
+        const char* what;
+        int marsks, pellos; // at start
+        std::vector<Step> steps;
+        std::vector<std::string> logDuringWait;
+        DeviceKind shownDuringWait;
+        std::vector<std::string> logAtTheEnd;
+        DeviceKind shownAtTheEnd;
+        int marskCount, pelloCount;
+    };
+    const Case cases[] = {
+        {"a MARSK comes and goes while nothing is shown",
+         0,
+         0,
+         {{DeviceKind::marsk, +1, marskId}, {DeviceKind::marsk, -1, marskId}},
+         {},
+         DeviceKind::none,
+         {},
+         DeviceKind::none,
+         0,
+         0},
+        {"a MARSK comes and goes while the PELLO is shown",
+         0,
+         1,
+         {{DeviceKind::marsk, +1, marskId}, {DeviceKind::marsk, -1, marskId}},
+         {},
+         DeviceKind::pello,
+         {},
+         DeviceKind::pello,
+         0,
+         1},
+        {"the shown PELLO restarts (a USB mode switch)",
+         0,
+         1,
+         {{DeviceKind::pello, -1, pelloId}, {DeviceKind::pello, +1, pelloId}},
+         {"stop pello", "scan pello", "scan marsk"},
+         DeviceKind::none,
+         {"scan pello", "page pello"},
+         DeviceKind::pello,
+         0,
+         1},
+        {"a second PELLO arrives and the shown one leaves",
+         0,
+         1,
+         {{DeviceKind::pello, +1, pelloId}, {DeviceKind::pello, -1, pelloId}},
+         {"stop pello", "scan marsk"},
+         DeviceKind::none,
+         {"scan pello", "page pello"},
+         DeviceKind::pello,
+         0,
+         1},
+        {"a PELLO arrives and the shown MARSK leaves, a PELLO around",
+         1,
+         1,
+         {{DeviceKind::pello, +1, pelloId}, {DeviceKind::marsk, -1, marskId}},
+         {"stop marsk", "scan marsk"},
+         DeviceKind::none,
+         {"scan pello", "page pello"},
+         DeviceKind::pello,
+         0,
+         2},
+        {"a second MARSK arrives and the shown one leaves, a PELLO around",
+         1,
+         1,
+         {{DeviceKind::marsk, +1, marskId}, {DeviceKind::marsk, -1, marskId}},
+         {"stop marsk", "scan pello", "page pello"},
+         DeviceKind::pello,
+         {},
+         DeviceKind::pello,
+         1,
+         1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        start(c.marsks, c.pellos);
+        for (const auto& step : c.steps)
+            report(step.kind, step.change, step.productId);
+        EXPECT_THAT(bus.log, ::testing::ElementsAreArray(c.logDuringWait));
+        EXPECT_EQ(component->getShownDevice(), c.shownDuringWait);
+        EXPECT_EQ(bus.livePages[DeviceKind::marsk] + bus.livePages[DeviceKind::pello],
+                  c.shownDuringWait == DeviceKind::none ? 0 : 1);
+
+        bus.clearLog();
+        component->endArrivalWait();
+        EXPECT_THAT(bus.log, ::testing::ElementsAreArray(c.logAtTheEnd));
+        EXPECT_EQ(component->getShownDevice(), c.shownAtTheEnd);
+        EXPECT_EQ(component->countOf(DeviceKind::marsk), c.marskCount);
+        EXPECT_EQ(component->countOf(DeviceKind::pello), c.pelloCount);
+        component.reset();
+    }
+}
+
 TEST_F(MainComponentTest, MobileArrivalWhileThePelloPageIsShownCountsAsSixChannel)
 {
     start(0, 1);
     component->handleHotPlugEvent(hotPlugEventCode(marskMobileId, true));
+    component->endArrivalWait();
     EXPECT_EQ(component->countOf(DeviceKind::marsk), 1);
     EXPECT_EQ(component->getShownDevice(), DeviceKind::pello);
 }
@@ -213,7 +359,7 @@ TEST_F(MainComponentTest, RemovalOfTheShownPelloFallsBackToTheMarsk)
     start(0, 1);
     plug(DeviceKind::marsk, +1, marskId); // counted only
     plug(DeviceKind::pello, -1, pelloId);
-    EXPECT_THAT(bus.log, ElementsAre("wait", "stop pello", "scan pello", "scan marsk", "page marsk"));
+    EXPECT_THAT(bus.log, ElementsAre("stop pello", "scan pello", "scan marsk", "page marsk"));
     expectPage(DeviceKind::marsk, MainComponent::marskPageSize);
 }
 
@@ -258,7 +404,7 @@ TEST_F(MainComponentTest, RemovalOfTheOtherKindOnlyLowersItsCountNeverBelowZero)
     plug(DeviceKind::pello, -1, pelloId);
     EXPECT_EQ(component->countOf(DeviceKind::pello), 1);
     EXPECT_EQ(component->getShownDevice(), DeviceKind::marsk);
-    EXPECT_THAT(bus.log, ElementsAre("wait", "wait"));
+    EXPECT_THAT(bus.log, IsEmpty());
 }
 
 TEST_F(MainComponentTest, RemovalWhileNothingIsShownChangesNothing)
@@ -293,6 +439,7 @@ TEST_F(MainComponentTest, ShowDeviceOfACountedMobileMarskKeepsThePelloPage)
 {
     start(0, 1);
     component->handleHotPlugEvent(hotPlugEventCode(marskMobileId, true));
+    component->endArrivalWait();
     ASSERT_EQ(component->getConnectedDevices(), 3);
     auto* page = component->getShownPage();
     bus.clearLog();
@@ -352,6 +499,8 @@ TEST_F(MainComponentTest, ReportsFromTheWatcherThreadAreHandledOnTheMessageThrea
     directory->lastWatcher->report(pelloId, true, &returned);
 
     ASSERT_TRUE(testing::pumpUntil([&] { return returned.load(); }));
+    EXPECT_THAT(component->getPendingArrivals(), ElementsAre(DeviceKind::pello));
+    component->endArrivalWait();
     EXPECT_TRUE(bus.lastPageBuiltOnMessageThread);
     expectPage(DeviceKind::pello, MainComponent::pelloPageSize);
 }
@@ -428,13 +577,16 @@ TEST_F(MainComponentTest, WatcherCanBeStoppedAndStartedAgain)
     bus.present[DeviceKind::marsk] = 1;
     directory->lastWatcher->report(marskId, true, &returned);
     ASSERT_TRUE(testing::pumpUntil([&] { return returned.load(); }));
+    component->endArrivalWait();
     EXPECT_EQ(component->getShownDevice(), DeviceKind::marsk);
 }
 
 TEST_F(MainComponentTest, DestructionReleasesPagesAndStopsTheWatcher)
 {
-    start(1, 1);
+    start(1, 1, 1);
+    report(DeviceKind::pello, +1, pelloId); // its wait ends after the component
     component.reset();
+    testing::pumpFor(50);
     EXPECT_EQ(bus.livePages[DeviceKind::marsk], 0);
     EXPECT_EQ(bus.livePages[DeviceKind::pello], 0);
     EXPECT_EQ(bus.liveWatchers, 0);

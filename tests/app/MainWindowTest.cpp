@@ -170,6 +170,7 @@ TEST_F(MainWindowTest, WindowFitsANewPageAfterAHotPlugArrival)
     EXPECT_EQ(window->getWidth(), 600);
     bus.present[DeviceKind::pello] = 1;
     window->getMainComponent()->handleHotPlugEvent(hotPlugEventCode(0x0004, true));
+    window->getMainComponent()->endArrivalWait();
     EXPECT_EQ(window->getShownDevice(), DeviceKind::pello);
     EXPECT_EQ(window->getWidth(), 773);
     EXPECT_EQ(window->getHeight(), 396);
@@ -191,6 +192,7 @@ TEST_F(MainWindowTest, ShowDeviceMovesTheWindowToThePagesSavedPosition)
     open(0, 1);
     bus.present[DeviceKind::marsk] = 1;
     window->getMainComponent()->handleHotPlugEvent(hotPlugEventCode(0x0005, true));
+    window->getMainComponent()->endArrivalWait();
     window->setTopLeftPosition(40, 30);
     window->showDevice(DeviceKind::marsk);
     EXPECT_EQ(window->getShownDevice(), DeviceKind::marsk);

@@ -476,6 +476,7 @@ protected:
             trace(std::string(report.arrived ? "arrival" : "removal") + " reported, product "
                   + std::to_string(report.productId));
             main->handleHotPlugEvent(hotPlugEventCode(report.productId, report.arrived));
+            main->endArrivalWait(); // the soak's own ticks stand for the device's time to come up
         }
     }
 
@@ -992,8 +993,9 @@ TEST_P(FaultSoakTest, ThePageSurvivesFaultsAndKeepsEveryChange)
     const auto started = std::chrono::steady_clock::now();
     plug(specWith(model().acceptedFirmware));
     reports.clear();
-    main = std::make_unique<MainComponent>(
-        nullptr, MainComponent::Services{std::make_unique<SoakDirectory>(), makeDevicePageFactory(), [] {}});
+    main = std::make_unique<MainComponent>(nullptr, MainComponent::Services{std::make_unique<SoakDirectory>(),
+                                                                            makeDevicePageFactory(),
+                                                                            10 * 60 * 1000}); // ended by each report
     ASSERT_NE(shownRoot(), nullptr);
     ASSERT_TRUE(openOracle());
     keepValuesThePageKeeps();

@@ -3,6 +3,7 @@
 // Wine checks' script starts the loopback server, and no device is flashed
 // because none is plugged: the window must end before flashing anyway).
 
+#include "UpdateCheckWait.h"
 #include "UpdateTestServer.h"
 #include "UpdateTestSupport.h"
 #include "app/ApplicationSettings.h"
@@ -191,6 +192,10 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
              s.setQuery("Marsk", R"({"ID": "2", "MD5": "ab", "version": "9999999999.0.0"})");
          },
          component::UpdateComponentNoUpdates::checkFailedTitle},
+        {"query accepted and stalled", Target::query, behaviour(Behaviour::stall),
+         component::UpdateComponentNoUpdates::checkFailedTitle},
+        {"trickled query answer", Target::query, behaviour(Behaviour::trickle),
+         component::UpdateComponentNoUpdates::checkFailedTitle},
         {"huge announced length of an answer", Target::query,
          [](testing::UpdateTestServer& s, const juce::String&) {
              s.setBehaviour("query-KV3-win", Behaviour::hugeLength);
@@ -292,7 +297,7 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         if (c.target == Target::query)
         {
             UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
-            EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing);
+            EXPECT_EQ(testing::checkAndWait(checker, DeviceModel::marsk), Offer::nothing);
             EXPECT_TRUE(checker.lastCheckFailed());
             checker.showUpdateWindow(device.get(), Offer::nothing, &page, DeviceModel::marsk);
             window = checker.getRemoteUpdateWindow();

@@ -1,6 +1,7 @@
 // The update checker against a local stand-in of the update server, and the
 // pieces of the protocol: version comparison, answers, links, User-Agent.
 
+#include "UpdateCheckWait.h"
 #include "UpdateTestServer.h"
 #include "app/VersionComparison.h"
 #include "app/update/UpdateChecker.h"
@@ -214,7 +215,7 @@ TEST_F(UpdateCheckerServer, MaskTellsWhatIsNewer)
         server.setQuery("KV3-win", answer(c.serverApplication));
         server.setQuery("Marsk", answer(c.serverFirmware));
         UpdateChecker checker(c.applicationVersion, c.firmwareVersion, server.siteRoot());
-        EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), c.mask)
+        EXPECT_EQ(testing::checkAndWait(checker, DeviceModel::marsk), c.mask)
             << c.serverApplication << " / " << c.serverFirmware << " against " << c.applicationVersion << " / "
             << c.firmwareVersion;
     }
@@ -257,7 +258,7 @@ TEST_F(UpdateCheckerServer, AFailedCheckIsToldApartFromNothingNewer)
             server.remove(entry);
         c.serve(server);
         UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
-        EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing) << c.what;
+        EXPECT_EQ(testing::checkAndWait(checker, DeviceModel::marsk), Offer::nothing) << c.what;
         EXPECT_EQ(checker.lastCheckFailed(), c.failed) << c.what;
     }
 }
@@ -267,7 +268,7 @@ TEST_F(UpdateCheckerServer, AsksForTheApplicationThenTheKindsFirmwareWithTheUser
     server.setQuery("KV3-win", answer("5.2.1", "11", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
     server.setQuery("KV-Pello-Home", answer("1.0.7", "22", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"));
     UpdateChecker checker("5.2.1", "1.0.6", server.siteRoot());
-    EXPECT_EQ(checker.checkForUpdates(DeviceModel::pello), Offer::firmware);
+    EXPECT_EQ(testing::checkAndWait(checker, DeviceModel::pello), Offer::firmware);
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
@@ -291,18 +292,18 @@ TEST_F(UpdateCheckerServer, AFailedFirmwareQueryHidesANewerApplication)
 {
     server.setQuery("KV3-win", answer("9.0.0"));
     UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
-    EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing) << "no firmware answer (404)";
+    EXPECT_EQ(testing::checkAndWait(checker, DeviceModel::marsk), Offer::nothing) << "no firmware answer (404)";
     EXPECT_EQ(checker.getApplicationAnswer().version, "9.0.0");
 
     server.setQuery("Marsk", "{\"ID\": \"1\", \"version\": \"2.2.4\"}");
-    EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing) << "firmware answer without MD5";
+    EXPECT_EQ(testing::checkAndWait(checker, DeviceModel::marsk), Offer::nothing) << "firmware answer without MD5";
 }
 
 TEST_F(UpdateCheckerServer, AFailedApplicationQueryAsksNothingMore)
 {
     server.setQuery("Marsk", answer("9.9.9"));
     UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
-    EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing);
+    EXPECT_EQ(testing::checkAndWait(checker, DeviceModel::marsk), Offer::nothing);
     EXPECT_EQ(server.requests().size(), 1);
 }
 
@@ -310,7 +311,7 @@ TEST_F(UpdateCheckerServer, UnknownKindAsksWithoutDevice)
 {
     server.setQuery("KV3-win", answer("5.2.1"));
     UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
-    EXPECT_EQ(checker.checkForUpdates(static_cast<DeviceModel>(5)),
+    EXPECT_EQ(testing::checkAndWait(checker, static_cast<DeviceModel>(5)),
               Offer::nothing); // "/driver/query/" alone answers 404 here
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
@@ -348,10 +349,16 @@ TEST_F(UpdateCheckerServer, ReadsTheAnswerMembers)
     };
     for (const auto& c : cases)
     {
-        server.setQuery("KV3-win", c.text);
+        // A first answer leaves the old values; the second, the case's, is read over them.
+        // The firmware is asked for only after an accepted application answer.
         UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
-        UpdateInfo info{"oldmd5", "old", "old"};
-        EXPECT_EQ(checker.queryServer(queryUrl(server.siteRoot(), "KV3-win"), info), c.accepted) << c.text;
+        server.setQuery("KV3-win", R"({"ID": "old", "version": "old", "MD5": "oldmd5"})");
+        ASSERT_TRUE(testing::checkAndWait(checker, DeviceModel::marsk).has_value());
+        server.setQuery("KV3-win", c.text);
+        const auto asked = server.requests().size();
+        ASSERT_TRUE(testing::checkAndWait(checker, DeviceModel::marsk).has_value());
+        EXPECT_EQ(server.requests().size() - asked, c.accepted ? 2 : 1) << c.text;
+        const auto& info = checker.getApplicationAnswer();
         EXPECT_EQ(info.id, juce::String(c.id)) << c.text;
         EXPECT_EQ(info.version, juce::String(c.version)) << c.text;
         EXPECT_EQ(info.md5, juce::String(c.md5)) << c.text;
@@ -363,9 +370,38 @@ TEST_F(UpdateCheckerServer, AVersionThatIsNoTextNeverCountsAsNewer)
     server.setQuery("KV3-win", R"({"ID": "1", "version": 6.1, "MD5": "ff"})");
     server.setQuery("Marsk", R"({"ID": "2", "version": 3, "MD5": "ff"})");
     UpdateChecker checker("5.2.1", "2.2.4", server.siteRoot());
-    EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing);
+    EXPECT_EQ(testing::checkAndWait(checker, DeviceModel::marsk), Offer::nothing);
     EXPECT_EQ(checker.getApplicationAnswer().version, "");
     EXPECT_EQ(checker.getFirmwareAnswer().version, "3");
+}
+
+// A check runs while the caller goes on; one at a time, and one that is dropped (cancelled, or
+// its checker deleted) never answers.
+TEST_F(UpdateCheckerServer, OneCheckAtATimeAndADroppedCheckNeverAnswers)
+{
+    server.setQuery("KV3-win", answer("5.2.1"));
+    server.setQuery("Marsk", answer("2.2.5"));
+    server.setSlow("query-KV3-win", 0.5);
+    int firstAnswers = 0;
+    auto dropped = std::make_unique<UpdateChecker>("5.2.1", "2.2.4", server.siteRoot());
+    ASSERT_TRUE(dropped->startCheck(DeviceModel::marsk, [&firstAnswers](Offer) { ++firstAnswers; }));
+    EXPECT_TRUE(dropped->isChecking());
+    EXPECT_FALSE(dropped->startCheck(DeviceModel::marsk, [&firstAnswers](Offer) { ++firstAnswers; }))
+        << "a check already running is not started twice";
+
+    UpdateChecker cancelled("5.2.1", "2.2.4", server.siteRoot());
+    int cancelledAnswers = 0;
+    ASSERT_TRUE(cancelled.startCheck(DeviceModel::marsk, [&cancelledAnswers](Offer) { ++cancelledAnswers; }));
+    ASSERT_TRUE(testing::pumpUntil([&] { return server.requests().size() == 2; }));
+    dropped.reset();
+    cancelled.cancelCheck();
+    EXPECT_FALSE(cancelled.isChecking());
+
+    // A later check, on the same slow server, ends after the dropped ones would have.
+    EXPECT_EQ(testing::checkAndWait(cancelled, DeviceModel::marsk), Offer::firmware);
+    EXPECT_EQ(firstAnswers, 0);
+    EXPECT_EQ(cancelledAnswers, 0);
+    EXPECT_EQ(server.requests().size(), 4) << "the dropped checks asked for no firmware";
 }
 
 TEST(UpdateChecker, UnreachableServerYieldsNothing)
@@ -376,7 +412,7 @@ TEST(UpdateChecker, UnreachableServerYieldsNothing)
     const int port = probe.getBoundPort();
     probe.close();
     UpdateChecker checker("5.2.1", "0.0.0", "http://127.0.0.1:" + juce::String(port) + "/");
-    EXPECT_EQ(checker.checkForUpdates(DeviceModel::marsk), Offer::nothing);
+    EXPECT_EQ(testing::checkAndWait(checker, DeviceModel::marsk), Offer::nothing);
     EXPECT_TRUE(checker.lastCheckFailed());
     EXPECT_EQ(checker.getRemoteUpdateWindow(), nullptr);
     EXPECT_EQ(checker.getLocalUpdateWindow(), nullptr);

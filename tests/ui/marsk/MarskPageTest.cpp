@@ -9,6 +9,7 @@
 #include "app/SettingsKeys.h"
 #include "app/update/ProgramActions.h"
 #include "app/update/RemoteUpdateWindow.h"
+#include "app/update/UpdateCheckWait.h"
 #include "app/update/UpdateChecker.h"
 #include "app/update/UpdateTestServer.h"
 #include "ui/marsk/SettingsWindow.h"
@@ -394,9 +395,11 @@ TEST_F(MarskPageUpdateTest, UpdateFirmwareOpensOneWindowAndHoldsTheUpdateFlagLik
 {
     openOutdatedPage(server.siteRoot());
     clickNow(page->getUpdateFirmwareButton());
+    EXPECT_TRUE(page->getUpdateFlag().load()) << "while the check runs";
+    clickNow(page->getUpdateFirmwareButton()); // a second click during the check starts none
+    ASSERT_TRUE(testing::pumpUntil([&] { return page->getUpdateChecker().getRemoteUpdateWindow() != nullptr; }));
     EXPECT_EQ(queries(), 2);
     auto* window = page->getUpdateChecker().getRemoteUpdateWindow();
-    ASSERT_NE(window, nullptr);
     EXPECT_TRUE(page->getUpdateFlag().load());
 
     clickNow(page->getUpdateFirmwareButton());
@@ -417,8 +420,25 @@ TEST_F(MarskPageUpdateTest, UpdateFirmwareWithTheServerUnreachableChangesNothing
 {
     openOutdatedPage(unreachableSite);
     clickNow(page->getUpdateFirmwareButton());
-    EXPECT_FALSE(page->getUpdateFlag().load());
+    ASSERT_TRUE(testing::pumpUntil([&] { return !page->getUpdateFlag().load(); }));
     EXPECT_EQ(page->getUpdateChecker().getRemoteUpdateWindow(), nullptr);
+}
+
+// The page goes while its check runs: the check goes with it, and its answer opens nothing.
+TEST_F(MarskPageUpdateTest, APageDeletedDuringItsCheckIgnoresTheAnswer)
+{
+    server.setSlow("query-" + juce::String(update::applicationDeviceId), 1.0);
+    openOutdatedPage(server.siteRoot());
+    clickNow(page->getUpdateFirmwareButton());
+    ASSERT_TRUE(testing::pumpUntil([&] { return queries() == 1; }));
+    page.reset();
+
+    // A check started after it, against the same slow server, ends after it would have.
+    update::UpdateChecker later("5.2.1", "0.0.0", server.siteRoot());
+    ASSERT_EQ(testing::checkAndWait(later, update::DeviceModel::marsk), update::Offer::firmware);
+    EXPECT_EQ(queries(), 3) << "the deleted page's check asked nothing more";
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        EXPECT_EQ(dynamic_cast<update::RemoteUpdateWindow*>(juce::Desktop::getInstance().getComponent(i)), nullptr);
 }
 
 TEST_F(MarskPageUpdateTest, AChosenFileIsIgnoredWithoutDevice)
@@ -438,10 +458,12 @@ TEST_F(MarskPageUpdateTest, TheAutomaticCheckAsksOnceAfterFifteenHundredTicks)
     tick(MarskComponent::updateCheckTicks - 1);
     EXPECT_EQ(queries(), 0);
     tick();
+    EXPECT_TRUE(page->getUpdateFlag().load()) << "while the check runs";
+    ASSERT_TRUE(testing::pumpUntil([&] { return !page->getUpdateFlag().load(); })) << "nothing newer";
     EXPECT_EQ(queries(), 2);
-    EXPECT_FALSE(page->getUpdateFlag().load()) << "nothing newer: the flag is free again";
+    EXPECT_EQ(page->getUpdateChecker().getRemoteUpdateWindow(), nullptr);
     tick(10);
-    EXPECT_EQ(queries(), 2);
+    EXPECT_FALSE(page->getUpdateChecker().isChecking()) << "the check runs once";
 }
 
 TEST_F(MarskPageUpdateTest, TheAutomaticCheckOpensTheWindowWhenTheServerHasNewerFirmware)
@@ -450,7 +472,7 @@ TEST_F(MarskPageUpdateTest, TheAutomaticCheckOpensTheWindowWhenTheServerHasNewer
     plugAndOpen();
     makePage(true, server.siteRoot());
     tick(MarskComponent::updateCheckTicks);
-    EXPECT_NE(page->getUpdateChecker().getRemoteUpdateWindow(), nullptr);
+    ASSERT_TRUE(testing::pumpUntil([&] { return page->getUpdateChecker().getRemoteUpdateWindow() != nullptr; }));
     EXPECT_TRUE(page->getUpdateFlag().load()) << "the window clears it when it closes";
 }
 

@@ -6,6 +6,7 @@
 #include "app/update/RemoteUpdateWindow.h"
 #include "app/update/UpdateChecker.h"
 #include "app/update/UpdateTestServer.h"
+#include "support/MessageLoop.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -75,10 +76,10 @@ TEST_P(MarskTickOrderTest, UpdateCheckThenPresetWritesThenPollThenPullThenListen
 
     // A preset sets the stereo link; the hardware moves a fader meanwhile.
     auto& main = dynamic_cast<tree::Group&>(*page->getParameterTree().root);
-    int queriesAtPresetWrite = -1;
+    bool checkingAtPresetWrite = false;
     std::vector<std::string> trafficAtPresetWrite{"not yet"};
     PresetWriteProbe probe([&] {
-        queriesAtPresetWrite = server.requests().size();
+        checkingAtPresetWrite = page->getUpdateChecker().isChecking();
         trafficAtPresetWrite = traffic();
     });
     main.getTree().addListener(&probe);
@@ -101,7 +102,7 @@ TEST_P(MarskTickOrderTest, UpdateCheckThenPresetWritesThenPollThenPullThenListen
     ASSERT_NO_THROW(tick());
     main.getTree().removeListener(&probe);
 
-    EXPECT_EQ(queriesAtPresetWrite, 2) << "the update check runs first";
+    EXPECT_TRUE(checkingAtPresetWrite) << "the update check starts first";
     EXPECT_THAT(trafficAtPresetWrite, IsEmpty()) << "preset writes come before the device is polled";
     EXPECT_EQ(listener.ticks, 1) << "the listeners tick even when the device failed";
     ASSERT_FALSE(trafficAtListener.empty());
@@ -118,6 +119,9 @@ TEST_P(MarskTickOrderTest, UpdateCheckThenPresetWritesThenPollThenPullThenListen
     EXPECT_EQ(deviceMixer().in12_stereolink_enabled, 1);
     EXPECT_DOUBLE_EQ(static_cast<double>(fader.getValue()), -10.0);
     EXPECT_EQ(listener.ticks, 2);
+    // The check ends on its own: the server's answers were asked for, in order.
+    ASSERT_TRUE(testing::pumpUntil([&] { return !page->getUpdateChecker().isChecking(); }, 20000));
+    EXPECT_EQ(server.requests().size(), 2);
     if (auto* window = page->getUpdateChecker().getRemoteUpdateWindow())
         delete window;
 }

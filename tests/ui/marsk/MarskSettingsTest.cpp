@@ -256,12 +256,33 @@ TEST_F(MarskSettingsTest, CheckForUpdatesOpensOneWindowEvenWithNothingNewer)
     openLivePage();
     auto& s = openSettings();
     clickNow(s.getCheckForUpdatesButton());
+    EXPECT_TRUE(page->getUpdateFlag().load()) << "while the check runs";
+    clickNow(s.getCheckForUpdatesButton()); // a second click during the check starts none
+    ASSERT_TRUE(testing::pumpUntil([&] { return s.getUpdateChecker().getRemoteUpdateWindow() != nullptr; }));
     auto* window = s.getUpdateChecker().getRemoteUpdateWindow();
-    ASSERT_NE(window, nullptr);
     leftOpen.emplace_back(window);
     EXPECT_TRUE(page->getUpdateFlag().load());
     clickNow(s.getCheckForUpdatesButton());
+    EXPECT_FALSE(s.getUpdateChecker().isChecking());
     EXPECT_EQ(s.getUpdateChecker().getRemoteUpdateWindow(), window) << "one window while the flag is set";
+}
+
+// The settings window closes while its check runs (the user, or a device that came or went):
+// the check goes with it and the page may check again.
+TEST_F(MarskSettingsTest, ClosingTheSettingsDuringACheckDropsItAndFreesThePage)
+{
+    testing::UpdateTestServer server;
+    ASSERT_TRUE(server.isRunning());
+    server.setBehaviour("query-" + juce::String(update::applicationDeviceId),
+                        testing::UpdateTestServer::Behaviour::stall);
+    plugAndOpen();
+    makePage(true, server.siteRoot());
+    auto& s = openSettings();
+    clickNow(s.getCheckForUpdatesButton());
+    ASSERT_TRUE(s.getUpdateChecker().isChecking());
+    ASSERT_TRUE(page->getUpdateFlag().load());
+    closeSettings();
+    EXPECT_TRUE(testing::pumpUntil([&] { return !page->getUpdateFlag().load(); }));
 }
 
 TEST_F(MarskSettingsTest, UpdateButtonsDoNothingWhileThePageIsBusy)
@@ -308,8 +329,8 @@ TEST_F(MarskSettingsTest, CheckForUpdatesTellsAFailedCheckFromNothingNewer)
         tick();
         auto& s = openSettings();
         clickNow(s.getCheckForUpdatesButton());
+        ASSERT_TRUE(testing::pumpUntil([&] { return s.getUpdateChecker().getRemoteUpdateWindow() != nullptr; }));
         auto* window = s.getUpdateChecker().getRemoteUpdateWindow();
-        ASSERT_NE(window, nullptr);
         leftOpen.emplace_back(window);
         EXPECT_EQ(s.getUpdateChecker().lastCheckFailed(), c.failed);
         auto* content = dynamic_cast<component::UpdateComponentNoUpdates*>(window->getContentComponent());

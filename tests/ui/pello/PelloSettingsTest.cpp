@@ -321,8 +321,8 @@ TEST_F(PelloSettingsTest, CheckForUpdatesOpensTheWindowEvenWithNothingNewerAndOn
     openPage();
     auto& s = openSettings();
     clickNow(s.getCheckForUpdatesButton());
+    ASSERT_TRUE(testing::pumpUntil([&] { return s.getUpdateChecker().getRemoteUpdateWindow() != nullptr; }));
     auto* window = s.getUpdateChecker().getRemoteUpdateWindow();
-    ASSERT_NE(window, nullptr);
     leftOpen.emplace_back(window);
     EXPECT_TRUE(page->getUpdateFlag().load());
     clickNow(s.getCheckForUpdatesButton());
