@@ -186,6 +186,9 @@ void MainComponent::fitToPage()
     setBounds(getX(), getY(), static_cast<int>(static_cast<float>(pageSize.width) * scale),
               static_cast<int>(static_cast<float>(pageSize.height) * scale));
     layoutShown();
+    // The window grew from its top-left corner: it may have left the display.
+    if (mainWindow != nullptr)
+        mainWindow->keepWithinDisplay();
 }
 
 void MainComponent::handleHotPlugEvent(HotPlugEvent event)

@@ -5,8 +5,32 @@
 #include "app/TrayIcon.h"
 #include "app/UserFolders.h"
 
+#include <cstdlib>
+
 namespace varnel
 {
+// Checks the size once the last change has stood for a moment and no mouse
+// button is held (the user may still be dragging the frame's edge).
+class MainWindow::SizeSettler final : private juce::Timer
+{
+public:
+    explicit SizeSettler(MainWindow& owner) : window(owner) {}
+    ~SizeSettler() override { stopTimer(); }
+
+    void sizeChanged() { startTimer(settleDelayMs); }
+
+private:
+    void timerCallback() override
+    {
+        if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+            return;
+        stopTimer();
+        window.settleSize();
+    }
+
+    MainWindow& window;
+};
+
 void VarnelCustomConstrainer::checkBounds(juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
                                           const juce::Rectangle<int>& limits, bool isStretchingTop,
                                           bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
@@ -50,6 +74,8 @@ MainWindow::MainWindow(const juce::String& name, MainComponent::Services service
     constrainer->setFixedAspectRatio(aspectRatioOf(contentSize));
     passLimitsToConstrainer();
     setConstrainer(constrainer.get());
+    lastBounds = boundsBeforeResize = getBounds();
+    sizeSettler = std::make_unique<SizeSettler>(*this);
 
     startTimer(500);
     setVisible(true);
@@ -62,6 +88,7 @@ MainWindow::MainWindow(const juce::String& name, MainComponent::Services service
 MainWindow::~MainWindow()
 {
     trayIcon.reset();
+    sizeSettler.reset();
     setConstrainer(nullptr);
     constrainer.reset();
     stopTimer();
@@ -117,6 +144,72 @@ void MainWindow::setContentSize(int width, int height)
     displaySize = measureDisplay();
     limits = windowLimitsFor(displaySize, contentSize);
     passLimitsToConstrainer();
+}
+
+void MainWindow::keepWithinDisplay()
+{
+    const auto area = getParentMonitorArea();
+    const auto frame = nativeFrame();
+    const auto outer = frame.addedTo(getBounds());
+    const int x = juce::jmax(area.getX(), juce::jmin(outer.getX(), area.getRight() - outer.getWidth()));
+    const int y = juce::jmax(area.getY(), juce::jmin(outer.getY(), area.getBottom() - outer.getHeight()));
+    if (x != outer.getX() || y != outer.getY())
+        setTopLeftPosition(x + frame.getLeft(), y + frame.getTop());
+}
+
+juce::BorderSize<int> MainWindow::nativeFrame() const
+{
+    if (auto* peer = getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            return *frame;
+    return {};
+}
+
+void MainWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    if (sizeSettler == nullptr)
+        return;
+    boundsBeforeResize = lastBounds;
+    lastBounds = getBounds();
+    sizeSettler->sizeChanged();
+}
+
+void MainWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    // A change of size and place is told as a move, then a resize: the resize keeps track.
+    if (getWidth() == lastBounds.getWidth() && getHeight() == lastBounds.getHeight())
+        lastBounds = getBounds();
+}
+
+void MainWindow::settleSize()
+{
+    const auto current = getBounds();
+    auto* peer = getPeer();
+    if (constrainer == nullptr || peer == nullptr || peer->isMinimised() || peer->isFullScreen())
+        return;
+
+    // The edges the last size change moved tell which way the user pulled; a top
+    // or left edge counts only when the opposite one stayed.
+    const auto previous = boundsBeforeResize;
+    const bool bottom = current.getBottom() != previous.getBottom();
+    const bool right = current.getRight() != previous.getRight();
+    const bool top = current.getY() != previous.getY() && !bottom;
+    const bool left = current.getX() != previous.getX() && !right;
+    const auto frame = constrainer->getFrameBorder();
+    auto proposed = frame.addedTo(current);
+    constrainer->checkBounds(proposed, frame.addedTo(previous), getParentMonitorArea(), top, left, bottom, right);
+    auto wanted = frame.subtractedFrom(proposed);
+    // The constrainer keeps the proposed top-left; a pulled top or left edge keeps the opposite one.
+    if (left)
+        wanted.setX(current.getRight() - wanted.getWidth());
+    if (top)
+        wanted.setY(current.getBottom() - wanted.getHeight());
+
+    // A pixel off is rounding of the ratio (the window's own sizes), not a size to change.
+    if (std::abs(wanted.getWidth() - current.getWidth()) > 1 || std::abs(wanted.getHeight() - current.getHeight()) > 1)
+        setBounds(wanted);
 }
 
 void MainWindow::timerCallback()

@@ -4,6 +4,10 @@
 // taken from the display and the shown page (with the page's aspect ratio),
 // refits after display changes, owns the tray icon, and only minimises when
 // its close button is pressed.
+//
+// Where the system resizes the native frame without asking the constrainer (a
+// window manager on Linux), a size it chose is brought back within the limits
+// and the aspect ratio once the user lets go of the edge.
 
 #include "app/MainComponent.h"
 #include "app/WindowGeometry.h"
@@ -49,6 +53,9 @@ public:
     void computeWindowLimits();
     // The page changed: keep its aspect ratio and new limits.
     void setContentSize(int width, int height);
+    // Moves the window, frame included, into the user area of its display when
+    // it reaches past it (a window larger than the area keeps to its top-left).
+    void keepWithinDisplay();
 
     void showDevice(DeviceKind kind);
     DeviceKind getShownDevice() const;
@@ -62,8 +69,18 @@ public:
     PixelSize getWantedContentSize() const { return contentSize; }
     bool isRefitPending() const { return refitPending; }
 
+    // The delay after the last size change before a size the system chose is checked.
+    static constexpr int settleDelayMs = 100;
+
 private:
+    class SizeSettler;
+
+    void resized() override;
+    void moved() override;
     void timerCallback() override;
+    // Applies the constrainer to a size the system gave the window.
+    void settleSize();
+    juce::BorderSize<int> nativeFrame() const;
     void passLimitsToConstrainer();
     PixelSize measureDisplay() const;
 
@@ -74,6 +91,9 @@ private:
     MainComponent* mainComponent = nullptr;
     std::unique_ptr<VarnelTray> trayIcon;
     std::unique_ptr<VarnelCustomConstrainer> constrainer;
+    std::unique_ptr<SizeSettler> sizeSettler;
+    juce::Rectangle<int> lastBounds;         // after the last move or size change
+    juce::Rectangle<int> boundsBeforeResize; // before the last size change
     bool minimisedByClose = false;
     bool pageChangedWhileMinimised = false;
     DeviceKind shownKindAtMinimise = DeviceKind::none;

@@ -19,6 +19,8 @@ packages=(
   fontconfig-config fonts-liberation2
   # virtual display, screenshots, sanitizer runtime checks
   xvfb xauth x11-utils imagemagick xdotool valgrind dfu-util
+  # a window manager on the virtual display, for the window placement checks
+  openbox
   # renders the SVG sources of the artwork (scripts/artwork.sh)
   librsvg2-bin
   # Windows x64 cross-build and checks under Wine

@@ -1,7 +1,7 @@
 #pragma once
 // The self-owning window in which settings windows, DSP editors and wizards
-// open: visible at once, centred over the active window, sized by its
-// content, deleted when its close button is pressed.
+// open: visible at once, centred over its page (or the active window), sized
+// by its content, deleted when its close button is pressed.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,8 +13,10 @@ class PopupWindow : public juce::DocumentWindow
 {
 public:
     // Takes the content, sizes itself to it (and follows its later size
-    // changes) and shows itself centred over the active top-level window.
-    PopupWindow(const juce::String& title, std::unique_ptr<juce::Component> content, bool withCloseButton);
+    // changes) and shows itself centred over the given component (its page),
+    // or without one over the active top-level window.
+    PopupWindow(const juce::String& title, std::unique_ptr<juce::Component> content, bool withCloseButton,
+                juce::Component* centreOn = nullptr);
     ~PopupWindow() override = default;
 
     // Deletes the window and its content: holders keep only SafePointers.

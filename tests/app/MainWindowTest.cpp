@@ -1,5 +1,6 @@
 #include "FakeDevices.h"
 #include "support/MessageLoop.h"
+#include "support/WindowManager.h"
 #include "app/ApplicationIcon.h"
 #include "app/MainWindow.h"
 #include "app/TrayIcon.h"
@@ -175,6 +176,105 @@ TEST_F(MainWindowTest, WindowFitsANewPageAfterAHotPlugArrival)
     EXPECT_EQ(window->getWidth(), 773);
     EXPECT_EQ(window->getHeight(), 396);
     expectConstrainerFor(MainComponent::pelloPageSize);
+}
+
+// The label's small window sits anywhere on the display; the page that replaces it makes the
+// window grow from its top-left corner, but never past the display's user area.
+TEST_F(MainWindowTest, AWindowThatGrowsForAnArrivedPageStaysWithinTheDisplay)
+{
+    open(0, 0);
+    ASSERT_TRUE(testing::waitUntilFramed(*window));
+    const auto area = window->getParentMonitorArea();
+    struct Case
+    {
+        const char* where;
+        juce::Point<int> labelWindowAt;
+    };
+    const Case cases[] = {
+        {"bottom right", {area.getRight() - 620, area.getBottom() - 340}},
+        {"centre", area.getCentre() - juce::Point<int>(300, 150)},
+        {"top left", area.getTopLeft() + juce::Point<int>(40, 40)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        window->getMainComponent()->showDevice(DeviceKind::marsk); // back to the label at 600 x 300
+        ASSERT_EQ(window->getShownDevice(), DeviceKind::none);
+        window->setTopLeftPosition(c.labelWindowAt);
+        ASSERT_TRUE(testing::pumpUntil([&] { return window->getPosition() == c.labelWindowAt; }, 10000));
+
+        bus.present[DeviceKind::marsk] = 1;
+        window->getMainComponent()->handleHotPlugEvent(hotPlugEventCode(0x0005, true));
+        window->getMainComponent()->endArrivalWait();
+        ASSERT_EQ(window->getShownDevice(), DeviceKind::marsk);
+        const auto outerBounds = [&] { return testing::frameOf(*window).addedTo(window->getBounds()); };
+        EXPECT_EQ(window->getWidth(), 1304);
+        EXPECT_TRUE(area.contains(outerBounds())) << outerBounds().toString() << " on " << area.toString();
+        // A window manager places the window in its own time: it stays inside then too.
+        EXPECT_TRUE(testing::pumpUntil(
+            [&] { return window->getPeer()->getBounds() == window->getBounds() && area.contains(outerBounds()); },
+            10000))
+            << outerBounds().toString() << " on " << area.toString();
+        if (c.labelWindowAt.x + 1304 <= area.getRight() && c.labelWindowAt.y + 730 <= area.getBottom())
+        {
+            EXPECT_EQ(window->getPosition(), c.labelWindowAt) << "a window that fits keeps its corner";
+        }
+
+        bus.present[DeviceKind::marsk] = 0;
+        window->getMainComponent()->handleHotPlugEvent(hotPlugEventCode(0x0005, false));
+    }
+}
+
+// Where the system resizes the frame without asking the constrainer (a window manager on
+// Linux: here the native window is resized as one would), the window takes the page's
+// ratio back, keeping the corner opposite the pulled one.
+TEST_F(MainWindowTest, ASizeTheSystemGaveIsBroughtBackToThePagesRatio)
+{
+    struct Case
+    {
+        const char* pulled;
+        int dx, dy, dw, dh; // of the native window's bounds
+        bool keepsBottomRight;
+    };
+    const Case cases[] = {
+        {"bottom-right corner", 0, 0, 220, 300, false},
+        {"right edge", 0, 0, 200, 0, false},
+        {"bottom edge", 0, 0, 0, 150, false},
+        {"top-left corner", -100, -60, 100, 60, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pulled);
+        window.reset();
+        open(0, 1);
+        ASSERT_TRUE(testing::waitUntilFramed(*window));
+        const auto at = window->getParentMonitorArea().getTopLeft() + juce::Point<int>(300, 300);
+        window->setTopLeftPosition(at);
+        ASSERT_TRUE(testing::pumpUntil(
+            [&] { return window->getPosition() == at && window->getPeer()->getBounds() == window->getBounds(); },
+            10000));
+        const auto before = window->getBounds();
+
+        window->getPeer()->setBounds(
+            {before.getX() + c.dx, before.getY() + c.dy, before.getWidth() + c.dw, before.getHeight() + c.dh}, false);
+        const auto keepsRatio = [&] {
+            // Within a pixel of 773 : 396.
+            return std::abs(window->getHeight() * 773 - window->getWidth() * 396) <= 773
+                   && window->getWidth() != before.getWidth();
+        };
+        ASSERT_TRUE(testing::pumpUntil(keepsRatio, 10000)) << window->getBounds().toString();
+        EXPECT_EQ(window->getMainComponent()->getBounds(), window->getLocalBounds());
+        // A window manager carries a resize asked of it out in steps of its own (a move, then a
+        // size): which corner stays is then its doing. A real drag is tried by the window
+        // manager check.
+        if (!testing::underWindowManager())
+        {
+            if (c.keepsBottomRight)
+                EXPECT_EQ(window->getBounds().getBottomRight(), before.getBottomRight());
+            else
+                EXPECT_EQ(window->getPosition(), before.getPosition());
+        }
+    }
 }
 
 TEST_F(MainWindowTest, CloseButtonKeepsTheProgramRunning)

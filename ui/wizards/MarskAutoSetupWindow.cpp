@@ -58,8 +58,9 @@ juce::String autoSetupWindowTitle(const juce::String& inputName)
     return juce::translate("Autosetup wizard") + " - " + inputName;
 }
 
-AutoSetupWindow::AutoSetupWindow(const juce::String& title, std::unique_ptr<AutoSetupBaseComponent> frame)
-    : PopupWindow(title, std::move(frame), true)
+AutoSetupWindow::AutoSetupWindow(const juce::String& title, std::unique_ptr<AutoSetupBaseComponent> frame,
+                                 juce::Component* page)
+    : PopupWindow(title, std::move(frame), true, page)
 {
 }
 
@@ -85,7 +86,8 @@ AutoSetupWindow& AutoSetupWindowHolder::open(ref::Identity& input, const juce::S
         [&] {
             return std::make_unique<AutoSetupWindow>(
                 autoSetupWindowTitle(inputName),
-                std::make_unique<AutoSetupBaseComponent>(&input, &page, std::move(clock)));
+                std::make_unique<AutoSetupBaseComponent>(&input, &page, std::move(clock)),
+                dynamic_cast<juce::Component*>(&page));
         },
         &page);
 }

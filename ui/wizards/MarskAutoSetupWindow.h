@@ -25,11 +25,13 @@ class AutoSetupBaseComponent;
 class CalibrationAftermath;
 
 // A pop-up window with its close button whose content is the wizard's frame; it deletes
-// itself when closed. Its class tells the page's holder that a wizard is open.
+// itself when closed. Its class tells the page's holder that a wizard is open. It opens
+// centred on the page (a component) when one is given.
 class AutoSetupWindow : public PopupWindow
 {
 public:
-    AutoSetupWindow(const juce::String& title, std::unique_ptr<AutoSetupBaseComponent> frame);
+    AutoSetupWindow(const juce::String& title, std::unique_ptr<AutoSetupBaseComponent> frame,
+                    juce::Component* page = nullptr);
 
     AutoSetupBaseComponent& getFrame() const;
 };

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Windows under a window manager (openbox on a virtual display of its own), where they are
+# framed, placed and resized by the manager in its own time, as on a desktop:
+#  - the main window's tests and the auto-setup wizard's placement test run there;
+#  - VARNEL KORVANE itself: its bottom-right frame corner is dragged with the mouse, and once
+#    the mouse is let go the page's window has the page's aspect ratio again.
+# Ends with 77 (skipped) when openbox or xdotool is not installed.
+#
+#   window_manager.sh PROGRAM APP_TESTS UI_TESTS
+set -uo pipefail
+program="$1"
+app_tests="$2"
+ui_tests="$3"
+
+command -v openbox >/dev/null && command -v xdotool >/dev/null || { echo "SKIP: openbox or xdotool missing"; exit 77; }
+
+if [ "${VARNEL_WM_INNER:-}" != 1 ]; then
+  export VARNEL_WM_INNER=1
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
+
+home="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  rm -rf "$home"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+openbox >"$home/openbox.log" 2>&1 &
+pids+=($!)
+disown
+for _ in $(seq 1 200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$home/openbox.log")"
+
+export VARNEL_TEST_WINDOW_MANAGER=openbox
+"$app_tests" --gtest_filter='MainWindowTest.*' --gtest_brief=1 || fail "the main window's tests"
+"$ui_tests" --gtest_filter='MarskAutoSetupPlacementTest.*' --gtest_brief=1 || fail "the wizard's placement test"
+
+# The client area of a window: x y width height.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+                           /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# Within a pixel of the MARSK page's 1304 : 730.
+keeps_ratio() {
+  local w="$1" h="$2" d
+  d=$((h * 1304 - w * 730))
+  [ "${d#-}" -le 1304 ]
+}
+
+HOME="$home" VARNEL_STANDIN_DEVICES="marsk" VARNEL_STANDIN_CONTROL=off "$program" >/dev/null 2>&1 &
+pid=$!
+pids+=("$pid")
+disown
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --all --pid "$pid" --name '^VARNEL KORVANE$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && [ "$(geometry "$window" | cut -d' ' -f3)" = 1304 ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no main window"
+read -r x y w h <<<"$(geometry "$window")"
+[ "$w" = 1304 ] && [ "$h" = 730 ] || fail "the MARSK page's window is $w x $h"
+
+# The frame's bottom-right grip lies just below the client area's corner; it is pulled up and
+# left by 300 x 100 (which alone would leave an empty band under the page).
+corner_x=$((x + w - 3))
+corner_y=$((y + h + 2))
+xdotool mousemove "$corner_x" "$corner_y" mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove $((corner_x - 30 * step)) $((corner_y - 10 * step))
+  sleep 0.03
+done
+dragged=""
+for _ in $(seq 1 50); do
+  read -r _ _ dw dh <<<"$(geometry "$window")"
+  [ "$dw" != "$w" ] && { dragged="$dw x $dh"; break; }
+  sleep 0.05
+done
+xdotool mouseup 1
+[ -n "$dragged" ] || fail "the window manager did not resize the window"
+
+for _ in $(seq 1 50); do
+  read -r _ _ nw nh <<<"$(geometry "$window")"
+  keeps_ratio "$nw" "$nh" && break
+  sleep 0.1
+done
+keeps_ratio "$nw" "$nh" || fail "dragged to $dragged, the window stays at $nw x $nh"
+echo "dragged to $dragged; let go: $nw x $nh"
+
+kill -INT "$pid"
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not quit"
+echo "PASS"
