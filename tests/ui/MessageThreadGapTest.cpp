@@ -1,8 +1,8 @@
 // The message thread never waits: while a device arrives (the program's own device lists,
 // hot-plug watcher and pages) and while an update check talks to a server that stalls or
 // trickles, a 5 ms timer on the message thread keeps being called, never more than 100 ms
-// apart. A wait there (the time a device is given to come up, a query) shows as a gap as long
-// as the wait.
+// apart beyond what the machine's scheduling alone does to a thread of the process. A wait
+// there (the time a device is given to come up, a query) shows as a gap as long as the wait.
 #if !defined(_WIN32)
 
 #include "app/DeviceDirectory.h"
@@ -14,6 +14,7 @@
 #include "platform/standin/StandinBus.h"
 #include "support/InstrumentedBuild.h"
 #include "support/MessageLoop.h"
+#include "support/MessageThreadWatch.h"
 #include "ui/DevicePages.h"
 #include "ui/marsk/MarskPageTestSupport.h"
 
@@ -27,31 +28,6 @@ namespace varnel::testing
 namespace
 {
 constexpr juce::uint32 longestAllowedGapMs = 100 * instrumentedSlowdown;
-
-// Records the longest time between two of its calls on the message thread.
-class Heartbeat final : private juce::Timer
-{
-public:
-    Heartbeat() { startTimer(5); }
-    ~Heartbeat() override { stopTimer(); }
-
-    juce::uint32 longestGapMs() const { return longestGap; }
-    int beats() const { return count; }
-
-private:
-    void timerCallback() override
-    {
-        const auto now = juce::Time::getMillisecondCounter();
-        if (last != 0)
-            longestGap = std::max(longestGap, now - last);
-        last = now;
-        ++count;
-    }
-
-    juce::uint32 last = 0;
-    juce::uint32 longestGap = 0;
-    int count = 0;
-};
 
 // ---- device arrivals ----
 
@@ -126,13 +102,16 @@ TEST_F(ArrivalGapTest, NoArrivalHoldsTheMessageThread)
         bus.reset();
         c.before(*this);
         start();
+        SchedulingProbe probe;
         Heartbeat heartbeat;
         ASSERT_TRUE(pumpUntil([&] { return heartbeat.beats() > 2; }, 10000));
         c.act(*this);
         ASSERT_TRUE(pumpUntil([&] { return c.done(*component) && component->getPendingArrivals().empty(); }, 10000));
-        pumpFor(20);
-        EXPECT_LT(heartbeat.longestGapMs(), longestAllowedGapMs);
-        std::printf("[ gap      ] %s: longest gap %u ms\n", c.what, heartbeat.longestGapMs());
+        ASSERT_TRUE(heartbeat.awaitNextBeat());
+        EXPECT_LT(heartbeat.longestGapMs(), longestAllowedGapMs + probe.longestGapMs())
+            << "a plain thread's longest pause: " << probe.longestGapMs() << " ms";
+        std::printf("[ gap      ] %s: longest gap %u ms (a plain thread's: %u ms)\n", c.what, heartbeat.longestGapMs(),
+                    probe.longestGapMs());
         component.reset();
     }
 }
@@ -190,6 +169,7 @@ TEST_F(UpdateCheckGapTest, NoCheckHoldsTheMessageThread)
             tick(component::marsk::MarskComponent::updateCheckTicks
                  - 1); // the test's own ticks, before the measurement
 
+        SchedulingProbe probe;
         Heartbeat heartbeat;
         ASSERT_TRUE(pumpUntil([&] { return heartbeat.beats() > 2; }, 10000));
         if (c.start == Start::updateFirmwareButton)
@@ -201,9 +181,11 @@ TEST_F(UpdateCheckGapTest, NoCheckHoldsTheMessageThread)
         ASSERT_TRUE(pumpUntil([&] { return !page->getUpdateFlag().load(); }, 20000));
         EXPECT_EQ(page->getUpdateChecker().getRemoteUpdateWindow(), nullptr);
         EXPECT_TRUE(page->getUpdateChecker().lastCheckFailed());
-        pumpFor(20);
-        EXPECT_LT(heartbeat.longestGapMs(), longestAllowedGapMs);
-        std::printf("[ gap      ] %s: longest gap %u ms\n", c.what, heartbeat.longestGapMs());
+        ASSERT_TRUE(heartbeat.awaitNextBeat());
+        EXPECT_LT(heartbeat.longestGapMs(), longestAllowedGapMs + probe.longestGapMs())
+            << "a plain thread's longest pause: " << probe.longestGapMs() << " ms";
+        std::printf("[ gap      ] %s: longest gap %u ms (a plain thread's: %u ms)\n", c.what, heartbeat.longestGapMs(),
+                    probe.longestGapMs());
         closePage();
     }
 }

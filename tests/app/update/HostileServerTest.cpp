@@ -17,6 +17,7 @@
 #include "app/update/UpdateComponentUpdateAvailable.h"
 #include "device/UsbIds.h"
 #include "support/InstrumentedBuild.h"
+#include "support/MessageThreadWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -241,50 +242,8 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         const auto filesBefore = filesNow();
 
         // The message thread's own timer keeps ticking whatever the server does.
-        struct Heartbeat final : juce::Timer
-        {
-            void timerCallback() override
-            {
-                const auto now = juce::Time::getMillisecondCounter();
-                if (last != 0)
-                    longestGap = std::max(longestGap, now - last);
-                last = now;
-                ++ticks;
-            }
-            juce::uint32 last = 0, longestGap = 0;
-            int ticks = 0;
-        } heartbeat;
-        heartbeat.startTimer(10);
-
-        // A plain thread of this process that only sleeps and wakes: the longest pause it sees
-        // is what a loaded machine's scheduling alone does to a thread here. The message
-        // thread counts as held only for a pause beyond that.
-        struct SchedulingProbe
-        {
-            SchedulingProbe()
-                : thread([this] {
-                      auto last = std::chrono::steady_clock::now();
-                      while (!stop.load())
-                      {
-                          std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                          const auto now = std::chrono::steady_clock::now();
-                          const auto gap = static_cast<unsigned>(
-                              std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
-                          longestGap.store(std::max(longestGap.load(), gap));
-                          last = now;
-                      }
-                  })
-            {
-            }
-            ~SchedulingProbe()
-            {
-                stop = true;
-                thread.join();
-            }
-            std::atomic<bool> stop{false};
-            std::atomic<unsigned> longestGap{0};
-            std::thread thread;
-        } probe;
+        testing::Heartbeat heartbeat(10);
+        testing::SchedulingProbe probe;
 
         const auto started = juce::Time::getMillisecondCounter();
         // Answer and file each; under Wine the emulated network stack adds seconds on a busy machine.
@@ -317,11 +276,9 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
             EXPECT_TRUE(content->getActionButton().isVisible());
         }
         EXPECT_LT(static_cast<int>(juce::Time::getMillisecondCounter() - started), allowedMs);
-        // One more beat, so that a gap that lasts until now is measured too.
-        const int beats = heartbeat.ticks;
-        testing::pumpUntil([&] { return heartbeat.ticks > beats; });
-        EXPECT_LT(heartbeat.longestGap, 1000u * testing::instrumentedSlowdown + probe.longestGap.load())
-            << "the message thread was held (a plain thread's longest pause: " << probe.longestGap.load() << " ms)";
+        heartbeat.awaitNextBeat();
+        EXPECT_LT(heartbeat.longestGapMs(), 1000u * testing::instrumentedSlowdown + probe.longestGapMs())
+            << "the message thread was held (a plain thread's longest pause: " << probe.longestGapMs() << " ms)";
 
         if (content != nullptr)
         {
