@@ -113,7 +113,7 @@ private:
                     if (in.front() & 1)
                         emulated.pressCustomButton();
                     else
-                        emulated.startMeasurement(1 + in.front() % 8, true);
+                        emulated.startMeasurement(static_cast<standin::PelloCommand>(1 + in.front() % 8), true);
                 }
                 else
                 {

@@ -274,7 +274,7 @@ bool EmulatedBus::startHardwareMeasurement(int deviceId)
     return changeDevice(deviceId, [this](EmulatedDevice& device) {
         if (device.model != Model::pello || device.dfuMode)
             return false;
-        device.startMeasurement(3, true, now());
+        device.startMeasurement(PelloCommand::autoGainMicPlusInst, true, now());
         return true;
     });
 }

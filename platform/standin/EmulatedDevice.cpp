@@ -55,6 +55,23 @@ constexpr std::size_t micLevel = 0, micReportedGain = 2, instLevel = 9, instRepo
                       resultFlags = 35, progress = 36, active = 37, touchEvent = 38, micClips = 46, instClips = 48;
 // Defaults of the five LED colours: icons, mute, values, metering, gain reduction.
 constexpr std::uint32_t kLedDefaults[5] = {0xFFFFFF, 0xFF0000, 0x00A0FF, 0x00FF40, 0xFFA000};
+
+// What a measurement command measures.
+bool measuresGain(PelloCommand command)
+{
+    return command == PelloCommand::autoGainMicrophone || command == PelloCommand::autoGainInstrument
+           || command == PelloCommand::autoGainMicPlusInst;
+}
+bool measuresMicrophone(PelloCommand command)
+{
+    return command == PelloCommand::autoGainMicrophone || command == PelloCommand::autoGainMicPlusInst
+           || command == PelloCommand::denoiseMicrophone || command == PelloCommand::denoiseMicPlusInst;
+}
+bool measuresInstrument(PelloCommand command)
+{
+    return command == PelloCommand::autoGainInstrument || command == PelloCommand::autoGainMicPlusInst
+           || command == PelloCommand::denoiseInstrument || command == PelloCommand::denoiseMicPlusInst;
+}
 } // namespace pello
 
 namespace marsk
@@ -419,8 +436,7 @@ int EmulatedDevice::pelloMeasurementReads() const
         return pelloScript.statusReads;
     if (measurementReads > 0)
         return measurementReads;
-    const bool gain = measurementCommand >= 1 && measurementCommand <= 3;
-    return gain ? 450 : 200;
+    return pello::measuresGain(measurementCommand) ? 450 : 200;
 }
 
 void EmulatedDevice::advancePelloMeasurement(std::vector<std::uint8_t>& st, std::uint64_t nowMs)
@@ -448,13 +464,9 @@ void EmulatedDevice::advancePelloMeasurement(std::vector<std::uint8_t>& st, std:
     if (pelloScript.clipAtPercent >= 0 && !measurementClipped && progress >= pelloScript.clipAtPercent)
     {
         measurementClipped = true;
-        const bool microphone =
-            measurementCommand == 1 || measurementCommand == 3 || measurementCommand == 6 || measurementCommand == 8;
-        const bool instrument =
-            measurementCommand == 2 || measurementCommand == 3 || measurementCommand == 7 || measurementCommand == 8;
-        if (microphone)
+        if (pello::measuresMicrophone(measurementCommand))
             put16(st, pello::micClips, get16(st, pello::micClips) + 1);
-        if (instrument)
+        if (pello::measuresInstrument(measurementCommand))
             put16(st, pello::instClips, get16(st, pello::instClips) + 1);
     }
     if (progress == 100)
@@ -470,9 +482,11 @@ void EmulatedDevice::finishPelloMeasurement(std::vector<std::uint8_t>& st)
     if ((pelloScript.resultFlags & 0x60) == 0)
         return;
     auto& s = messages[pello::settings];
-    if (measurementCommand == 1 || measurementCommand == 3)
+    if (!pello::measuresGain(measurementCommand))
+        return;
+    if (pello::measuresMicrophone(measurementCommand))
         put16(s, pello::micGain, dB(40));
-    if (measurementCommand == 2 || measurementCommand == 3)
+    if (pello::measuresInstrument(measurementCommand))
         put16(s, pello::instGain, dB(30));
 }
 
@@ -589,7 +603,7 @@ void EmulatedDevice::advanceMarskReadings(std::vector<std::uint8_t>& lv)
 AfterWrite EmulatedDevice::write(std::uint16_t address, std::span<const std::uint8_t> bytes, std::uint64_t nowMs)
 {
     if (model == Model::pello && address == pello::triggers)
-        return runPelloCommand(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)), nowMs);
+        return runPelloCommand(static_cast<PelloCommand>(bytes[0] | (bytes[1] << 8)), nowMs);
     if (model == Model::marsk && address == marsk::dspEvent)
     {
         for (std::size_t input = 0; input < 2; ++input)
@@ -607,33 +621,35 @@ AfterWrite EmulatedDevice::write(std::uint16_t address, std::span<const std::uin
     return AfterWrite::nothing;
 }
 
-AfterWrite EmulatedDevice::runPelloCommand(std::uint16_t command, std::uint64_t nowMs)
+AfterWrite EmulatedDevice::runPelloCommand(PelloCommand command, std::uint64_t nowMs)
 {
     switch (command)
     {
-        case 1:
-        case 2:
-        case 3:
-        case 6:
-        case 7:
-        case 8: startMeasurement(command, false, nowMs); return AfterWrite::nothing;
-        case 0x103: resetPelloLedColours(); return AfterWrite::nothing;
-        case 0x104:
-        case 0x105:
+        case PelloCommand::autoGainMicrophone:
+        case PelloCommand::autoGainInstrument:
+        case PelloCommand::autoGainMicPlusInst:
+        case PelloCommand::denoiseMicrophone:
+        case PelloCommand::denoiseInstrument:
+        case PelloCommand::denoiseMicPlusInst: startMeasurement(command, false, nowMs); return AfterWrite::nothing;
+        case PelloCommand::resetLedColours: resetPelloLedColours(); return AfterWrite::nothing;
+        case PelloCommand::switchToDeviceMode1:
+        case PelloCommand::switchToDeviceMode0:
         {
-            const std::uint16_t target = command == 0x104 ? 0x0002 : 0x0004;
+            const std::uint16_t target = command == PelloCommand::switchToDeviceMode1 ? 0x0002 : 0x0004;
             if (productId == target)
                 return AfterWrite::nothing;
             productId = applicationProductId = target;
             return AfterWrite::reenumerate;
         }
-        case 0x106: resetPelloSettings(); return AfterWrite::nothing;
-        default: // 4 and 5 (a measurement window opened or closed) and unknown words change nothing
-            return AfterWrite::nothing;
+        case PelloCommand::factoryReset: resetPelloSettings(); return AfterWrite::nothing;
+        case PelloCommand::none:
+        case PelloCommand::measurementWindowOpened:
+        case PelloCommand::measurementWindowClosed: return AfterWrite::nothing;
     }
+    return AfterWrite::nothing; // an unknown word changes nothing
 }
 
-void EmulatedDevice::startMeasurement(int command, bool startedOnHardware, std::uint64_t nowMs)
+void EmulatedDevice::startMeasurement(PelloCommand command, bool startedOnHardware, std::uint64_t nowMs)
 {
     auto& st = messages[pello::status];
     measurementCommand = command;

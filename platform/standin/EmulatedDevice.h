@@ -29,6 +29,24 @@ enum class AfterWrite
     reenumerate // the device left the bus and comes back (product id or mode changed)
 };
 
+// The PELLO's one-shot command words, as its firmware takes them from the triggers message.
+enum class PelloCommand : std::uint16_t
+{
+    none = 0,
+    autoGainMicrophone = 1,
+    autoGainInstrument = 2,
+    autoGainMicPlusInst = 3,
+    measurementWindowOpened = 4,
+    measurementWindowClosed = 5,
+    denoiseMicrophone = 6,
+    denoiseInstrument = 7,
+    denoiseMicPlusInst = 8,
+    resetLedColours = 0x103,
+    switchToDeviceMode1 = 0x104,
+    switchToDeviceMode0 = 0x105,
+    factoryReset = 0x106,
+};
+
 class EmulatedDevice
 {
 public:
@@ -69,7 +87,7 @@ public:
     std::vector<std::uint8_t> read(std::uint16_t address, std::uint64_t nowMs = 0);
     AfterWrite write(std::uint16_t address, std::span<const std::uint8_t> bytes, std::uint64_t nowMs = 0);
 
-    void startMeasurement(int command, bool startedOnHardware, std::uint64_t nowMs = 0);
+    void startMeasurement(PelloCommand command, bool startedOnHardware, std::uint64_t nowMs = 0);
     void pressCustomButton();
     // MARSK: the aux input's plug and the mobile port's state in the status; false for another model.
     bool setAuxConnected(bool connected);
@@ -92,13 +110,13 @@ private:
     void advanceMarskStatus(std::uint64_t nowMs);
     void advanceMarskLevels();
     void advanceMarskReadings(std::vector<std::uint8_t>& levels);
-    AfterWrite runPelloCommand(std::uint16_t command, std::uint64_t nowMs);
+    AfterWrite runPelloCommand(PelloCommand command, std::uint64_t nowMs);
     void setMarskVersionBytes();
 
     std::map<std::uint16_t, std::vector<std::uint8_t>> messages;
     std::uint32_t meterTick = 0;
     // PELLO measurement
-    int measurementCommand = 0;
+    PelloCommand measurementCommand = PelloCommand::none;
     int measurementReadsDone = 0;      // status reads since the reset of the measurement's status
     int measurementStaleReadsDone = 0; // status reads before it
     bool measurementReset = false;     // the status shows this measurement (progress, flags)
