@@ -431,7 +431,7 @@ TEST(PelloTriggers, ALaterCommandReplacesAnEarlierOne)
     TriggersMessage triggers;
     setCommand(triggers.payload, Command::FactoryReset);
     setCommand(triggers.payload, Command::AutoGainMicrophone);
-    EXPECT_EQ(+triggers.payload.command, 1);
+    EXPECT_EQ(getCommand(triggers.payload), Command::AutoGainMicrophone);
 }
 
 // ---- buffer size ----

@@ -26,6 +26,12 @@ constexpr std::uint16_t kSettings = 0x0100;
 constexpr std::uint16_t kStatus = 0x0102;
 constexpr std::uint16_t kTriggers = 0x0104;
 
+// The command word a triggers write carries.
+P::Command commandIn(const MemoryRequest& write)
+{
+    return static_cast<P::Command>(write.data.at(0) | (write.data.at(1) << 8));
+}
+
 std::vector<std::uint8_t> int16Bytes(std::int16_t value)
 {
     return {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF)};
@@ -500,14 +506,14 @@ TEST_F(PelloDeviceTest, SwitchingTheModeSendsTheCommandAtOnce)
     const auto sent = writes();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].address(), kTriggers);
-    EXPECT_EQ(sent[0].data[0] | (sent[0].data[1] << 8), 0x105);
+    EXPECT_EQ(commandIn(sent[0]), P::Command::SwitchToDeviceMode0);
     EXPECT_TRUE(device->triggers().isEmpty());
 
     auto standard = openPello({.model = Model::pello, .productId = 0x0004});
     bus.clearCallLog();
     standard->setDeviceMode(PelloDeviceMode::macosStreaming);
     ASSERT_EQ(writes().size(), 1u);
-    EXPECT_EQ(writes()[0].data[0] | (writes()[0].data[1] << 8), 0x104);
+    EXPECT_EQ(commandIn(writes()[0]), P::Command::SwitchToDeviceMode1);
 }
 
 // ---- firmware ----

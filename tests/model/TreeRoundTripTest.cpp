@@ -430,7 +430,8 @@ TEST_F(TreeRoundTrip, PelloCommandsOfOneTickSendTheLastWordOnce)
     tick(*device, tree);
     const auto sent = writesTo(pa::triggers);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 2), word(1));
+    EXPECT_EQ(Bytes(sent[0].begin(), sent[0].begin() + 2),
+              word(static_cast<int>(VRN::Pello::APIv1::Command::AutoGainMicrophone)));
     bus.clearCallLog();
     tick(*device, tree);
     EXPECT_TRUE(writesTo(pa::triggers).empty());

@@ -45,10 +45,10 @@ void CaptionInputChannel::onAutosetupClicked()
     if (owner->autoSetupWindow.isOpen())
     {
         owner->autoSetupWindow.close();
-        owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowClosed));
+        owner->sendCommand(api::Command::MeasurementWindowClosed);
     }
     owner->showMeasurementBanner(true, MeasurementKind::autoSetup);
-    owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowOpened));
+    owner->sendCommand(api::Command::MeasurementWindowOpened);
     autosetupButton.setToggleState(false, juce::dontSendNotification);
 
     const auto& makeContent = owner->windowContents.autoSetup;
@@ -67,7 +67,7 @@ void CaptionInputChannel::onAutosetupFinished()
     auto* owner = page();
     if (owner == nullptr)
         return;
-    owner->queueCommand(static_cast<int>(api::Command::MeasurementWindowClosed));
+    owner->queueCommand(api::Command::MeasurementWindowClosed);
     owner->showMeasurementBanner(false, MeasurementKind::autoSetup);
 }
 } // namespace varnel::component::pello

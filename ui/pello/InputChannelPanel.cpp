@@ -282,7 +282,7 @@ void InputChannelPanel::onDenoiseClicked()
         if (!ref::getBool(denoise, ref::PropertyPath(ids::Denoise)))
             ref::setBool(denoise, ref::PropertyPath(ids::Denoise), true);
     }
-    owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowOpened));
+    owner->sendCommand(api::Command::MeasurementWindowOpened);
     owner->showMeasurementBanner(true, MeasurementKind::denoise);
 
     juce::Component::SafePointer<InputChannelPanel> self(this);
@@ -307,7 +307,7 @@ void InputChannelPanel::onAutogainClicked()
     if (owner == nullptr || !owner->isLive()) // as for denoise
         return;
     owner->autoGainWindow.close(); // one for the page: an open one ends first
-    owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowOpened));
+    owner->sendCommand(api::Command::MeasurementWindowOpened);
     owner->showMeasurementBanner(true, MeasurementKind::autoGain);
 
     juce::Component::SafePointer<InputChannelPanel> self(this);
@@ -338,7 +338,7 @@ void InputChannelPanel::onDenoiseFinished(bool keep)
     // denoise off again (the click had switched it on). Sent with the closing command below.
     if (ref::getBool(denoise, ref::PropertyPath(ids::Denoise)) != keep)
         ref::setBool(denoise, ref::PropertyPath(ids::Denoise), keep);
-    owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowClosed));
+    owner->sendCommand(api::Command::MeasurementWindowClosed);
 }
 
 void InputChannelPanel::onAutogainFinished()
@@ -347,7 +347,7 @@ void InputChannelPanel::onAutogainFinished()
     if (owner == nullptr)
         return;
     owner->showMeasurementBanner(false, MeasurementKind::autoGain);
-    owner->sendCommand(static_cast<int>(api::Command::MeasurementWindowClosed));
+    owner->sendCommand(api::Command::MeasurementWindowClosed);
 }
 
 void InputChannelPanel::onCompressClicked()

@@ -128,7 +128,7 @@ void PelloComponent::closeWindows()
 
 void PelloComponent::sendPendingCommand()
 {
-    if (device != nullptr && device->triggers().get().command != 0)
+    if (device != nullptr && api::getCommand(device->triggers().get()) != api::Command::None)
         synchronise();
 }
 
@@ -215,16 +215,16 @@ void PelloComponent::resumePolling()
         startTimer(pollIntervalMs);
 }
 
-void PelloComponent::queueCommand(int commandWord)
+void PelloComponent::queueCommand(api::Command command)
 {
     if (device != nullptr)
-        device->triggers().get().command = static_cast<std::uint16_t>(commandWord);
+        api::setCommand(device->triggers().get(), command);
 }
 
-void PelloComponent::sendCommand(int commandWord)
+void PelloComponent::sendCommand(api::Command command)
 {
     stopPolling();
-    queueCommand(commandWord);
+    queueCommand(command);
     resumePolling();
 }
 
@@ -320,9 +320,9 @@ juce::Component* PelloComponent::getChild(layout::Area area) noexcept
     return nullptr;
 }
 
-OutputChannelPanel& PelloComponent::getOutputStrip(int kind) noexcept
+OutputChannelPanel& PelloComponent::getOutputStrip(OutputKind kind) noexcept
 {
-    return kind == 0 ? loopbackStrip : kind == 1 ? speakerStrip : headphoneStrip;
+    return kind == OutputKind::loopback ? loopbackStrip : kind == OutputKind::speaker ? speakerStrip : headphoneStrip;
 }
 
 void PelloComponent::resized()

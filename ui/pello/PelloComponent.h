@@ -96,9 +96,9 @@ public:
     void resumePolling();
     // Puts the one-shot command word into the device's pending commands between stopPolling
     // and resumePolling, which sends it at once when the device answers.
-    void sendCommand(int commandWord);
+    void sendCommand(VRN::Pello::APIv1::Command command);
     // Puts the command word into the device's pending commands for the next tick to send.
-    void queueCommand(int commandWord);
+    void queueCommand(VRN::Pello::APIv1::Command command);
     // Switches the device's USB mode at once; the device then restarts. Nothing when the device
     // already runs in that mode. Throws std::runtime_error for a value of neither mode, before
     // anything is written. False when the device could not be told.
@@ -136,7 +136,7 @@ public:
     MainHeaderPanel& getHeader() noexcept { return header; }
     CaptionInputChannel& getInputsCaption() noexcept { return inputsCaption; }
     InputChannelPanel& getInputStrip(int channel) noexcept { return channel == 0 ? microphoneStrip : instrumentStrip; }
-    OutputChannelPanel& getOutputStrip(int kind) noexcept;
+    OutputChannelPanel& getOutputStrip(OutputKind kind) noexcept;
     MonitorPanel& getMonitorPanel() noexcept { return monitorPanel; }
     StatusBar& getStatusBar() noexcept { return statusBar; }
     DarkOverlayWithLabel& getMeasurementBanner() noexcept { return measurementBanner; }

@@ -115,7 +115,7 @@ void SettingsComponent::performFactoryReset()
     // The leaf's action and the page write the same command word: it goes out once, with the
     // next poll tick.
     factoryResetButton.trigger();
-    page->queueCommand(static_cast<int>(VRN::Pello::APIv1::Command::FactoryReset));
+    page->queueCommand(VRN::Pello::APIv1::Command::FactoryReset);
     if (page->getDeviceMode() == PelloDeviceMode::macosStreaming)
         restartWindow = new PowerCycleWindow(page, PelloDeviceMode::normal, factoryResetRestartMessage());
 }

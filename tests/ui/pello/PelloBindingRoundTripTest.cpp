@@ -19,6 +19,7 @@ namespace
 {
 using component::pello::InputWidget;
 using component::pello::MonitorWidget;
+using component::pello::OutputKind;
 using component::pello::OutputWidget;
 using S = api::iface_settings_t;
 
@@ -69,7 +70,7 @@ component::Button& input(PelloComponent& p, int channel, InputWidget w)
 {
     return p.getInputStrip(channel).button(w);
 }
-component::Button& output(PelloComponent& p, int kind)
+component::Button& output(PelloComponent& p, OutputKind kind)
 {
     return static_cast<component::Button&>(*p.getOutputStrip(kind).widget(OutputWidget::mute));
 }
@@ -111,15 +112,15 @@ const SwitchCase kSwitches[] = {
 }
 , offsetof(S, inst.compressor_enabled)
 }
-, {"LoopbackMute", [](auto& p) -> auto& {return output(p, 0);
+, {"LoopbackMute", [](auto& p) -> auto& {return output(p, OutputKind::loopback);
 }
 , offsetof(S, loopback.mute)
 }
-, {"SpeakerMute", [](auto& p) -> auto& {return output(p, 1);
+, {"SpeakerMute", [](auto& p) -> auto& {return output(p, OutputKind::speaker);
 }
 , offsetof(S, speaker.mute)
 }
-, {"HeadphoneMute", [](auto& p) -> auto& {return output(p, 2);
+, {"HeadphoneMute", [](auto& p) -> auto& {return output(p, OutputKind::headphone);
 }
 , offsetof(S, headphone.mute)
 }
@@ -203,8 +204,10 @@ TEST_F(PelloRoundTripTest, GainKnobsBalanceAndVolumeFadersCarryDecibels)
     auto& microphone = page->getInputStrip(0).getGainKnob();
     auto& instrument = page->getInputStrip(1).getGainKnob();
     auto& balance = page->getMonitorPanel().getBalanceKnob();
-    auto& speaker = static_cast<component::VertSlider&>(*page->getOutputStrip(1).widget(OutputWidget::volumeFader));
-    auto& headphone = static_cast<component::VertSlider&>(*page->getOutputStrip(2).widget(OutputWidget::volumeFader));
+    auto& speaker = static_cast<component::VertSlider&>(
+        *page->getOutputStrip(OutputKind::speaker).widget(OutputWidget::volumeFader));
+    auto& headphone = static_cast<component::VertSlider&>(
+        *page->getOutputStrip(OutputKind::headphone).widget(OutputWidget::volumeFader));
 
     microphone.setValue(33.0);
     instrument.setValue(12.5);
@@ -253,7 +256,7 @@ TEST_F(PelloRoundTripTest, MetersRingAndClipMarksShowWhatTheDeviceReports)
     auto meter = [&](juce::Component* c) { return static_cast<component::Meter*>(c)->getLevel(); };
     EXPECT_FLOAT_EQ(meter(page->getInputStrip(0).widget(InputWidget::levelMeter)), -20.0f);
     EXPECT_FLOAT_EQ(meter(page->getInputStrip(1).widget(InputWidget::levelMeter)), -60.0f) << "limited to the scale";
-    EXPECT_FLOAT_EQ(meter(page->getOutputStrip(1).widget(OutputWidget::rightMeter)), -6.0f);
+    EXPECT_FLOAT_EQ(meter(page->getOutputStrip(OutputKind::speaker).widget(OutputWidget::rightMeter)), -6.0f);
     EXPECT_FLOAT_EQ(page->getInputStrip(0).getGainReductionRing().level, 8.0f);
     EXPECT_TRUE(static_cast<component::ClipMark*>(page->getInputStrip(0).widget(InputWidget::clipMark))->isClipped());
     EXPECT_FALSE(static_cast<component::ClipMark*>(page->getInputStrip(1).widget(InputWidget::clipMark))->isClipped());
@@ -290,8 +293,8 @@ TEST_F(PelloRoundTripTest, TheGainRingGrowsFromTheKnobsMaximumEndBackTowardsItsM
 
 TEST_F(PelloRoundTripTest, RenamedStripsKeepTheirOwnNames)
 {
-    auto& loopback = page->getOutputStrip(0);
-    auto& speaker = page->getOutputStrip(1);
+    auto& loopback = page->getOutputStrip(OutputKind::loopback);
+    auto& speaker = page->getOutputStrip(OutputKind::speaker);
     EXPECT_NE(loopback.nameSettingsKey(), speaker.nameSettingsKey());
     EXPECT_EQ(loopback.nameSettingsKey(), "ChannelNames.Main.Loopback.Name");
     EXPECT_EQ(page->getInputStrip(1).nameSettingsKey(), "ChannelNames.Main.Instrument.Name");

@@ -56,7 +56,8 @@ TEST_F(PelloEarlyWindows, TheSettingsAndTheWizardOpenedBeforeTheFirstAnswerAreBo
     EXPECT_EQ(page->getHeader().getSettingsWindow(), settings) << "brought forward, not opened twice";
     wizard->closeButtonPressed();
     tick();
-    EXPECT_THAT(commands(), ::testing::ElementsAre(4, 5));
+    EXPECT_THAT(commands(),
+                ::testing::ElementsAre(api::Command::MeasurementWindowOpened, api::Command::MeasurementWindowClosed));
 }
 
 TEST_F(PelloEarlyWindows, AMeasurementIsNotStartedBeforeTheFirstAnswer)

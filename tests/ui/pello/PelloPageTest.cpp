@@ -197,7 +197,7 @@ TEST_F(PelloPageTest, SetDeviceModeWritesTheModeCommandOnlyForTheOtherMode)
     EXPECT_THROW(page->setDeviceMode(static_cast<PelloDeviceMode>(2)), std::runtime_error);
     EXPECT_THAT(traffic(), IsEmpty());
     EXPECT_TRUE(page->setDeviceMode(PelloDeviceMode::macosStreaming));
-    EXPECT_THAT(traffic(), ::testing::ElementsAre("command 260"));
+    EXPECT_THAT(traffic(), ::testing::ElementsAre(commandEvent(api::Command::SwitchToDeviceMode1)));
     EXPECT_EQ(bus.device(busId)->productId, 0x0002) << "the device restarted in macOS streaming mode";
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The PELLO page over an emulated PELLO of the stand-in driver (see DevicePageTestSupport.h),
-// with the device traffic as short events ("status", "settings", "write settings", "command 4",
-// "rate 96000").
+// with the device traffic as short events ("status", "settings", "write settings",
+// "command MeasurementWindowOpened", "rate 96000").
 
 #include "device/pello/PelloDevice.h"
 #include "model/StateIds.h"
@@ -10,7 +10,44 @@
 #include "ui/pello/PelloComponent.h"
 #include "ui/pello/PelloWindows.h"
 
+#include <array>
+#include <optional>
+#include <ostream>
 #include <string>
+
+namespace VRN::Pello::APIv1
+{
+// The name of a command word as the tests show it; null for a word that has none.
+inline const char* commandName(Command command)
+{
+    switch (command)
+    {
+        case Command::None: return "None";
+        case Command::AutoGainMicrophone: return "AutoGainMicrophone";
+        case Command::AutoGainInstrument: return "AutoGainInstrument";
+        case Command::AutoGainMicPlusInst: return "AutoGainMicPlusInst";
+        case Command::MeasurementWindowOpened: return "MeasurementWindowOpened";
+        case Command::MeasurementWindowClosed: return "MeasurementWindowClosed";
+        case Command::DenoiseMicrophone: return "DenoiseMicrophone";
+        case Command::DenoiseInstrument: return "DenoiseInstrument";
+        case Command::DenoiseMicPlusInst: return "DenoiseMicPlusInst";
+        case Command::ResetLedColors: return "ResetLedColors";
+        case Command::SwitchToDeviceMode1: return "SwitchToDeviceMode1";
+        case Command::SwitchToDeviceMode0: return "SwitchToDeviceMode0";
+        case Command::FactoryReset: return "FactoryReset";
+    }
+    return nullptr;
+}
+
+// A failed expectation shows the command's name (or its number when it has none).
+inline void PrintTo(Command command, std::ostream* os)
+{
+    if (const char* name = commandName(command))
+        *os << name;
+    else
+        *os << "command word " << static_cast<int>(command);
+}
+} // namespace VRN::Pello::APIv1
 
 namespace varnel::testing
 {
@@ -35,6 +72,48 @@ inline constexpr std::uint16_t settingsId = 0;
 inline constexpr std::uint16_t statusId = 2;
 inline constexpr std::uint16_t triggersId = 4;
 
+// Every command word with a name, for reading the events back.
+inline constexpr std::array kNamedCommands{
+    api::Command::None,
+    api::Command::AutoGainMicrophone,
+    api::Command::AutoGainInstrument,
+    api::Command::AutoGainMicPlusInst,
+    api::Command::MeasurementWindowOpened,
+    api::Command::MeasurementWindowClosed,
+    api::Command::DenoiseMicrophone,
+    api::Command::DenoiseInstrument,
+    api::Command::DenoiseMicPlusInst,
+    api::Command::ResetLedColors,
+    api::Command::SwitchToDeviceMode1,
+    api::Command::SwitchToDeviceMode0,
+    api::Command::FactoryReset,
+};
+
+// The event of a command word written to the device: "command " and the command's name, or the
+// word's number when it has none; " (failed)" when the write did not get through.
+inline std::string commandEvent(std::uint16_t word, bool failed = false)
+{
+    const char* name = api::commandName(static_cast<api::Command>(word));
+    return "command " + (name != nullptr ? std::string(name) : std::to_string(word)) + (failed ? " (failed)" : "");
+}
+inline std::string commandEvent(api::Command command, bool failed = false)
+{
+    return commandEvent(static_cast<std::uint16_t>(command), failed);
+}
+
+// The command of an event of a command the device received; none for any other event.
+inline std::optional<api::Command> receivedCommand(const std::string& event)
+{
+    for (const auto command : kNamedCommands)
+        if (event == commandEvent(command))
+            return command;
+    const std::string prefix = "command ";
+    if (event.rfind(prefix, 0) == 0 && event.size() > prefix.size()
+        && event.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+        return static_cast<api::Command>(std::stoi(event.substr(prefix.size())));
+    return std::nullopt;
+}
+
 // One driver call as a short event; empty for calls the tests do not follow.
 inline std::string eventOf(const standin::CallRecord& call)
 {
@@ -53,7 +132,7 @@ inline std::string eventOf(const standin::CallRecord& call)
             if (call.args[4] == settingsId)
                 return "write settings" + failed;
             if (call.args[4] == triggersId && call.data.size() >= 2)
-                return "command " + std::to_string(call.data[0] | (call.data[1] << 8)) + failed;
+                return commandEvent(static_cast<std::uint16_t>(call.data[0] | (call.data[1] << 8)), !ok);
             return {};
         case Function::SetSampleRate: return "rate " + std::to_string(call.args[1]) + failed;
         default: return {};

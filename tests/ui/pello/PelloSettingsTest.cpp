@@ -287,7 +287,8 @@ TEST_F(PelloSettingsTest, FactoryResetAsksFirstAndSendsTheResetOnceOnYesAndNothi
     ASSERT_NE(question(), nullptr);
     question()->exitModalState(0);
     tick(3);
-    EXPECT_THAT(commands(), ElementsAre("command 262")) << "one reset, whatever else was clicked";
+    EXPECT_THAT(commands(), ElementsAre(commandEvent(api::Command::FactoryReset)))
+        << "one reset, whatever else was clicked";
     EXPECT_EQ(deviceSettings().led.brightness, 80) << "the device is back at its defaults";
     EXPECT_EQ(deviceSettings().touch.custom_short, 0);
     EXPECT_EQ(custom(s).getRadio(0).getToggleState(), true) << "the page shows the defaults";
@@ -311,7 +312,7 @@ TEST_F(PelloSettingsTest, FactoryResetInStreamingModeAlsoAsksToRestartIntoTheNor
     EXPECT_EQ(restart->getContent().getRequestedMode(), VRN::Pello::PelloDeviceMode::normal);
     EXPECT_TRUE(restart->getContent().getMessageLabel().getText().startsWith("Performing a factory reset will"));
     tick();
-    EXPECT_THAT(commands(), ElementsAre("command 262"));
+    EXPECT_THAT(commands(), ElementsAre(commandEvent(api::Command::FactoryReset)));
 }
 
 // ---- update buttons ----
@@ -511,7 +512,7 @@ TEST_F(PelloSettingsTest, ResetLedColoursQueuesTheCommandOncePerPollAndTheDevice
     clickNow(reset); // a second click before the poll must not send it again
     EXPECT_TRUE(reset.getToggleState());
     tick();
-    EXPECT_THAT(commands(), ElementsAre("command 259"));
+    EXPECT_THAT(commands(), ElementsAre(commandEvent(api::Command::ResetLedColors)));
     tick();
     EXPECT_FALSE(reset.getToggleState()) << "off after the pull";
     EXPECT_EQ(deviceSettings().led.color.mute[0], 0xFF) << "the device's default mute colour, red";
@@ -519,7 +520,7 @@ TEST_F(PelloSettingsTest, ResetLedColoursQueuesTheCommandOncePerPollAndTheDevice
 
     clickNow(reset);
     tick();
-    EXPECT_THAT(commands(), ElementsAre("command 259")) << "a later click sends it again";
+    EXPECT_THAT(commands(), ElementsAre(commandEvent(api::Command::ResetLedColors))) << "a later click sends it again";
 }
 
 // ---- custom button section ----

@@ -14,12 +14,13 @@ namespace ids = tree::ids;
 using component::pello::InputWidget;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using enum api::Command;
 
 // What one click is followed by on the device: the click's own synchronisation reads the
 // status and the settings, writes the settings when they changed, then the command.
-std::vector<std::string> commandAlone(int word)
+std::vector<std::string> commandAlone(api::Command command)
 {
-    return {"status", "settings", "command " + std::to_string(word)};
+    return {"status", "settings", commandEvent(command)};
 }
 
 class PelloStripCommandsTest : public PelloPageTest, public ::testing::WithParamInterface<int>
@@ -64,11 +65,11 @@ protected:
     std::vector<std::function<void()>> autoGainFinished;
 };
 
-TEST_P(PelloStripCommandsTest, DenoiseOnSendsTheSwitchThenCommand4AtOnceAndOpensTheMeasurement)
+TEST_P(PelloStripCommandsTest, DenoiseOnSendsTheSwitchThenWindowOpenedAtOnceAndOpensTheMeasurement)
 {
     installWindows();
     clickNow(button(InputWidget::denoise));
-    EXPECT_THAT(traffic(), ElementsAre("status", "settings", "write settings", "command 4"));
+    EXPECT_THAT(traffic(), ElementsAre("status", "settings", "write settings", commandEvent(MeasurementWindowOpened)));
     EXPECT_EQ(deviceExpander(), 1);
     EXPECT_TRUE(page->getMeasurementBanner().isVisible());
     EXPECT_EQ(page->getMeasurementBanner().getLabel().getText(), "Denoise measurement active");
@@ -77,13 +78,13 @@ TEST_P(PelloStripCommandsTest, DenoiseOnSendsTheSwitchThenCommand4AtOnceAndOpens
     EXPECT_TRUE(page->isTimerRunning()) << "polling resumed";
 }
 
-TEST_P(PelloStripCommandsTest, ASuccessfulDenoiseKeepsItOnAndSendsCommand5)
+TEST_P(PelloStripCommandsTest, ASuccessfulDenoiseKeepsItOnAndSendsWindowClosed)
 {
     installWindows();
     clickNow(button(InputWidget::denoise));
     forgetTraffic();
     denoiseFinished.front()(true);
-    EXPECT_THAT(traffic(), ElementsAre("status", "settings", "command 5"));
+    EXPECT_THAT(traffic(), ElementsAre("status", "settings", commandEvent(MeasurementWindowClosed)));
     EXPECT_TRUE(button(InputWidget::denoise).getToggleState());
     EXPECT_EQ(deviceExpander(), 1);
     EXPECT_FALSE(page->getMeasurementBanner().isVisible());
@@ -96,7 +97,7 @@ TEST_P(PelloStripCommandsTest, AFailedDenoiseSwitchesItOffOnTheDeviceTooSoButton
     clickNow(button(InputWidget::denoise));
     forgetTraffic();
     denoiseFinished.front()(false);
-    EXPECT_THAT(traffic(), ElementsAre("status", "settings", "write settings", "command 5"));
+    EXPECT_THAT(traffic(), ElementsAre("status", "settings", "write settings", commandEvent(MeasurementWindowClosed)));
     EXPECT_FALSE(button(InputWidget::denoise).getToggleState());
     EXPECT_FALSE(denoiseLeaf());
     EXPECT_EQ(deviceExpander(), 0);
@@ -122,22 +123,22 @@ TEST_P(PelloStripCommandsTest, DenoiseOffOnlyWritesTheSwitchWithTheNextTick)
 TEST_P(PelloStripCommandsTest, WithoutAMeasurementWindowDenoiseEndsAtOnceAsNotDone)
 {
     clickNow(button(InputWidget::denoise));
-    EXPECT_THAT(traffic(), ElementsAre("status", "settings", "write settings", "command 4", "status", "settings",
-                                       "write settings", "command 5"));
+    EXPECT_THAT(traffic(), ElementsAre("status", "settings", "write settings", commandEvent(MeasurementWindowOpened),
+                                       "status", "settings", "write settings", commandEvent(MeasurementWindowClosed)));
     EXPECT_FALSE(button(InputWidget::denoise).getToggleState());
     EXPECT_EQ(deviceExpander(), 0);
     EXPECT_FALSE(page->getMeasurementBanner().isVisible());
 }
 
-TEST_P(PelloStripCommandsTest, AutogainSendsCommand4ThenCommand5WhenItsWindowEnds)
+TEST_P(PelloStripCommandsTest, AutogainSendsWindowOpenedThenWindowClosedWhenItsWindowEnds)
 {
     installWindows();
     clickNow(button(InputWidget::autogain));
-    EXPECT_THAT(traffic(), ::testing::ElementsAreArray(commandAlone(4)));
+    EXPECT_THAT(traffic(), ::testing::ElementsAreArray(commandAlone(MeasurementWindowOpened)));
     EXPECT_EQ(page->getMeasurementBanner().getLabel().getText(), "Autogain measurement active");
     ASSERT_EQ(autoGainFinished.size(), 1u);
     autoGainFinished.front()();
-    EXPECT_THAT(traffic(), ::testing::ElementsAreArray(commandAlone(5)));
+    EXPECT_THAT(traffic(), ::testing::ElementsAreArray(commandAlone(MeasurementWindowClosed)));
     EXPECT_FALSE(page->getMeasurementBanner().isVisible());
 }
 
@@ -159,10 +160,10 @@ TEST_P(PelloStripCommandsTest, ACommandThatDoesNotGetThroughIsSentByTheNextTick)
     installWindows();
     bus.injectFault(standin::Function::AudioControlRequestSet, {tusb::kStatusFailed, false, 1}, addressOf(triggersId));
     clickNow(button(InputWidget::autogain));
-    EXPECT_THAT(traffic(), ElementsAre("status", "settings", "command 4 (failed)"));
+    EXPECT_THAT(traffic(), ElementsAre("status", "settings", commandEvent(MeasurementWindowOpened, true)));
     EXPECT_TRUE(page->isTimerRunning());
     tick();
-    EXPECT_THAT(traffic(), ElementsAre("status", "settings", "command 4"));
+    EXPECT_THAT(traffic(), ElementsAre("status", "settings", commandEvent(MeasurementWindowOpened)));
 }
 
 TEST_P(PelloStripCommandsTest, ADeviceUnpluggedDuringACommandLeavesThePagePolling)
@@ -231,18 +232,18 @@ TEST_F(PelloPageTest, OneDenoiseWindowForThePageAnotherStripsClickReplacesIt)
     EXPECT_NE(page->denoiseWindow, nullptr);
 }
 
-TEST_F(PelloPageTest, AutosetupSendsCommand4AtOnceAndLeavesCommand5ToTheNextTick)
+TEST_F(PelloPageTest, AutosetupSendsWindowOpenedAtOnceAndLeavesWindowClosedToTheNextTick)
 {
     openPage();
     tick();
     forgetTraffic();
     auto& autosetup = page->getInputsCaption().getAutosetupButton();
     clickNow(autosetup); // no wizard yet: the run ends at once
-    EXPECT_THAT(traffic(), ElementsAre("status", "settings", "command 4"));
+    EXPECT_THAT(traffic(), ElementsAre("status", "settings", commandEvent(MeasurementWindowOpened)));
     EXPECT_FALSE(autosetup.getToggleState());
     EXPECT_TRUE(autosetup.isEnabled());
     tick();
-    EXPECT_THAT(traffic(), ElementsAre("status", "settings", "command 5"));
+    EXPECT_THAT(traffic(), ElementsAre("status", "settings", commandEvent(MeasurementWindowClosed)));
 }
 
 TEST_F(PelloPageTest, AutosetupWithItsWizardReplacesAnOpenWizardAndKeepsTheBanner)

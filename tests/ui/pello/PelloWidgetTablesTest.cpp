@@ -153,10 +153,14 @@ TEST_F(PelloPageGeometryTest, EveryTooltipNumberIsThePagesOnceAndLiesInItsPanels
 {
     // The block of each panel, and the panel the page's table puts there.
     const std::vector<std::pair<juce::Component*, std::pair<int, int>>> blocks{
-        {&page->getInputsCaption(), {2001, 2002}}, {&page->getInputStrip(0), {2100, 2200}},
-        {&page->getInputStrip(1), {2200, 2300}},   {&page->getHeader(), {2300, 2400}},
-        {&page->getOutputStrip(0), {2370, 2380}},  {&page->getOutputStrip(1), {2380, 2390}},
-        {&page->getOutputStrip(2), {2390, 2400}},  {&page->getMonitorPanel(), {2400, 2410}},
+        {&page->getInputsCaption(), {2001, 2002}},
+        {&page->getInputStrip(0), {2100, 2200}},
+        {&page->getInputStrip(1), {2200, 2300}},
+        {&page->getHeader(), {2300, 2400}},
+        {&page->getOutputStrip(OutputKind::loopback), {2370, 2380}},
+        {&page->getOutputStrip(OutputKind::speaker), {2380, 2390}},
+        {&page->getOutputStrip(OutputKind::headphone), {2390, 2400}},
+        {&page->getMonitorPanel(), {2400, 2410}},
     };
     std::set<int> numbers;
     int shown = 0;
@@ -227,7 +231,7 @@ TEST_F(PelloPageGeometryTest, WidgetsDrawnAtTheirImagesSizeGetExactlyThatSize)
     const auto& mono = page->getMonitorPanel().getSwitch(MonitorWidget::monoSwitch);
     EXPECT_EQ(mono.getBounds(), juce::Rectangle<int>(85, 256, 55, 26));
     // Each output icon has its own image's size.
-    for (int kind = 0; kind < 3; ++kind)
+    for (const auto kind : {OutputKind::loopback, OutputKind::speaker, OutputKind::headphone})
     {
         auto* icon = static_cast<Picture*>(page->getOutputStrip(kind).widget(OutputWidget::icon));
         EXPECT_EQ(icon->getWidth(), icon->getImage().getWidth());
@@ -242,7 +246,8 @@ TEST_F(PelloPageGeometryTest, TheInstrumentStripHasNoPhantomPowerAndItsOwnPlaces
     EXPECT_EQ(instrument.widget(InputWidget::lowCut)->getX(), 64);
     EXPECT_EQ(instrument.widget(InputWidget::clipguard)->getX(), 98);
     EXPECT_EQ(instrument.widget(InputWidget::channelIcon)->getPosition(), juce::Point<int>(83, 12));
-    EXPECT_EQ(page->getOutputStrip(0).widget(OutputWidget::volumeFader), nullptr) << "loopback has no volume";
+    EXPECT_EQ(page->getOutputStrip(OutputKind::loopback).widget(OutputWidget::volumeFader), nullptr)
+        << "loopback has no volume";
 }
 } // namespace
 } // namespace varnel::component::pello

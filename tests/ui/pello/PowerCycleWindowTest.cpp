@@ -116,8 +116,16 @@ struct ModeCase
 TEST_F(PowerCycleWindowTest, OkSendsTheModeCommandAtOnceOnlyForTheOtherModeAndCloses)
 {
     const ModeCase cases[] = {
-        {"on from normal", 0x0004, PelloDeviceMode::macosStreaming, {"command 260"}, 0x0002},
-        {"off from streaming", 0x0002, PelloDeviceMode::normal, {"command 261"}, 0x0004},
+        {"on from normal",
+         0x0004,
+         PelloDeviceMode::macosStreaming,
+         {commandEvent(api::Command::SwitchToDeviceMode1)},
+         0x0002},
+        {"off from streaming",
+         0x0002,
+         PelloDeviceMode::normal,
+         {commandEvent(api::Command::SwitchToDeviceMode0)},
+         0x0004},
         {"off while off", 0x0004, PelloDeviceMode::normal, {}, 0x0004},
         {"on while on", 0x0002, PelloDeviceMode::macosStreaming, {}, 0x0002},
     };
@@ -192,7 +200,7 @@ TEST_F(PowerCycleWindowTest, ADeviceThatDoesNotTakeTheCommandIsReportedInTheWind
     forgetTraffic();
 
     EXPECT_NO_THROW(clickNow(content.getOkButton()));
-    EXPECT_THAT(traffic(), ElementsAre("command 260 (failed)"));
+    EXPECT_THAT(traffic(), ElementsAre(commandEvent(api::Command::SwitchToDeviceMode1, true)));
     EXPECT_TRUE(content.getMessageLabel().getText().contains("did not take the mode change"));
     EXPECT_TRUE(window.isCurrentlyModal()) << "the window stays for another try or Cancel";
 
@@ -200,7 +208,7 @@ TEST_F(PowerCycleWindowTest, ADeviceThatDoesNotTakeTheCommandIsReportedInTheWind
     EXPECT_THAT(traffic(), ::testing::Not(::testing::Contains(::testing::StartsWith("command"))));
 
     clickNow(content.getOkButton());
-    EXPECT_THAT(traffic(), ElementsAre("command 260"));
+    EXPECT_THAT(traffic(), ElementsAre(commandEvent(api::Command::SwitchToDeviceMode1)));
     EXPECT_EQ(bus.device(busId)->productId, 0x0002);
 }
 

@@ -15,27 +15,35 @@ namespace
 namespace ids = tree::ids;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using enum api::Command;
 
 struct CommandPath
 {
     const char* name;
     const char* actions;
-    std::vector<int> words;
+    std::vector<api::Command> commands;
 };
 
-// The one table of what the device hears on every road through the measurements.
+// The one table of what the device hears on every road through the measurements: a window
+// opened, the measurements' starts, the window closed.
+constexpr auto opened = MeasurementWindowOpened;
+constexpr auto closed = MeasurementWindowClosed;
 const CommandPath kCommandPaths[] = {
-    {"auto-gain window, microphone", "a0", {4, 1, 5}},
-    {"auto-gain window, instrument", "a1", {4, 2, 5}},
-    {"denoise window, microphone", "d0", {4, 6, 5}},
-    {"denoise window, instrument", "d1", {4, 7, 5}},
-    {"wizard, quick setup of both", "W c2 m f", {4, 3, 5}},
-    {"wizard, microphone with denoise", "W c0 c0 c0 m c0 c0 c0 m c0 f", {4, 1, 6, 5}},
-    {"wizard, microphone without denoise", "W c0 c0 c0 m c0 c0 c1 c0 f", {4, 1, 5}},
-    {"wizard, instrument with denoise", "W c1 c0 m c0 c0 c0 m c0 f", {4, 2, 7, 5}},
-    {"wizard, instrument without denoise", "W c1 c0 m c0 c0 c1 c0 f", {4, 2, 5}},
-    {"wizard closed on its first page", "W x", {4, 5}},
-    {"wizard closed during the gain measurement", "W c2 x", {4, 5}},
+    {"auto-gain window, microphone", "a0", {opened, AutoGainMicrophone, closed}},
+    {"auto-gain window, instrument", "a1", {opened, AutoGainInstrument, closed}},
+    {"denoise window, microphone", "d0", {opened, DenoiseMicrophone, closed}},
+    {"denoise window, instrument", "d1", {opened, DenoiseInstrument, closed}},
+    {"wizard, quick setup of both", "W c2 m f", {opened, AutoGainMicPlusInst, closed}},
+    {"wizard, microphone with denoise",
+     "W c0 c0 c0 m c0 c0 c0 m c0 f",
+     {opened, AutoGainMicrophone, DenoiseMicrophone, closed}},
+    {"wizard, microphone without denoise", "W c0 c0 c0 m c0 c0 c1 c0 f", {opened, AutoGainMicrophone, closed}},
+    {"wizard, instrument with denoise",
+     "W c1 c0 m c0 c0 c0 m c0 f",
+     {opened, AutoGainInstrument, DenoiseInstrument, closed}},
+    {"wizard, instrument without denoise", "W c1 c0 m c0 c0 c1 c0 f", {opened, AutoGainInstrument, closed}},
+    {"wizard closed on its first page", "W x", {opened, closed}},
+    {"wizard closed during the gain measurement", "W c2 x", {opened, closed}},
 };
 
 TEST_F(WizardRun, CommandWordsOfEveryPath)
@@ -46,7 +54,7 @@ TEST_F(WizardRun, CommandWordsOfEveryPath)
         SCOPED_TRACE(path.name);
         commands();
         act(path.actions);
-        EXPECT_THAT(commands(), ElementsAreArray(path.words));
+        EXPECT_THAT(commands(), ElementsAreArray(path.commands));
         EXPECT_EQ(page->autoSetupWindow, nullptr);
         EXPECT_EQ(page->autoGainWindow, nullptr);
         EXPECT_EQ(page->denoiseWindow, nullptr);
@@ -269,7 +277,7 @@ TEST_F(WizardRun, PressingStartTwiceWhileTheRingRunsStartsOneMeasurement)
     step(shown, shown.getCountdown());
     clickNow(shown.getStartButton());
     step(shown, shown.getCountdown());
-    EXPECT_THAT(commands(), ElementsAre(3));
+    EXPECT_THAT(commands(), ElementsAre(AutoGainMicPlusInst));
 }
 
 // Mended: the device shows the earlier run's progress of 100 and its result until the start
@@ -526,12 +534,12 @@ TEST_F(WizardRun, ANewWizardEndsTheOpenOneFirst)
     ASSERT_NE(page->autoSetupWindow, nullptr);
     EXPECT_EQ(pageIndex(), 0);
     tick(3);
-    EXPECT_THAT(commands(), ElementsAre(5, 4));
+    EXPECT_THAT(commands(), ElementsAre(MeasurementWindowClosed, MeasurementWindowOpened));
     EXPECT_TRUE(page->getMeasurementBanner().isVisible());
     EXPECT_FALSE(page->getInputsCaption().getAutosetupButton().isEnabled());
 }
 
-TEST_F(WizardRun, TheWindowsEndLeavesCommand5ForTheNextPoll)
+TEST_F(WizardRun, TheWindowsEndLeavesWindowClosedForTheNextPoll)
 {
     act("W c0 c0");
     commands();
@@ -540,7 +548,7 @@ TEST_F(WizardRun, TheWindowsEndLeavesCommand5ForTheNextPoll)
     EXPECT_FALSE(page->getMeasurementBanner().isVisible());
     EXPECT_TRUE(page->getInputsCaption().getAutosetupButton().isEnabled());
     tick();
-    EXPECT_THAT(commands(), ElementsAre(5));
+    EXPECT_THAT(commands(), ElementsAre(MeasurementWindowClosed));
 }
 
 TEST_F(WizardRun, ThePageGoingTakesTheWizardWithIt)

@@ -16,6 +16,7 @@ using component::pello::DenoiseMainComponent;
 using component::pello::InputWidget;
 using component::pello::MeasurementMainComponent;
 using ::testing::ElementsAre;
+using enum api::Command;
 
 constexpr int stepsBeyondTheLimit = 130; // 26 s: more than any ring plus the grace time
 
@@ -58,8 +59,8 @@ protected:
         return content->getInfoBar().isVisible() ? content->getInfoBar().getText().getText() : juce::String();
     }
 
-    int gainCommand() const { return channel() == 0 ? 1 : 2; }
-    int noiseCommand() const { return channel() == 0 ? 6 : 7; }
+    api::Command gainCommand() const { return channel() == 0 ? AutoGainMicrophone : AutoGainInstrument; }
+    api::Command noiseCommand() const { return channel() == 0 ? DenoiseMicrophone : DenoiseInstrument; }
     bool denoiseOnDevice()
     {
         return (channel() == 0 ? deviceSettings().mic.expander_enabled : deviceSettings().inst.expander_enabled) != 0;
@@ -163,7 +164,7 @@ TEST_P(StandAloneWindows, AutoGainOutcomes)
         settle();
         EXPECT_EQ(page->autoGainWindow, nullptr);
         EXPECT_FALSE(page->getMeasurementBanner().isVisible());
-        EXPECT_THAT(commands(), ElementsAre(4, gainCommand(), 5));
+        EXPECT_THAT(commands(), ElementsAre(MeasurementWindowOpened, gainCommand(), MeasurementWindowClosed));
     }
 }
 
@@ -192,7 +193,7 @@ TEST_P(StandAloneWindows, DenoiseOutcomesAndWhatTheStripKeeps)
         EXPECT_FALSE(page->getMeasurementBanner().isVisible());
         EXPECT_EQ(strip().button(InputWidget::denoise).getToggleState(), c.succeeds);
         EXPECT_EQ(denoiseOnDevice(), c.succeeds);
-        EXPECT_THAT(commands(), ElementsAre(4, noiseCommand(), 5));
+        EXPECT_THAT(commands(), ElementsAre(MeasurementWindowOpened, noiseCommand(), MeasurementWindowClosed));
         if (c.succeeds)
             clickNow(strip().button(InputWidget::denoise)); // off again for the next case
         tick();
@@ -279,7 +280,7 @@ TEST_P(StandAloneWindows, FailingStatusReadsEndWithAMessageAndTheCloseCommand)
     EXPECT_FALSE(page->getMeasurementBanner().isVisible());
     const auto words = commands();
     ASSERT_FALSE(words.empty());
-    EXPECT_EQ(words.back(), 5) << "the device is back in its normal mode";
+    EXPECT_EQ(words.back(), MeasurementWindowClosed) << "the device is back in its normal mode";
 }
 
 TEST_P(StandAloneWindows, AFailingTriggerWriteNeverStartsTheMeasurementAndEndsWithAMessage)
@@ -294,7 +295,8 @@ TEST_P(StandAloneWindows, AFailingTriggerWriteNeverStartsTheMeasurementAndEndsWi
     EXPECT_FALSE(page->getMeasurementBanner().isVisible());
     bus.clearFaults();
     tick();
-    EXPECT_THAT(commands(), ElementsAre(5)) << "the closing command goes once the writes get through";
+    EXPECT_THAT(commands(), ElementsAre(MeasurementWindowClosed))
+        << "the closing command goes once the writes get through";
 }
 
 // Mended: the page used to delete its open windows without their ends, so the device never
@@ -313,7 +315,7 @@ TEST_P(StandAloneWindows, ThePageGoingTakesItsOpenWindowsWithTheirEnds)
     EXPECT_EQ(noise, nullptr);
     EXPECT_EQ(autoGainReports, 1);
     EXPECT_THAT(denoiseReports, ElementsAre(false));
-    EXPECT_THAT(commands(), ElementsAre(5, 5));
+    EXPECT_THAT(commands(), ElementsAre(MeasurementWindowClosed, MeasurementWindowClosed));
     const auto settings = deviceSettings();
     EXPECT_EQ(channel() == 0 ? settings.inst.expander_enabled : settings.mic.expander_enabled, 0)
         << "a denoise that did not run is off on the device";
@@ -331,7 +333,7 @@ TEST_P(StandAloneWindows, AWindowClosingAfterItsReportCannotReportTwice)
     clickNow(close); // a second click before the message loop deleted the window
     EXPECT_EQ(autoGainReports, 1);
     settle();
-    EXPECT_THAT(commands(), ElementsAre(4, gainCommand(), 5));
+    EXPECT_THAT(commands(), ElementsAre(MeasurementWindowOpened, gainCommand(), MeasurementWindowClosed));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothInputs, StandAloneWindows, ::testing::Values(0, 1),

@@ -11,6 +11,7 @@ namespace varnel::testing
 namespace
 {
 using ::testing::ElementsAre;
+using enum api::Command;
 
 enum class Kind
 {
@@ -144,7 +145,7 @@ TEST_P(WindowEnds, EveryWayOfEndingRunsTheSameEnd)
     const auto words = commands();
     if (way() == Way::unplugged)
     {
-        EXPECT_THAT(words, ElementsAre(4)) << "a device that is gone hears nothing more";
+        EXPECT_THAT(words, ElementsAre(MeasurementWindowOpened)) << "a device that is gone hears nothing more";
         return;
     }
     if (way() == Way::newWindow)
@@ -152,7 +153,8 @@ TEST_P(WindowEnds, EveryWayOfEndingRunsTheSameEnd)
         // The first window's end, then the new window's start (its measurement may follow); the
         // new one is still open.
         ASSERT_GE(words.size(), 3u);
-        EXPECT_THAT(std::vector<int>(words.begin(), words.begin() + 3), ElementsAre(4, 5, 4));
+        EXPECT_THAT(std::vector<api::Command>(words.begin(), words.begin() + 3),
+                    ElementsAre(MeasurementWindowOpened, MeasurementWindowClosed, MeasurementWindowOpened));
         ASSERT_NE(window(), nullptr);
         EXPECT_TRUE(page->getMeasurementBanner().isVisible());
         if (kind() == Kind::denoise)
@@ -164,8 +166,8 @@ TEST_P(WindowEnds, EveryWayOfEndingRunsTheSameEnd)
     }
     // In between, the measurement's own start may have gone out.
     ASSERT_FALSE(words.empty());
-    EXPECT_EQ(words.front(), 4);
-    EXPECT_EQ(words.back(), 5) << "the device hears that the window closed";
+    EXPECT_EQ(words.front(), MeasurementWindowOpened);
+    EXPECT_EQ(words.back(), MeasurementWindowClosed) << "the device hears that the window closed";
     if (kind() == Kind::denoise)
     {
         EXPECT_EQ(microphoneDenoiseOnDevice(), 0) << "a denoise that did not run is off on the device";

@@ -99,8 +99,8 @@ protected:
         measurement.timerCallback();
     }
 
-    // The command words the device received since the last call, in order.
-    std::vector<int> commands()
+    // The commands the device received since the last call, in order.
+    std::vector<api::Command> commands()
     {
         harvest();
         auto words = received;
@@ -113,8 +113,8 @@ protected:
     void harvest()
     {
         for (const auto& event : traffic())
-            if (event.rfind("command ", 0) == 0 && event.find("failed") == std::string::npos)
-                received.push_back(std::stoi(event.substr(8)));
+            if (const auto command = receivedCommand(event))
+                received.push_back(*command);
         forgetTraffic();
     }
 
@@ -126,7 +126,7 @@ protected:
     int autoGainReports = 0;
 
 private:
-    std::vector<int> received;
+    std::vector<api::Command> received;
 };
 inline constexpr int measurementSteps = 130; // 26 s: more than any ring plus the grace time
 
