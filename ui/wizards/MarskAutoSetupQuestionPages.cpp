@@ -58,12 +58,12 @@ AutoSetupConnectPanel::AutoSetupConnectPanel(AutoSetupBaseComponent* frame)
     : AutoSetupPanel(frame, images::image(images::names::connect), autoSetupPageTitle(AutoSetupPage::connect), {}),
       ref::ListeningPropertyBinder(ref::PropertyPathList{ref::PropertyPath(), phantomPowerPath()}),
       condenser(*this, {{"XLR input", true}, {"+48V active, provides power", true}, {"for your microphone", false}}),
-      dynamic(*this, {{"XLR input", true}}),
-      line(*this, {{"1/4 inch input", true}}), buttons{choiceButton("Condenser microphone",
-                                                                    [this] { onPhantomPowerChoice(0); }),
-                                                       choiceButton("Dynamic microphone",
-                                                                    [this] { onPhantomPowerChoice(1); }),
-                                                       choiceButton("Line input", [this] { onPhantomPowerChoice(2); })}
+      dynamic(*this, {{"XLR input", true}}), line(*this, {{"1/4 inch input", true}}),
+      buttons{choiceButton("Condenser microphone",
+                           [this] { onPhantomPowerChoice(static_cast<int>(Connection::condenserMicrophone)); }),
+              choiceButton("Dynamic microphone",
+                           [this] { onPhantomPowerChoice(static_cast<int>(Connection::dynamicMicrophone)); }),
+              choiceButton("Line input", [this] { onPhantomPowerChoice(static_cast<int>(Connection::lineInput)); })}
 {
     for (auto& button : buttons)
         addAndMakeVisible(*button);

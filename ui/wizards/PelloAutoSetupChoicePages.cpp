@@ -50,51 +50,60 @@ std::vector<ChoiceLine> recordingLines()
 
 const std::vector<ChoicePageRow>& rows()
 {
+    constexpr int on = answerNumber(SwitchAnswer::on);
+    constexpr int off = answerNumber(SwitchAnswer::off);
     static const std::vector<ChoicePageRow> table{
         {target,
          art::targetPage,
          "Apply autosetup to:",
-         {{lines({{true, "Guided walkthrough of all"}, {false, "settings"}, {true, "45 sec"}}), "Microphone"},
-          {lines({{true, "Guided walkthrough of all"}, {false, "settings"}, {true, "45 sec"}}), "Instrument"},
-          {lines({{true, "Quick setup of mic and"}, {false, "instrument gain"}, {true, "10 sec"}}),
+         {{answerNumber(ApplyTarget::microphone),
+           lines({{true, "Guided walkthrough of all"}, {false, "settings"}, {true, "45 sec"}}), "Microphone"},
+          {answerNumber(ApplyTarget::instrument),
+           lines({{true, "Guided walkthrough of all"}, {false, "settings"}, {true, "45 sec"}}), "Instrument"},
+          {answerNumber(ApplyTarget::both),
+           lines({{true, "Quick setup of mic and"}, {false, "instrument gain"}, {true, "10 sec"}}),
            "Mic + instrument"}}},
         {phantomPower,
          art::phantomPage,
          "Does your microphone need +48V?",
-         {{lines({{true, "Condenser microphones"}, {true, "Active dynamic microphones"}}), "+48V ON"},
-          {lines({{true, "Passive dynamic microphones"}, {true, "Passive ribbon microphones"}}), "+48V OFF"}}},
+         {{on, lines({{true, "Condenser microphones"}, {true, "Active dynamic microphones"}}), "+48V ON"},
+          {off, lines({{true, "Passive dynamic microphones"}, {true, "Passive ribbon microphones"}}), "+48V OFF"}}},
         {microphoneLowCut,
          art::lowCutPage,
          "Would you like to use a low-cut filter?",
-         {{lines({{true, "Perfect for vocal recording"},
+         {{on,
+           lines({{true, "Perfect for vocal recording"},
                   {true, "Remove low frequency rumble"},
                   {true, "Ideal for most applications"}}),
            "Low-cut ON"},
-          {lines({{true, "Use when recording bass"}, {false, "heavy instruments"}}), "Low-cut OFF"}}},
+          {off, lines({{true, "Use when recording bass"}, {false, "heavy instruments"}}), "Low-cut OFF"}}},
         {preamp,
          art::preampPage,
          "Choose a sound for your preamps",
-         {{lines({{true, "Unparalleled clarity"}, rawSignal[0], rawSignal[1]}), "Clean"},
-          {lines({{true, "Smooth high end"}, {true, "Rich body"}}), "Warm"},
-          {lines({{true, "Open and lively sound"}, {true, "Brighten up any mic"}}), "Vivid"}}},
+         {{answerNumber(PreampAnswer::clean), lines({{true, "Unparalleled clarity"}, rawSignal[0], rawSignal[1]}),
+           "Clean"},
+          {answerNumber(PreampAnswer::warm), lines({{true, "Smooth high end"}, {true, "Rich body"}}), "Warm"},
+          {answerNumber(PreampAnswer::vivid), lines({{true, "Open and lively sound"}, {true, "Brighten up any mic"}}),
+           "Vivid"}}},
         {compressor,
          art::compressorPage,
          "Would you like to use a compressor?",
-         {{lines({{true, "Provides a consistent level"},
+         {{on,
+           lines({{true, "Provides a consistent level"},
                   {true, "Signal sounds louder"},
                   {true, "Ideal for finished sound"}}),
            "Compressor ON"},
-          {lines({rawSignal[0], rawSignal[1]}), "Compressor OFF"}}},
+          {off, lines({rawSignal[0], rawSignal[1]}), "Compressor OFF"}}},
         {denoise,
          art::denoisePage,
          "Would you like to reduce background noise?",
-         {{lines({{true, "Good for live streaming"}}), "Denoise ON"}, {recordingLines(), "Denoise OFF"}}},
+         {{on, lines({{true, "Good for live streaming"}}), "Denoise ON"}, {off, recordingLines(), "Denoise OFF"}}},
         {clipguard,
          art::clipguardPage,
          "Would you like to use a clipguard?",
-         {{lines({{true, "Protection from distortion"}, {true, "Streaming"}, {true, "Online meetings"}}),
+         {{on, lines({{true, "Protection from distortion"}, {true, "Streaming"}, {true, "Online meetings"}}),
            "Clipguard ON"},
-          {recordingLines(), "Clipguard OFF"}}},
+          {off, recordingLines(), "Clipguard OFF"}}},
     };
     return table;
 }
@@ -112,8 +121,11 @@ void checkRows()
         {
             if (row.columns.size() != 2 && row.columns.size() != 3)
                 invalid(row, "two or three columns");
-            for (const auto& column : row.columns)
+            for (std::size_t c = 0; c < row.columns.size(); ++c)
             {
+                const auto& column = row.columns[c];
+                if (column.answer != static_cast<int>(c))
+                    invalid(row, "the columns in answer order");
                 if (column.lines.empty() || column.lines.size() > maxLines)
                     invalid(row, "one to three lines in a column");
                 if (!column.lines.front().bullet)
@@ -148,6 +160,12 @@ ref::PropertyPathList withRoot(std::initializer_list<ref::PropertyPath> paths)
 const juce::Identifier& groupOf(const AutoSetupBaseComponent* frame)
 {
     return frame != nullptr && frame->target == ApplyTarget::instrument ? ids::Instrument : ids::Microphone;
+}
+
+// The ON column of an ON/OFF page; any other answer is OFF.
+bool isOn(int choice)
+{
+    return choice == answerNumber(SwitchAnswer::on);
 }
 
 WizardPage rowPageOf(WizardPage page)
@@ -189,7 +207,7 @@ ChoicePage::ChoicePage(AutoSetupBaseComponent* frame, WizardPage page, ref::Prop
         }
         for (auto& label : columnLabels)
             addAndMakeVisible(*label);
-        const int choice = static_cast<int>(buttons.size());
+        const int choice = column.answer;
         auto& button = buttons.emplace_back(std::make_unique<VarnelTextButton>(
             VarnelTextButton::Style::action, juce::translate(column.button), boldFont(15.0f)));
         button->onClick = [this, choice] { onChoice(choice); };
@@ -286,14 +304,14 @@ void AutoSetupConnectPanel::onTargetChosen(int choice)
         return;
     // Denoise and compressor of every input to be measured go off first; only the walkthrough
     // of one input offers them again.
-    if (choice == static_cast<int>(ApplyTarget::microphone))
+    if (choice == answerNumber(ApplyTarget::microphone))
     {
         frame->target = ApplyTarget::microphone;
         write(ids::Microphone, ids::Denoise, false);
         write(ids::Microphone, ids::Compress, false);
         goTo(phantomPower);
     }
-    else if (choice == static_cast<int>(ApplyTarget::instrument))
+    else if (choice == answerNumber(ApplyTarget::instrument))
     {
         frame->target = ApplyTarget::instrument;
         write(ids::Instrument, ids::Denoise, false);
@@ -321,7 +339,7 @@ AutoSetupPhantomPowerSelectPanel::AutoSetupPhantomPowerSelectPanel(AutoSetupBase
 
 void AutoSetupPhantomPowerSelectPanel::onPhantomPowerChoice(int choice)
 {
-    write(ids::Microphone, ids::PhantomPower, choice == 0);
+    write(ids::Microphone, ids::PhantomPower, isOn(choice));
     goTo(microphoneLowCut);
 }
 
@@ -349,7 +367,7 @@ void AutoSetupLowCutPanel::resized()
 
 void AutoSetupLowCutPanel::onLowCutChoice(int choice)
 {
-    write(targetGroup(), ids::HighPassFilter, choice == 0);
+    write(targetGroup(), ids::HighPassFilter, isOn(choice));
     goTo(soundTest);
 }
 
@@ -365,7 +383,9 @@ AutoSetupPreampPanel::AutoSetupPreampPanel(AutoSetupBaseComponent* frame)
 void AutoSetupPreampPanel::onPreampChoice(int choice)
 {
     // Writing true to one style selects it; the other two are not written.
-    const auto& style = choice == 1 ? ids::WarmPreampType : choice == 2 ? ids::VividPreampType : ids::CleanPreampType;
+    const auto& style = choice == answerNumber(PreampAnswer::warm)    ? ids::WarmPreampType
+                        : choice == answerNumber(PreampAnswer::vivid) ? ids::VividPreampType
+                                                                      : ids::CleanPreampType;
     write(targetGroup(), style, true);
     next();
 }
@@ -379,7 +399,7 @@ AutoSetupCompressorPanel::AutoSetupCompressorPanel(AutoSetupBaseComponent* frame
 
 void AutoSetupCompressorPanel::onCompressorChoice(int choice)
 {
-    write(targetGroup(), ids::Compress, choice == 0);
+    write(targetGroup(), ids::Compress, isOn(choice));
     next();
 }
 
@@ -392,7 +412,7 @@ AutoSetupExpanderPanel::AutoSetupExpanderPanel(AutoSetupBaseComponent* frame)
 
 void AutoSetupExpanderPanel::onDenoiseChoice(int choice)
 {
-    if (choice == 0)
+    if (isOn(choice))
     {
         write(targetGroup(), ids::Denoise, true);
         next(); // the noise measurement
@@ -413,7 +433,7 @@ AutoSetupClipguardPanel::AutoSetupClipguardPanel(AutoSetupBaseComponent* frame)
 
 void AutoSetupClipguardPanel::onClipguardChoice(int choice)
 {
-    write(targetGroup(), ids::ClipGain, choice == 0);
+    write(targetGroup(), ids::ClipGain, isOn(choice));
     next();
 }
 } // namespace varnel::component::pello

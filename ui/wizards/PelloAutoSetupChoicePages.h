@@ -20,8 +20,32 @@ struct ChoiceLine
     const char* text;
 };
 
+// The answers of the pages with an ON and an OFF column (phantom power, low cut, compressor,
+// denoise, clipguard); page 0's answers are the ApplyTarget values.
+enum class SwitchAnswer
+{
+    on = 0,
+    off = 1,
+};
+
+// The answers of the preamp page.
+enum class PreampAnswer
+{
+    clean = 0,
+    warm = 1,
+    vivid = 2,
+};
+
+// The number a column's button hands to its page's handler.
+template <typename Answer>
+constexpr int answerNumber(Answer answer)
+{
+    return static_cast<int>(answer);
+}
+
 struct ChoiceColumn
 {
+    int answer;                    // what its button hands to the handler; the columns stand in answer order
     std::vector<ChoiceLine> lines; // at most three
     const char* button;
 };
@@ -47,7 +71,7 @@ public:
 
     void resized() override;
 
-    // The answer of column `choice` (0 first).
+    // The answer of the clicked column (its number of ApplyTarget, SwitchAnswer or PreampAnswer).
     virtual void onChoice(int choice) = 0;
 
     VarnelTextButton& getButton(int column) noexcept { return *buttons[static_cast<std::size_t>(column)]; }
