@@ -11,6 +11,9 @@ namespace varnel::component::pello
 namespace
 {
 namespace api = VRN::Pello::APIv1;
+
+// The Autosetup button, at the caption's left; the caption's label fills the whole strip.
+const juce::Rectangle<int> autosetupButtonBounds{14, 5, 77, 22};
 } // namespace
 
 CaptionInputChannel::CaptionInputChannel(tooltips::TooltipKey key, ref::PropertyPathList paths, DeviceRoot* pageRoot,
@@ -27,7 +30,7 @@ CaptionInputChannel::CaptionInputChannel(tooltips::TooltipKey key, ref::Property
 void CaptionInputChannel::resized()
 {
     ChannelsCaption::resized();
-    autosetupButton.setBounds(14, 5, 77, 22);
+    autosetupButton.setBounds(autosetupButtonBounds);
 }
 
 PelloComponent* CaptionInputChannel::page() const

@@ -13,6 +13,16 @@ namespace varnel::component::pello
 namespace
 {
 constexpr int settingsTip = 1;
+
+// The sample-rate label and box side by side from x 500, the settings button at x 720, all
+// centred on the header's height; the logo at a fixed place on the left.
+constexpr int sampleRateLabelX = 500;
+constexpr int sampleRateLabelWidth = 90;
+constexpr int sampleRateBoxWidth = 120;
+constexpr int sampleRateRowHeight = 29;
+constexpr int settingsButtonX = 720;
+constexpr int settingsButtonSize = 33;
+const juce::Rectangle<int> logoBounds{12, 11, 390, 28};
 } // namespace
 
 MainHeaderPanel::MainHeaderPanel(tooltips::TooltipKey section, DeviceRoot* page, MultiRes background,
@@ -48,13 +58,14 @@ void MainHeaderPanel::resized()
 {
     const int w = getWidth();
     const int h = getHeight();
-    const int labelX = juce::jmin(500, w);
-    const int labelWidth = juce::jmin(90, w - labelX);
-    sampleRateLabel.setBounds(labelX, (h - 29) / 2, labelWidth, 29);
+    const int rowY = (h - sampleRateRowHeight) / 2;
+    const int labelX = juce::jmin(sampleRateLabelX, w);
+    const int labelWidth = juce::jmin(sampleRateLabelWidth, w - labelX);
+    sampleRateLabel.setBounds(labelX, rowY, labelWidth, sampleRateRowHeight);
     const int boxX = labelX + labelWidth;
-    sampleRateBox.setBounds(boxX, (h - 29) / 2, juce::jmin(120, w - boxX), 29);
-    settingsButton.setBounds(720, (h - 33) / 2, 33, 33);
-    logo->setBounds(12, 11, 390, 28);
+    sampleRateBox.setBounds(boxX, rowY, juce::jmin(sampleRateBoxWidth, w - boxX), sampleRateRowHeight);
+    settingsButton.setBounds(settingsButtonX, (h - settingsButtonSize) / 2, settingsButtonSize, settingsButtonSize);
+    logo->setBounds(logoBounds);
 }
 
 void MainHeaderPanel::onSettingsClicked()

@@ -40,6 +40,25 @@ TEST_F(PelloPanelBoundsTest, TheHeadersWidgetsLieWhereTheDescriptionPutsThem)
     EXPECT_EQ(header.getSampleRateLabel().getText(), "Sample rate:");
 }
 
+// Narrower than its row, the header gives the sample-rate label and box what is left of its
+// width; the row and the settings button stay centred on its height, the logo in its place.
+TEST_F(PelloPanelBoundsTest, ANarrowHeaderGivesItsSampleRateRowWhatIsLeft)
+{
+    auto& header = page->getHeader();
+    header.setSize(560, 40);
+    EXPECT_EQ(header.getSampleRateLabel().getBounds(), juce::Rectangle<int>(500, 5, 60, 29));
+    EXPECT_EQ(header.getSampleRateBox().getBounds(), juce::Rectangle<int>(560, 5, 0, 29));
+    EXPECT_EQ(header.getSettingsButton().getBounds(), juce::Rectangle<int>(720, 3, 33, 33));
+    EXPECT_EQ(header.getLogo().getBounds(), juce::Rectangle<int>(12, 11, 390, 28));
+}
+
+TEST_F(PelloPanelBoundsTest, TheInputsCaptionsAutosetupButtonLiesWhereTheDescriptionPutsIt)
+{
+    auto& caption = page->getInputsCaption();
+    EXPECT_EQ(caption.getAutosetupButton().getBounds(), juce::Rectangle<int>(14, 5, 77, 22));
+    EXPECT_TRUE(caption.getAutosetupButton().isVisible());
+}
+
 TEST_F(PelloPanelBoundsTest, TheMonitoringPanelsWidgetsLieWhereTheDescriptionPutsThem)
 {
     auto& panel = page->getMonitorPanel();
