@@ -50,6 +50,17 @@ constexpr int graphWidth = 619;
 constexpr int graphHeight = 329;
 constexpr int metersLeft = 745;
 constexpr int graphAreaHeight = 397;
+// A band's block: the power button and the name on one row, the type selector under them, each
+// gap 5 pixels.
+constexpr int bandBlockGap = 5;
+// The four bands side by side between a left margin of 10 and a right margin of 20.
+constexpr int bandsLeftMargin = 10;
+constexpr int bandsRightMargin = 20;
+// The meter panel: the meter block centred in its upper 375 pixels, the In and Out captions 8
+// below the meters; under that the gain caption's strip of 20 and the knob centred in the rest.
+constexpr int meterAreaHeight = 375;
+constexpr int meterCaptionGap = 8;
+constexpr int gainCaptionHeight = 20;
 } // namespace
 
 const OptionList& equalizerFilterTypeOptions()
@@ -96,12 +107,12 @@ void EqualizerBandPanel::resized()
     const int bw = image.getWidth();
     const int bh = image.getHeight();
     const int x0 = (getWidth() - blockWidth) / 2;
-    const int y0 = (getHeight() - (2 * bh + 5)) / 2;
+    const int y0 = (getHeight() - (2 * bh + bandBlockGap)) / 2;
     const int b = juce::jmin(bw, blockWidth);
-    const int g = juce::jmin(5, blockWidth - b);
+    const int g = juce::jmin(bandBlockGap, blockWidth - b);
     enableButton.setBounds(x0, y0, bw, bh);
     nameLabel.setBounds(x0 + b + g, y0, blockWidth - b - g, bh);
-    typeSelector.setBounds(x0, y0 + bh + 5, blockWidth, bh);
+    typeSelector.setBounds(x0, y0 + bh + bandBlockGap, blockWidth, bh);
 }
 
 // ---- EqualizerBandsPanel ----
@@ -119,9 +130,9 @@ EqualizerBandsPanel::EqualizerBandsPanel() : Panel({}, false)
 void EqualizerBandsPanel::resized()
 {
     const int w = getWidth();
-    const int left = juce::jmin(w, 10);
-    const int column = (w - 30) / 4;
-    int remaining = w - left - juce::jmin(w - 10, 20);
+    const int left = juce::jmin(w, bandsLeftMargin);
+    const int column = (w - bandsLeftMargin - bandsRightMargin) / static_cast<int>(bands.size());
+    int remaining = w - left - juce::jmin(w - bandsLeftMargin, bandsRightMargin);
     for (std::size_t band = 0; band < bands.size(); ++band)
     {
         const int width = juce::jlimit(0, juce::jmax(remaining, 0), column);
@@ -177,15 +188,15 @@ void EqualizerInOutMetersPanel::resized()
     const int kw = gainKnob.getFace().getWidth();
     const int kh = gainKnob.getFace().getHeight();
 
-    const int upper = juce::jmin(h, 375);
+    const int upper = juce::jmin(h, meterAreaHeight);
     const int x0 = (w - meterBlockWidth) / 2;
     const int y0 = (upper - mh) / 2;
     inMeter.setBounds(x0, y0, mw, mh);
     outMeter.setBounds(x0 + meterBlockWidth - mw2, y0, mw2, mh);
     scale.setBounds(x0 + mw + (meterBlockWidth - mw - pw - mw2) / 2, y0 + (mh - ph) / 2, pw, ph);
-    centreLabelOnText(inLabel, {x0, y0 + mh + 8, mw, mh});
-    centreLabelOnText(outLabel, {x0 + meterBlockWidth - mw2, y0 + mh + 8, mw2, mh});
-    const int g = juce::jmin(h - upper, 20);
+    centreLabelOnText(inLabel, {x0, y0 + mh + meterCaptionGap, mw, mh});
+    centreLabelOnText(outLabel, {x0 + meterBlockWidth - mw2, y0 + mh + meterCaptionGap, mw2, mh});
+    const int g = juce::jmin(h - upper, gainCaptionHeight);
     centreLabelOnText(gainLabel, {0, upper, w, g});
     gainKnob.setBounds((w - kw) / 2, upper + g + (h - upper - g - kh) / 2, kw, kh);
 }
