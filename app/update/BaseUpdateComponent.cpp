@@ -2,6 +2,7 @@
 
 #include "app/ApplicationIcon.h"
 #include "app/toolkit/Palette.h"
+#include "app/update/UpdateLayout.h"
 
 namespace varnel::component
 {
@@ -23,9 +24,9 @@ void BaseUpdateComponent::paint(juce::Graphics& g)
 
 void BaseUpdateComponent::resized()
 {
-    actionButton->setBounds(258, 134, 152, 32);
-    titleLabel->setBounds(94, 22, 220, 25);
-    logo.setBounds(24, 22, 48, 48);
+    actionButton->setBounds(updateLayout::actionButton);
+    titleLabel->setBounds(updateLayout::title);
+    logo.setBounds(updateLayout::logo);
 }
 
 void BaseUpdateComponent::onButtonClicked()

@@ -1,6 +1,7 @@
 #include "app/update/LocalUpdateWindow.h"
 
 #include "app/update/ProgramActions.h"
+#include "app/update/UpdateLayout.h"
 #include "app/update/UpdateWindowPlacement.h"
 
 namespace varnel::update
@@ -11,7 +12,7 @@ LocalUpdateWindow::LocalUpdateWindow(VRN::VarnelDevice* device, const juce::Stri
         juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId), 0, true),
       page(std::make_unique<component::UpdateComponent>())
 {
-    page->setSize(420, 190);
+    page->setSize(component::updateLayout::pageWidth, component::updateLayout::pageHeight);
     setContentNonOwned(page.get(), false);
     placeUpdateWindow(*this);
     enterModalState(true, nullptr, true);

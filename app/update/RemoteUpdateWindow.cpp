@@ -4,6 +4,7 @@
 
 #include "app/update/UpdateComponentNoUpdates.h"
 #include "app/update/UpdateComponentUpdateAvailable.h"
+#include "app/update/UpdateLayout.h"
 #include "app/update/UpdateWindowPlacement.h"
 
 namespace varnel::update
@@ -23,7 +24,7 @@ RemoteUpdateWindow::RemoteUpdateWindow(VRN::VarnelDevice* device, UpdateInfo fir
             deviceKind, std::move(siteRoot));
     else
         content = new component::UpdateComponentNoUpdates(page, deviceKind, checkFailed);
-    content->setSize(420, 190);
+    content->setSize(component::updateLayout::pageWidth, component::updateLayout::pageHeight);
     setContentOwned(content, false);
     placeUpdateWindow(*this);
     enterModalState(true, nullptr, true);

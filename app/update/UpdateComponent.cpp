@@ -2,6 +2,7 @@
 
 #include "app/ApplicationIcon.h"
 #include "app/toolkit/Palette.h"
+#include "app/update/UpdateLayout.h"
 
 namespace varnel::component
 {
@@ -38,12 +39,12 @@ void UpdateComponent::paint(juce::Graphics& g)
 
 void UpdateComponent::resized()
 {
-    progressBar->setBounds(99, 48, 295, 8);
-    titleLabel->setBounds(94, 22, 220, 25);
-    warningLabel->setBounds(95, 74, 485, 50);
-    percentLabel->setBounds(95, 58, 60, 25);
-    logo.setBounds(24, 22, 48, 48);
-    button->setBounds(258, 134, 152, 32);
+    progressBar->setBounds(updateLayout::progressBar);
+    titleLabel->setBounds(updateLayout::title);
+    warningLabel->setBounds(updateLayout::flashingWarning);
+    percentLabel->setBounds(updateLayout::localUpdatePercent);
+    logo.setBounds(updateLayout::logo);
+    button->setBounds(updateLayout::actionButton);
     // Only the window shows the button, once the flashing has ended.
     button->setVisible(false);
 }

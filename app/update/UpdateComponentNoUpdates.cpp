@@ -1,5 +1,7 @@
 #include "app/update/UpdateComponentNoUpdates.h"
 
+#include "app/update/UpdateLayout.h"
+
 namespace varnel::component
 {
 UpdateComponentNoUpdates::UpdateComponentNoUpdates(update::UpdatablePage* pageToUse, update::DeviceModel kind,
@@ -35,7 +37,7 @@ UpdateComponentNoUpdates::~UpdateComponentNoUpdates()
 void UpdateComponentNoUpdates::resized()
 {
     BaseUpdateComponent::resized();
-    textLabel.setBounds(94, 40, 485, 100);
+    textLabel.setBounds(updateLayout::message);
 }
 
 void UpdateComponentNoUpdates::clearPageFlag()

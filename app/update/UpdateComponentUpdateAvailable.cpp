@@ -3,6 +3,7 @@
 #include "app/UserTextFile.h"
 #include "app/toolkit/Palette.h"
 #include "app/update/Md5.h"
+#include "app/update/UpdateLayout.h"
 #include "app/update/ProgramActions.h"
 #include "app/update/UpdateLimits.h"
 
@@ -59,15 +60,16 @@ UpdateComponentUpdateAvailable::UpdateComponentUpdateAvailable(update::Offer mas
     setState(State::offer);
     if (hasFirmware(mask))
     {
-        firmwareNameLabel =
-            makeLineLabel(*this, deviceKind == update::DeviceModel::pello ? "- PELLO" : "- MARSK", {94, 78, 85, 25});
+        firmwareNameLabel = makeLineLabel(*this, deviceKind == update::DeviceModel::pello ? "- PELLO" : "- MARSK",
+                                          updateLayout::firmwareModelLine);
         firmwareNameLabel->setColour(juce::Label::textColourId, findColour(palette::greenAccent));
-        firmwareVersionLabel =
-            makeLineLabel(*this, TRANS("firmware version") + " " + firmwareAnswer.version, {175, 78, 180, 25});
+        firmwareVersionLabel = makeLineLabel(*this, TRANS("firmware version") + " " + firmwareAnswer.version,
+                                             updateLayout::firmwareVersionLine);
     }
     if (hasApplication(mask))
         applicationVersionLabel =
-            makeLineLabel(*this, "- " + TRANS("KORVANE version") + " " + applicationAnswer.version, {94, 60, 220, 25});
+            makeLineLabel(*this, "- " + TRANS("KORVANE version") + " " + applicationAnswer.version,
+                          updateLayout::applicationVersionLine);
     titleLabel->setText(mask == update::Offer::firmwareAndApplication ? TRANS("The following updates are available :")
                                                                       : TRANS("The following update is available :"),
                         juce::dontSendNotification);
@@ -102,7 +104,7 @@ void UpdateComponentUpdateAvailable::setState(State newState)
         case State::offer:
             actionButton->setButtonText(TRANS("Download"));
             cancelButton = makeUpdateButton(VarnelTextButton::Style::secondary, TRANS("Cancel"));
-            cancelButton->setBounds(110, 134, 134, 30);
+            cancelButton->setBounds(updateLayout::cancelButton);
             cancelButton->onClick = [this] { closeWindow(); };
             addAndMakeVisible(*cancelButton);
             break;
@@ -111,12 +113,12 @@ void UpdateComponentUpdateAvailable::setState(State newState)
         case State::downloadingCombinedFirmware:
             progressBar = std::make_unique<juce::ProgressBar>(progress);
             styleUpdateProgressBar(*progressBar);
-            progressBar->setBounds(99, 48, 295, 8);
+            progressBar->setBounds(updateLayout::progressBar);
             addAndMakeVisible(*progressBar);
             percentLabel = std::make_unique<juce::Label>();
             styleUpdateLabel(*percentLabel, 14.0f);
             percentLabel->setText("0%", juce::dontSendNotification);
-            percentLabel->setBounds(94, 58, 60, 25);
+            percentLabel->setBounds(updateLayout::percent);
             addAndMakeVisible(*percentLabel);
             for (auto* hidden : {static_cast<juce::Component*>(cancelButton.get()),
                                  static_cast<juce::Component*>(firmwareNameLabel.get()),
@@ -184,7 +186,7 @@ void UpdateComponentUpdateAvailable::onButtonClicked()
                 titleLabel->setText("Updating", juce::dontSendNotification);
                 showMessage(
                     TRANS("Please do not unplug your device or close the\napplication until the update is complete."));
-                textLabel->setBounds(95, 74, 485, 50);
+                textLabel->setBounds(updateLayout::flashingWarning);
                 setState(mask == update::Offer::firmwareAndApplication ? State::flashingThenInstalling
                                                                        : State::flashing);
                 flashingProgress = 0;
@@ -399,7 +401,7 @@ void UpdateComponentUpdateAvailable::showFailure(const juce::String& title, cons
 {
     titleLabel->setText(title, juce::dontSendNotification);
     showMessage(message);
-    textLabel->setBounds(94, 40, 485, 100);
+    textLabel->setBounds(updateLayout::message);
     if (progressBar != nullptr)
         progressBar->setVisible(false);
     if (percentLabel != nullptr)

@@ -1,5 +1,7 @@
 #include "app/update/UpdateWindowPlacement.h"
 
+#include "app/update/UpdateLayout.h"
+
 namespace varnel::update
 {
 void placeUpdateWindow(juce::DocumentWindow& window)
@@ -7,7 +9,8 @@ void placeUpdateWindow(juce::DocumentWindow& window)
     window.setUsingNativeTitleBar(true);
     window.setResizable(false, false);
     auto* active = juce::TopLevelWindow::getActiveTopLevelWindow();
-    window.centreAroundComponent(active != &window ? active : nullptr, 420, 190);
+    window.centreAroundComponent(active != &window ? active : nullptr, component::updateLayout::pageWidth,
+                                 component::updateLayout::pageHeight);
     window.setVisible(true);
 }
 } // namespace varnel::update
