@@ -8,10 +8,23 @@
 #include "model/StateIds.h"
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace varnel::testing
 {
+// The fake's one-shot commands.
+enum class FakeCommand
+{
+    none = 0,
+    autoGain = 1,
+    factoryReset = 262,
+};
+
+inline void PrintTo(FakeCommand command, std::ostream* os)
+{
+    *os << (command == FakeCommand::none ? "none" : command == FakeCommand::autoGain ? "autoGain" : "factoryReset");
+}
 
 struct FakeBlock
 {
@@ -32,8 +45,8 @@ struct FakeDevice
     FakeBlock previous;
     FakeBlock pending;
     double micLevel = -60.0;
-    int command = 0; // one-shot, cleared by sync
-    std::vector<int> sentCommands;
+    FakeCommand command = FakeCommand::none; // one-shot, cleared by sync
+    std::vector<FakeCommand> sentCommands;
     int setCalls = 0; // every setter counts here
     int getCalls = 0; // every getter counts here
 
@@ -42,9 +55,9 @@ struct FakeDevice
     {
         previous = current;
         current = pending;
-        if (command != 0)
+        if (command != FakeCommand::none)
             sentCommands.push_back(command);
-        command = 0;
+        command = FakeCommand::none;
     }
 
     // A change made on the hardware itself.
@@ -81,7 +94,7 @@ inline dev::Value<double, 0> fakeMeter(FakeDevice* device)
         {}, {});
 }
 
-inline dev::Value<void, 0> fakeAction(FakeDevice* device, int command)
+inline dev::Value<void, 0> fakeAction(FakeDevice* device, FakeCommand command)
 {
     return dev::Value<void, 0>([device, command] { device->command = command; });
 }
@@ -100,7 +113,7 @@ inline std::unique_ptr<tree::Group> buildFakeTree(FakeDevice* device)
                                        PropertyEntry(ids::Mute, fakeValue<bool>(device, &FakeBlock::micMute)),
                                        PropertyEntry(ids::Level, fakeMeter(device)),
                                        PropertyEntry(ids::WarmPreampType, fakeValue<int>(device, &FakeBlock::micStyle)),
-                                       PropertyEntry(ids::AutoGain, fakeAction(device, 1)),
+                                       PropertyEntry(ids::AutoGain, fakeAction(device, FakeCommand::autoGain)),
                                    });
     auto* speaker =
         new Group(ids::Speaker, {
@@ -110,7 +123,7 @@ inline std::unique_ptr<tree::Group> buildFakeTree(FakeDevice* device)
     auto* hardware =
         new Group(ids::HardwareBox, {
                                         PropertyEntry(ids::SampleRate, fakeValue<int>(device, &FakeBlock::sampleRate)),
-                                        PropertyEntry(ids::FactoryReset, fakeAction(device, 262)),
+                                        PropertyEntry(ids::FactoryReset, fakeAction(device, FakeCommand::factoryReset)),
                                     });
     return std::make_unique<Group>(ids::Main,
                                    std::initializer_list<PropertyEntry>{PropertyEntry(

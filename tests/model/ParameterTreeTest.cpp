@@ -4,6 +4,7 @@
 
 namespace ids = varnel::tree::ids;
 using varnel::ref::PropertyPath;
+using varnel::testing::FakeCommand;
 using varnel::testing::FakeDevice;
 using varnel::testing::findPath;
 using varnel::testing::leafAt;
@@ -291,12 +292,12 @@ TEST_F(ParameterTreeTest, ActionRunsOncePerWriteAndIsResetByThePull)
     autoGain.getValue().addListener(&widget);
 
     autoGain.getValue() = true;
-    EXPECT_EQ(device.command, 1);
-    device.command = 0;
+    EXPECT_EQ(device.command, FakeCommand::autoGain);
+    device.command = FakeCommand::none;
 
     // The same value again before a pull changes nothing: nothing runs.
     autoGain.getValue() = true;
-    EXPECT_EQ(device.command, 0);
+    EXPECT_EQ(device.command, FakeCommand::none);
 
     tick();
     EXPECT_TRUE(autoGain.getValue().getValue().isVoid()); // reset, read as false by widgets
@@ -306,13 +307,13 @@ TEST_F(ParameterTreeTest, ActionRunsOncePerWriteAndIsResetByThePull)
     // After the reset the same value runs the action again.
     autoGain.getValue() = true;
     tick();
-    EXPECT_EQ(device.sentCommands, std::vector<int>{1});
+    EXPECT_EQ(device.sentCommands, std::vector<FakeCommand>{FakeCommand::autoGain});
 
     // Putting the action back to nothing from the user interface runs nothing.
     autoGain.getValue() = 1;
-    device.command = 0;
+    device.command = FakeCommand::none;
     autoGain.getValue() = juce::var();
-    EXPECT_EQ(device.command, 0);
+    EXPECT_EQ(device.command, FakeCommand::none);
 
     autoGain.getValue().removeListener(&widget);
 }
