@@ -1,6 +1,7 @@
 #include "ui/wizards/MarskAutoSetupMeasurementPages.h"
 
 #include "app/toolkit/Fonts.h"
+#include "model/ActionLeaf.h"
 #include "model/StateIds.h"
 #include "ui/wizards/MarskAutoSetupFrame.h"
 #include "ui/wizards/MarskAutoSetupImages.h"
@@ -166,7 +167,7 @@ void AutoSetupSoundTestPanel::startMeasurement()
     ref::setInt(*this, calibrationStatusPath(), static_cast<int>(CalibrationStatus::none));
     ref::setBool(*this, clippingPath(), false);
     countdown.start();
-    ref::setInt(*this, startGainCalibrationPath(), 0); // any value starts the device's calibration
+    ref::runAction(*this, startGainCalibrationPath());
     startButton.applyStyle(VarnelTextButton::Style::busy);
 }
 
@@ -277,7 +278,7 @@ void AutoSetupAmbientNoiseTestPanel::startMeasurement()
     clippingSeen = false;
     clearMessage(getBaseComponent());
     countdown.start();
-    ref::setInt(*this, startNoiseLevelCalibrationPath(), 0);
+    ref::runAction(*this, startNoiseLevelCalibrationPath());
     // The countdown already runs: when "Clipping" still reads true, this reset counts as
     // clipping.
     ref::setBool(*this, clippingPath(), false);

@@ -1,6 +1,7 @@
 #include "ui/wizards/PelloAutoSetupMeasurementPages.h"
 
 #include "app/toolkit/Fonts.h"
+#include "model/ActionLeaf.h"
 #include "model/StateIds.h"
 #include "ui/wizards/PelloWizardImages.h"
 
@@ -139,16 +140,16 @@ void AutoSetupSoundTestPanel::startMeasurement()
     {
         case ApplyTarget::microphone:
             ref::setBool(*this, path(ids::Microphone, ids::Clipping), false);
-            ref::setInt(*this, path(ids::Microphone, ids::AutoGain), 0);
+            ref::runAction(*this, path(ids::Microphone, ids::AutoGain));
             break;
         case ApplyTarget::instrument:
             ref::setBool(*this, path(ids::Instrument, ids::Clipping), false);
-            ref::setInt(*this, path(ids::Instrument, ids::AutoGain), 0);
+            ref::runAction(*this, path(ids::Instrument, ids::AutoGain));
             break;
         case ApplyTarget::both:
             ref::setBool(*this, path(ids::Microphone, ids::Clipping), false);
             ref::setBool(*this, path(ids::Instrument, ids::Clipping), false);
-            ref::setInt(*this, path(ids::Microphone, ids::AutoGainMicPlusInst), 0);
+            ref::runAction(*this, path(ids::Microphone, ids::AutoGainMicPlusInst));
             break;
     }
     beginRun({skippedPolls, milliseconds(ringDelaySeconds + ringCountSeconds) + MeasurementRun::graceMs});
@@ -237,11 +238,11 @@ void AutoSetupAmbientNoiseTestPanel::startMeasurement()
     startRing();
     if (target() == ApplyTarget::microphone)
     {
-        ref::setInt(*this, path(ids::Microphone, ids::DenoiseMeasurement), 0);
+        ref::runAction(*this, path(ids::Microphone, ids::DenoiseMeasurement));
     }
     else
     {
-        ref::setInt(*this, path(ids::Instrument, ids::DenoiseMeasurement), 0);
+        ref::runAction(*this, path(ids::Instrument, ids::DenoiseMeasurement));
         ref::setBool(*this, path(ids::Instrument, ids::Clipping), false);
     }
     beginRun({0, milliseconds(ringSeconds) + MeasurementRun::graceMs});

@@ -3,6 +3,7 @@
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/Palette.h"
 #include "app/toolkit/WindowSlot.h"
+#include "model/ActionLeaf.h"
 #include "model/StateIds.h"
 #include "ui/wizards/PelloWizardImages.h"
 
@@ -191,7 +192,7 @@ void DenoiseComponent::bindingsComplete()
     ref::setBool(*this, pathAt(*this, denoiseMute), false);
     result = failedResult;
     startRing();
-    ref::setInt(*this, pathAt(*this, denoiseMeasurement), 0);
+    ref::runAction(*this, pathAt(*this, denoiseMeasurement));
     startPolling(ringSeconds);
 }
 
@@ -244,7 +245,7 @@ void AutoGainComponent::bindingsComplete()
     clippingWatchArmed = false;
     startRing();
     ref::setBool(*this, pathAt(*this, autoGainClipping), false);
-    ref::setInt(*this, pathAt(*this, autoGainAction), 0);
+    ref::runAction(*this, pathAt(*this, autoGainAction));
     startPolling(ringDelaySeconds + ringCountSeconds);
 }
 
