@@ -51,7 +51,9 @@ std::wstring quoted(const std::wstring& text)
     return L"\"" + text + L"\"";
 }
 
-HANDLE start(const std::wstring& executable, const std::wstring& arguments)
+// Starts a process; null when it could not be started, with the system's error code in
+// `error` when the caller asks for it.
+HANDLE start(const std::wstring& executable, const std::wstring& arguments, DWORD* error = nullptr)
 {
     std::wstring commandLine = quoted(executable);
     if (!arguments.empty())
@@ -61,7 +63,11 @@ HANDLE start(const std::wstring& executable, const std::wstring& arguments)
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &info))
+    {
+        if (error)
+            *error = GetLastError();
         return nullptr;
+    }
     CloseHandle(info.hThread);
     return info.hProcess;
 }
@@ -95,12 +101,18 @@ std::wstring ownPath()
     return path;
 }
 
-// Copies an executable into a folder of its own under a new name.
-std::wstring copyAs(const std::wstring& from, const std::wstring& folder, const std::string& name)
+// Copies an executable into a folder of its own under a new name; empty when it could not,
+// with the system's error code in `error` when the caller asks for it.
+std::wstring copyAs(const std::wstring& from, const std::wstring& folder, const std::string& name,
+                    DWORD* error = nullptr)
 {
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring to = folder + L"\\" + widen(name) + L".exe";
-    return CopyFileW(from.c_str(), to.c_str(), FALSE) ? to : std::wstring();
+    if (CopyFileW(from.c_str(), to.c_str(), FALSE))
+        return to;
+    if (error)
+        *error = GetLastError();
+    return {};
 }
 
 // ---- plugscout ------------------------------------------------------------------------
@@ -169,11 +181,20 @@ void testProcstop(const std::wstring& toolsFolder, const std::wstring& workFolde
         CreateDirectoryW(folder.c_str(), nullptr);
 
         std::vector<HANDLE> running;
+        std::vector<std::string> whyNot; // for a process that could not be started
         for (std::size_t i = 0; i < scenario.running.size(); ++i)
         {
+            DWORD error = 0;
             const std::wstring executable =
-                copyAs(self, folder + L"\\p" + std::to_wstring(i), scenario.running[i].name);
-            running.push_back(executable.empty() ? nullptr : start(executable, SleepMode));
+                copyAs(self, folder + L"\\p" + std::to_wstring(i), scenario.running[i].name, &error);
+            if (executable.empty())
+            {
+                running.push_back(nullptr);
+                whyNot.push_back("copy failed, error " + std::to_string(error));
+                continue;
+            }
+            running.push_back(start(executable, SleepMode, &error));
+            whyNot.push_back(running.back() ? "" : "CreateProcessW failed, error " + std::to_string(error));
         }
         const std::wstring tool = copyAs(procstop, folder + L"\\tool", scenario.toolName);
         long long exitCode = -3;
@@ -195,7 +216,8 @@ void testProcstop(const std::wstring& toolsFolder, const std::wstring& workFolde
             const varnel::testing::TestProcess& expected = scenario.running[i];
             if (!running[i])
             {
-                report(false, std::string("procstop: ") + scenario.title + ": could not start " + expected.name);
+                report(false, std::string("procstop: ") + scenario.title + ": could not start " + expected.name + " ("
+                                  + whyNot[i] + ")");
                 continue;
             }
             // The tool has ended, so whatever it did has happened: a process it must spare is
