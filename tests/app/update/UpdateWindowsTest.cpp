@@ -55,6 +55,16 @@ protected:
     void SetUp() override
     {
         juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+        // Time limits far beyond any pause of a loaded machine: a download that ended by a
+        // time-out would fail these tests of the window (the time-outs have tests of their own).
+        // The small byte cap stays.
+        auto& current = update::updateLimits();
+        for (auto* transferLimits : {&current.query, &current.downloadAnswer, &current.firmware, &current.installer})
+        {
+            transferLimits->connectTimeoutMs = 5000;
+            transferLimits->stallTimeoutMs = 60000;
+            transferLimits->deadlineMs = 60000;
+        }
         ASSERT_TRUE(server.isRunning());
         ASSERT_NE(standin::findBus(), nullptr);
         standin::bus().reset();
@@ -87,9 +97,11 @@ protected:
         return dynamic_cast<UpdateComponentUpdateAvailable*>(opened->getContentComponent());
     }
 
+    // False when the window went instead (and its content with it): a caller reads the content next.
     bool pumpToState(UpdateComponentUpdateAvailable* content, State state)
     {
-        return testing::pumpUntil([&] { return window == nullptr || content->getState() == state; });
+        return testing::pumpUntil([&] { return window == nullptr || content->getState() == state; })
+               && window != nullptr;
     }
 
     void plugMarsk()
@@ -369,6 +381,9 @@ TEST_F(UpdateWindows, CancelDuringTheFirstDownloadOfACombinedUpdate)
 {
     const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
     server.setBehaviour("file-fw.dfu", testing::UpdateTestServer::Behaviour::stall);
+    // The stalled file is still downloading when Cancel arrives, however slowly this run gets
+    // there (the fixture's long limits): a download ended by a time-out would turn the click
+    // into the failed window's Close.
     auto* content = open(Offer::firmwareAndApplication, firmware, {}, DeviceModel::marsk);
     content->getActionButton().triggerClick();
     ASSERT_TRUE(testing::pumpUntil(
