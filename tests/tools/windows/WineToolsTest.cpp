@@ -52,24 +52,41 @@ std::wstring quoted(const std::wstring& text)
 }
 
 // Starts a process; null when it could not be started, with the system's error code in
-// `error` when the caller asks for it.
+// `error` when the caller asks for it. Now and then Wine loses a new process before any of
+// its code has run: the randomly placed memory of the new process happens to cover the fixed
+// address of the system's shared user data ("failed to map the shared user data"), and
+// CreateProcessW fails with ERROR_INTERNAL_ERROR. Another try gets a new layout, so such a
+// start is tried again, a few times, and each retry is noted in the output.
 HANDLE start(const std::wstring& executable, const std::wstring& arguments, DWORD* error = nullptr)
 {
+    constexpr int attempts = 3;
     std::wstring commandLine = quoted(executable);
     if (!arguments.empty())
         commandLine += L" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &info))
+    DWORD lastError = 0;
+    for (int attempt = 1; attempt <= attempts; ++attempt)
     {
-        if (error)
-            *error = GetLastError();
-        return nullptr;
+        PROCESS_INFORMATION info{};
+        std::wstring writableCommandLine = commandLine; // CreateProcessW may write into it
+        if (CreateProcessW(executable.c_str(), writableCommandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &info))
+        {
+            CloseHandle(info.hThread);
+            return info.hProcess;
+        }
+        lastError = GetLastError();
+        if (lastError != ERROR_INTERNAL_ERROR)
+            break;
+        if (attempt < attempts)
+            std::printf("note %s: not started (error %lu), trying again\n", narrow(executable).c_str(),
+                        static_cast<unsigned long>(lastError));
+        std::fflush(stdout);
     }
-    CloseHandle(info.hThread);
-    return info.hProcess;
+    if (error)
+        *error = lastError;
+    return nullptr;
 }
 
 // The exit code of a process that ends within the time limit; -1 otherwise.
