@@ -12,7 +12,7 @@ namespace
 using namespace bind;
 using namespace bind::fields;
 using Pello = VRN::Pello::PelloDevice;
-namespace api = VRN::Pello::APIv1;
+namespace pelloApi = VRN::Pello::APIv1;
 
 // ---- the table: one row per leaf, groups in tree order ----
 
@@ -33,7 +33,7 @@ constexpr int kLedBrightnessMax = 100;
 constexpr int kClean = 0, kWarm = 1, kVivid = 2;
 
 // Command words of the triggers message.
-constexpr int command(api::Command c)
+constexpr int command(pelloApi::Command c)
 {
     return static_cast<int>(c);
 }
@@ -58,22 +58,26 @@ const PelloRow kMicrophone[] = {
     {&ids::AutoSetupProgress, Kind::statusByteAsReal, Type::real, {{{T(36, "autosetup/progress")}}}},
     {&ids::AutoSetupResult, Kind::autosetupResult, Type::pelloAutosetupResult, {{{T(35, "autosetup/result_flags")}}}},
     {&ids::Clipping, Kind::clipIndicator, Type::boolean, {{{T16(46, "mic/clip_count")}}}},
-    {&ids::AutoGain, Kind::command, Type::action, {{{E16(0, "command")}}}, command(api::Command::AutoGainMicrophone)},
+    {&ids::AutoGain,
+     Kind::command,
+     Type::action,
+     {{{E16(0, "command")}}},
+     command(pelloApi::Command::AutoGainMicrophone)},
     {&ids::DenoiseMeasurement,
      Kind::command,
      Type::action,
      {{{E16(0, "command")}}},
-     command(api::Command::DenoiseMicrophone)},
+     command(pelloApi::Command::DenoiseMicrophone)},
     {&ids::AutoGainMicPlusInst,
      Kind::command,
      Type::action,
      {{{E16(0, "command")}}},
-     command(api::Command::AutoGainMicPlusInst)},
+     command(pelloApi::Command::AutoGainMicPlusInst)},
     {&ids::DenoiseMicPlusInst,
      Kind::command,
      Type::action,
      {{{E16(0, "command")}}},
-     command(api::Command::DenoiseMicPlusInst)},
+     command(pelloApi::Command::DenoiseMicPlusInst)},
 };
 
 const PelloRow kInstrument[] = {
@@ -91,12 +95,16 @@ const PelloRow kInstrument[] = {
     {&ids::AutoSetupProgress, Kind::statusByteAsReal, Type::real, {{{T(36, "autosetup/progress")}}}},
     {&ids::AutoSetupResult, Kind::autosetupResult, Type::pelloAutosetupResult, {{{T(35, "autosetup/result_flags")}}}},
     {&ids::Clipping, Kind::clipIndicator, Type::boolean, {{{T16(48, "inst/clip_count")}}}},
-    {&ids::AutoGain, Kind::command, Type::action, {{{E16(0, "command")}}}, command(api::Command::AutoGainInstrument)},
+    {&ids::AutoGain,
+     Kind::command,
+     Type::action,
+     {{{E16(0, "command")}}},
+     command(pelloApi::Command::AutoGainInstrument)},
     {&ids::DenoiseMeasurement,
      Kind::command,
      Type::action,
      {{{E16(0, "command")}}},
-     command(api::Command::DenoiseInstrument)},
+     command(pelloApi::Command::DenoiseInstrument)},
 };
 
 const PelloRow kLoopback[] = {
@@ -161,8 +169,16 @@ const PelloRow kHardwareBox[] = {
     {&ids::LEDBrightness, Kind::byteValue, Type::integer, {{{S("led/brightness")}}}, 0, 0, kLedBrightnessMax},
     {&ids::CustomButton, Kind::byteValue, Type::pelloCustomButtonShortPress, {{{S("touch/custom_short")}}}},
     {&ids::SampleRate, Kind::sampleRate, Type::integer},
-    {&ids::FactoryReset, Kind::command, Type::action, {{{E16(0, "command")}}}, command(api::Command::FactoryReset)},
-    {&ids::ResetLedColors, Kind::command, Type::action, {{{E16(0, "command")}}}, command(api::Command::ResetLedColors)},
+    {&ids::FactoryReset,
+     Kind::command,
+     Type::action,
+     {{{E16(0, "command")}}},
+     command(pelloApi::Command::FactoryReset)},
+    {&ids::ResetLedColors,
+     Kind::command,
+     Type::action,
+     {{{E16(0, "command")}}},
+     command(pelloApi::Command::ResetLedColors)},
 };
 
 const GroupTable kGroups[] = {
@@ -174,10 +190,10 @@ const GroupTable kGroups[] = {
 Layout pelloLayout()
 {
     Layout layout{};
-    layout[blockIndex(Block::settings)] = {true, api::Meta<api::iface_settings_t>::fields,
-                                           sizeof(api::iface_settings_t), true, true};
-    layout[blockIndex(Block::status)] = {true, {}, sizeof(api::iface_status_t), true, false};
-    layout[blockIndex(Block::command)] = {true, {}, sizeof(api::iface_triggers_t), false, false};
+    layout[blockIndex(Block::settings)] = {true, pelloApi::Meta<pelloApi::iface_settings_t>::fields,
+                                           sizeof(pelloApi::iface_settings_t), true, true};
+    layout[blockIndex(Block::status)] = {true, {}, sizeof(pelloApi::iface_status_t), true, false};
+    layout[blockIndex(Block::command)] = {true, {}, sizeof(pelloApi::iface_triggers_t), false, false};
     return layout;
 }
 

@@ -13,11 +13,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env.sh
+source scripts/steps.sh
 root=$(pwd)
 
-configure() { # build-dir sanitizer
-  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_SANITIZE="$2" \
+# Configures a build folder for one sanitizer and builds the given targets (and nothing else).
+build() { # build-dir sanitizer targets...
+  local dir=$1 sanitizer=$2
+  shift 2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEL_SANITIZE="$sanitizer" \
     -DVARNEL_WARNINGS_AS_ERRORS="$VARNEL_WERROR" -DVARNEL_WITH_BENCHMARKS=OFF > /dev/null
+  cmake --build "$dir" -j "$VARNEL_JOBS" --target $(printf '%s\n' "$@" | sort -u)
 }
 
 # Runs one shard of a test program; a failed shard leaves its log behind. The log's name counts
@@ -96,13 +101,15 @@ address() {
                   "tests/app_tests:-HostileUpdateServer.*" "tests/app_tests:HostileUpdateServer.*"
                   tests/platform_tests tests/resources_tests "${fuzz_replays[@]}")
   local targets=("${programs[@]%%:*}")
-  configure build-asan address
-  cmake --build build-asan -j "$VARNEL_JOBS" \
-    --target varnel_korvane $(printf '%s\n' "${targets[@]##*/}" | sort -u)
+  varnel_step "address sanitizer build" build build-asan address varnel_korvane "${targets[@]##*/}"
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:check_initialization_order=1}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizers/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
-  under_display build-asan "$VARNEL_JOBS" -- "${programs[@]}"
+  varnel_step "address sanitizer run" address_run "${programs[@]}"
+}
+
+address_run() { # programs...
+  under_display build-asan "$VARNEL_JOBS" -- "$@"
   # The whole program: its window, a second start, the tray's Quit and a clean exit.
   bash tests/program/smoke.sh "build-asan/bin/VARNEL KORVANE" app/Instance.h build-asan/tests/program
 }
@@ -114,14 +121,13 @@ thread() {
   local programs=(tests/platform_tests tests/device_tests "tests/app_thread_tests:-HostileUpdateServer.*"
                   "tests/app_thread_tests:HostileUpdateServer.*")
   local targets=("${programs[@]%%:*}")
-  configure build-tsan thread
-  cmake --build build-tsan -j "$VARNEL_JOBS" --target $(printf '%s\n' "${targets[@]##*/}" | sort -u)
+  varnel_step "thread sanitizer build" build build-tsan thread "${targets[@]##*/}"
   export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/sanitizers/tsan.supp}"
   # With address space randomisation, ThreadSanitizer stops on recent kernels ("unexpected memory
   # mapping"): the tests run with it off where the system lets a process turn it off.
   local no_aslr=()
   if setarch -R true 2> /dev/null; then no_aslr=(setarch -R); fi
-  "${no_aslr[@]}" xvfb-run -a -s "-screen 0 1920x1080x24" \
+  varnel_step "thread sanitizer run" "${no_aslr[@]}" xvfb-run -a -s "-screen 0 1920x1080x24" \
     bash scripts/sanitize.sh run build-tsan 3 -- "${programs[@]}"
 }
 

@@ -25,28 +25,30 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/env.sh
-started=$(date +%s)
+source scripts/steps.sh
 
 build_dir="${VARNEL_WIN_BUILD_DIR:-build-win}"
-deps_dir=$(bash scripts/windows-deps.sh | tail -n 1)
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
-  -DVARNEL_WINDOWS_DEPS_DIR="$deps_dir" -DVARNEL_WARNINGS_AS_ERRORS="$VARNEL_WERROR" \
-  -DVARNEL_WITH_GUI=ON -DVARNEL_WITH_TESTS=ON -DVARNEL_WITH_BENCHMARKS=OFF >/dev/null
 deliverables_only="${VARNEL_WIN_DELIVERABLES_ONLY:-0}"
-if [ "$deliverables_only" = 1 ]; then
-  cmake --build "$build_dir" -j "$VARNEL_JOBS" --target varnel_korvane plugscout procstop tusbaudio_standin varnel-usb
-else
-  cmake --build "$build_dir" -j "$VARNEL_JOBS"
-fi
-built=$(date +%s)
-echo "windows: built in $(( built - started )) s"
+
+windows_build() {
+  local deps_dir
+  deps_dir=$(bash scripts/windows-deps.sh | tail -n 1)
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+    -DVARNEL_WINDOWS_DEPS_DIR="$deps_dir" -DVARNEL_WARNINGS_AS_ERRORS="$VARNEL_WERROR" \
+    -DVARNEL_WITH_GUI=ON -DVARNEL_WITH_TESTS=ON -DVARNEL_WITH_BENCHMARKS=OFF >/dev/null
+  if [ "$deliverables_only" = 1 ]; then
+    cmake --build "$build_dir" -j "$VARNEL_JOBS" --target varnel_korvane plugscout procstop tusbaudio_standin varnel-usb
+  else
+    cmake --build "$build_dir" -j "$VARNEL_JOBS"
+  fi
+}
+varnel_step "Windows build" windows_build
 
 if [ "${VARNEL_WIN_BUILD_ONLY:-0}" = 1 ] || [ "$deliverables_only" = 1 ]; then
   exit 0
 fi
 
 export VARNEL_WIN_BUILD_DIR="$build_dir"
-xvfb-run -a -s "-screen 0 1920x1080x24" bash scripts/windows-wine-checks.sh
-echo "windows: Wine checks in $(( $(date +%s) - built )) s, $(( $(date +%s) - started )) s in all"
+varnel_step "Wine checks" xvfb-run -a -s "-screen 0 1920x1080x24" bash scripts/windows-wine-checks.sh

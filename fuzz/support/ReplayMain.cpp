@@ -2,6 +2,8 @@
 // two folders named at build time goes through the target's entry point as the fuzzer feeds it.
 // A fault shows as a failed test (an abort, a crash or a non-zero result).
 
+#include "tests/support/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,8 +41,8 @@ std::vector<InputFile> inputFiles()
 {
     std::vector<InputFile> files;
     std::set<std::string> names;
-    for (const auto& [kind, folder] : {std::pair{"corpus", fs::path(VARNEL_FUZZ_CORPUS)},
-                                       std::pair{"reproducer", fs::path(VARNEL_FUZZ_REPRODUCERS)}})
+    for (const auto& [kind, folder] : {std::pair{"corpus", fs::path(varnel::testing::paths::fuzzCorpus)},
+                                       std::pair{"reproducer", fs::path(varnel::testing::paths::fuzzReproducers)}})
     {
         if (!fs::is_directory(folder))
             continue;
@@ -80,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Replay, ::testing::ValuesIn(inputFiles()),
 
 TEST(ReplayCorpus, HoldsSeeds)
 {
-    EXPECT_TRUE(fs::is_directory(VARNEL_FUZZ_CORPUS) && !fs::is_empty(VARNEL_FUZZ_CORPUS)) << VARNEL_FUZZ_CORPUS;
+    const fs::path corpus(varnel::testing::paths::fuzzCorpus);
+    EXPECT_TRUE(fs::is_directory(corpus) && !fs::is_empty(corpus)) << corpus;
 }
 
 // The target's preparation, once, only when tests run (not while they are listed).

@@ -101,7 +101,7 @@ TEST_F(MainComponentTest, WithoutDevicesTheLabelIsShown)
     EXPECT_EQ(bus.liveWatchers, 1);
 }
 
-struct StartCase
+struct PageStartCase
 {
     int marsks;
     int pellos;
@@ -109,7 +109,7 @@ struct StartCase
     int connected;
 };
 
-class StartWithDevices : public MainComponentTest, public ::testing::WithParamInterface<StartCase>
+class StartWithDevices : public MainComponentTest, public ::testing::WithParamInterface<PageStartCase>
 {
 };
 
@@ -133,9 +133,11 @@ TEST_P(StartWithDevices, TheSixChannelPageWins)
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, StartWithDevices,
-                         ::testing::Values(StartCase{1, 0, DeviceKind::marsk, 2}, StartCase{0, 1, DeviceKind::pello, 1},
-                                           StartCase{1, 1, DeviceKind::marsk, 3}, StartCase{2, 3, DeviceKind::marsk, 3},
-                                           StartCase{0, 0, DeviceKind::none, 0}));
+                         ::testing::Values(PageStartCase{1, 0, DeviceKind::marsk, 2},
+                                           PageStartCase{0, 1, DeviceKind::pello, 1},
+                                           PageStartCase{1, 1, DeviceKind::marsk, 3},
+                                           PageStartCase{2, 3, DeviceKind::marsk, 3},
+                                           PageStartCase{0, 0, DeviceKind::none, 0}));
 
 TEST_F(MainComponentTest, PageOfADeviceInFirmwareDownloadModeIsBuiltWithoutApplicationMode)
 {

@@ -1,4 +1,5 @@
 #include "device/DfuFile.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -174,7 +175,8 @@ TEST(DfuFile, DecodesVersionFromBcdDevice)
 
 TEST(DfuFile, AcceptsFileMadeByDfuSuffixTool)
 {
-    const VRN::DfuFile dfu = VRN::DfuFile::load(std::filesystem::path(VARNEL_TEST_DATA_DIR) / "marsk-2.2.4.dfu");
+    const VRN::DfuFile dfu =
+        VRN::DfuFile::load(std::filesystem::path(varnel::testing::paths::deviceTestData) / "marsk-2.2.4.dfu");
     EXPECT_EQ(dfu.vendor, 0xE4B9);
     EXPECT_EQ(dfu.product, 0x0005);
     EXPECT_EQ(dfu.major, 2);

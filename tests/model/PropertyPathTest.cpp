@@ -10,7 +10,7 @@ using varnel::ref::PropertyPathList;
 namespace
 {
 
-std::vector<juce::String> namesOf(const PropertyPath& path)
+std::vector<juce::String> pathNames(const PropertyPath& path)
 {
     std::vector<juce::String> names;
     for (const auto& name : path.getNames())
@@ -66,7 +66,7 @@ TEST(PropertyPath, JoinAndNormalise)
     {
         SCOPED_TRACE(c.label);
         const auto joined = PropertyPath::join(c.base, c.other);
-        EXPECT_EQ(namesOf(joined), c.names);
+        EXPECT_EQ(pathNames(joined), c.names);
         EXPECT_EQ(joined.isRelative(), c.relative);
     }
 }
@@ -98,7 +98,7 @@ TEST(PropertyPath, NormaliseRemovesEachStepUpWithTheNameBeforeIt)
 
         // The list constructor normalises.
         const PropertyPath built(std::vector<juce::Identifier>(c.names.begin(), c.names.end()), true);
-        EXPECT_EQ(namesOf(built), c.normalised);
+        EXPECT_EQ(pathNames(built), c.normalised);
     }
 }
 
@@ -106,7 +106,7 @@ TEST(PropertyPath, TwoNameConstructorIsRelativeAndNormalised)
 {
     const PropertyPath pair("Microphone", "Volume");
     EXPECT_TRUE(pair.isRelative());
-    EXPECT_EQ(namesOf(pair), (std::vector<juce::String>{"Microphone", "Volume"}));
+    EXPECT_EQ(pathNames(pair), (std::vector<juce::String>{"Microphone", "Volume"}));
 
     const PropertyPath up(juce::Identifier("Microphone"), juce::Identifier(".."));
     EXPECT_TRUE(up.empty());
@@ -134,7 +134,7 @@ TEST(PropertyPath, TextFormAndPopFront)
 
     PropertyPath twoNames("Main", "Input1");
     EXPECT_EQ(twoNames.popFront(), "Main");
-    EXPECT_EQ(namesOf(twoNames), std::vector<juce::String>{"Input1"});
+    EXPECT_EQ(pathNames(twoNames), std::vector<juce::String>{"Input1"});
     EXPECT_EQ(twoNames.popFront(), "Input1");
     EXPECT_TRUE(twoNames.empty());
     EXPECT_EQ(twoNames.popFront(), "");

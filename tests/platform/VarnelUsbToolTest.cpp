@@ -1,7 +1,8 @@
-#if !defined(_WIN32) && defined(VARNEL_USB_TOOL)
+#if !defined(_WIN32) && defined(VARNEL_WITH_USB_TOOL)
 // The varnel-usb tool changes the emulated bus of a running process through its control socket.
 
 #include "StandinDriver.h"
+#include "support/BuildPaths.h"
 
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ struct ToolResult
 ToolResult runTool(const std::string& arguments)
 {
     const std::string command =
-        std::string(VARNEL_USB_TOOL) + " --pid " + std::to_string(::getpid()) + " " + arguments + " 2>&1";
+        std::string(paths::usbTool) + " --pid " + std::to_string(::getpid()) + " " + arguments + " 2>&1";
     ToolResult result{-1, {}};
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr)

@@ -6,6 +6,7 @@
 #include "app/Tooltips.h"
 #include "marsk/MarskPageTestSupport.h"
 #include "pello/PelloPageTestSupport.h"
+#include "support/BuildPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ constexpr int endOfPageNumbers = 5000;
 
 juce::File shippedTooltipFile()
 {
-    return juce::File(VARNEL_TOOLTIP_FILE);
+    return juce::File(varnel::testing::paths::tooltipFile);
 }
 
 // The file every page of this test loads: each number's text names the number.

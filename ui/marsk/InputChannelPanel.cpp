@@ -18,7 +18,7 @@ using enum ButtonLook;
 
 // The buttons in widget order; the tooltip numbers are relative to the strip's base.
 // clang-format off
-const StripButtonRow kButtons[] = {
+const StripButtonRow kInputButtons[] = {
     {"Autosetup",         img::autosetupButton, nullptr,          nullptr,              false, false, 11, "Autosetup",  autosetup},
     {"phantom power",     img::phantomButton,   nullptr,          &ids::PhantomPower,   true,  false, 13, nullptr,      plain},
     {"high-pass filter",  img::highPassButton,  nullptr,          &ids::HighPassFilter, true,  false, 14, nullptr,      plain},
@@ -36,16 +36,16 @@ const StripButtonRow kButtons[] = {
 };
 // clang-format on
 
-constexpr InputWidget kButtonWidgets[] = {
+constexpr InputWidget kInputButtonWidgets[] = {
     InputWidget::autosetupButton, InputWidget::phantomPowerSwitch, InputWidget::highPassFilterSwitch,
     InputWidget::phaseFlipSwitch, InputWidget::muteButton,         InputWidget::expanderSwitch,
     InputWidget::expanderButton,  InputWidget::compressorSwitch,   InputWidget::compressorButton,
     InputWidget::equalizerSwitch, InputWidget::equalizerButton,    InputWidget::mixAButton,
     InputWidget::mixBButton,      InputWidget::linkButton,
 };
-static_assert(std::size(kButtons) == std::size(kButtonWidgets));
+static_assert(std::size(kInputButtons) == std::size(kInputButtonWidgets));
 
-constexpr int tooltipBlock = 100;
+constexpr int inputTooltipBlock = 100;
 constexpr int gainKnobTip = 12;
 
 // Gain knob: -6 to 72 dB, the pointer turning over the knob arc.
@@ -56,8 +56,8 @@ constexpr float knobPointerWidth = 2.7f;
 constexpr float knobValueTextHeight = 13.0f;
 
 // Levels and the faders in the mixes share the meters' range.
-constexpr double levelMinimum = -60.0;
-constexpr double levelMaximum = 0.0;
+constexpr double inputLevelMinimum = -60.0;
+constexpr double inputLevelMaximum = 0.0;
 
 // Layout (see boundsOf): sizes of the widgets and the rows they sit in.
 constexpr int autosetupY = 39, autosetupW = 121, autosetupH = 26;
@@ -66,16 +66,18 @@ constexpr int switchRowY = 194, switchRowLeft = 11, switchRowRightMargin = 7, sw
 constexpr int muteY = 227, muteW = 69, muteH = 26;
 constexpr int stageY = 275, stageStep = 29, stageSwitchX = 8, stageSwitchSize = 21, stageButtonX = 35,
               stageButtonW = 95, stageButtonH = 21;
-constexpr int meterX = 69, meterW = 21, meterH = 163, clipMarkH = 4, clipMarkGap = 6;
-constexpr int mixAFaderX = 18, mixBFaderRightMargin = 38, faderW = 20;
-constexpr int scaleColumnX = 49, scaleW = 12, scaleH = 168;
-constexpr int sendRowW = 106, sendRowBottomMargin = 34, linkRowBottomMargin = 28, meterGapAboveSendRow = 12;
-constexpr int sendButtonSize = 26, linkButtonSize = 13, linkOffset = 46, mixBOffset = 80;
+constexpr int meterX = 69, inputMeterW = 21, inputMeterH = 163, clipMarkH = 4, clipMarkGap = 6;
+constexpr int mixAFaderX = 18, mixBFaderRightMargin = 38, inputFaderW = 20;
+constexpr int inputScaleColumnX = 49, inputScaleW = 12, inputScaleH = 168;
+constexpr int inputSendRowW = 106, inputSendRowBottomMargin = 34, inputLinkRowBottomMargin = 28,
+              meterGapAboveSendRow = 12;
+constexpr int inputSendButtonSize = 26, inputLinkButtonSize = 13, inputLinkOffset = 46, inputMixBOffset = 80;
 
 // The table, checked when first used.
-const StripButtonTable<InputWidget>& buttonTable()
+const StripButtonTable<InputWidget>& inputButtonTable()
 {
-    static const StripButtonTable<InputWidget> table{"input strip", kButtons, kButtonWidgets, tooltipBlock};
+    static const StripButtonTable<InputWidget> table{"input strip", kInputButtons, kInputButtonWidgets,
+                                                     inputTooltipBlock};
     return table;
 }
 
@@ -97,32 +99,33 @@ ThumbImages thumbs()
 
 std::span<const StripButtonRow> InputChannelPanel::buttonRows()
 {
-    return buttonTable().rows();
+    return inputButtonTable().rows();
 }
 
 InputChannelPanel::InputChannelPanel(tooltips::TooltipKey section, ref::PropertyPath identityPath,
                                      const juce::String& defaultName, DeviceRoot* pageRoot)
     : NamedPanel(section, defaultName, true, ref::PropertyPath(ids::Name), stripImages::image(img::inputPlate)),
       ref::Identity(ref::PropertyPathList(std::move(identityPath))), DeviceRootReferrer(pageRoot),
-      buttons(buttonTable().makeButtons(section)), gainKnob(Knob::Spec{.key = section.single(gainKnobTip),
-                                                                       .paths = ref::PropertyPathList(ids::Volume),
-                                                                       .face = stripImages::image(img::gainKnob),
-                                                                       .minimum = gainMinimum,
-                                                                       .maximum = gainMaximum,
-                                                                       .pointerRadius = knobPointerRadius,
-                                                                       .pointerWidth = knobPointerWidth,
-                                                                       .withLabels = true,
-                                                                       .valueFont = regularFont(knobValueTextHeight)}),
+      buttons(inputButtonTable().makeButtons(section)),
+      gainKnob(Knob::Spec{.key = section.single(gainKnobTip),
+                          .paths = ref::PropertyPathList(ids::Volume),
+                          .face = stripImages::image(img::gainKnob),
+                          .minimum = gainMinimum,
+                          .maximum = gainMaximum,
+                          .pointerRadius = knobPointerRadius,
+                          .pointerWidth = knobPointerWidth,
+                          .withLabels = true,
+                          .valueFont = regularFont(knobValueTextHeight)}),
       clipMark(ref::PropertyPathList(ids::Clipping)),
       levelMeter(Meter::Spec{.paths = ref::PropertyPathList(ids::Level),
-                             .minimum = static_cast<float>(levelMinimum),
-                             .maximum = static_cast<float>(levelMaximum),
+                             .minimum = static_cast<float>(inputLevelMinimum),
+                             .maximum = static_cast<float>(inputLevelMaximum),
                              .images = ImageButtonPictures(stripImages::image(img::inputMeterEmpty),
                                                            stripImages::image(img::inputMeterFull))}),
-      mixAFader(mixFaderPaths(ids::FaderMixA, ids::FaderMixB), levelMinimum, levelMaximum, track(), filledTrack(),
-                thumbs(), &mixBFader, &button(InputWidget::linkButton), presetFlagOf(pageRoot)),
-      mixBFader(mixFaderPaths(ids::FaderMixB, ids::FaderMixA), levelMinimum, levelMaximum, track(), filledTrack(),
-                thumbs(), &mixAFader, &button(InputWidget::linkButton), presetFlagOf(pageRoot)),
+      mixAFader(mixFaderPaths(ids::FaderMixA, ids::FaderMixB), inputLevelMinimum, inputLevelMaximum, track(),
+                filledTrack(), thumbs(), &mixBFader, &button(InputWidget::linkButton), presetFlagOf(pageRoot)),
+      mixBFader(mixFaderPaths(ids::FaderMixB, ids::FaderMixA), inputLevelMinimum, inputLevelMaximum, track(),
+                filledTrack(), thumbs(), &mixAFader, &button(InputWidget::linkButton), presetFlagOf(pageRoot)),
       levelScale(stripImages::image(img::inputScale), true, MultiRes::logicalSizeCentred)
 {
     setOpaque(true);
@@ -155,9 +158,9 @@ InputChannelPanel::~InputChannelPanel() = default;
 juce::Rectangle<int> InputChannelPanel::boundsOf(InputWidget which, int w, int h)
 {
     // The meter block (meter and faders) ends 12 pixels above the row of the send buttons.
-    const int sendRowY = h - sendRowBottomMargin;
-    const int meterY = sendRowY - meterGapAboveSendRow - meterH;
-    const int sendRowX = (w - sendRowW) / 2;
+    const int sendRowY = h - inputSendRowBottomMargin;
+    const int meterY = sendRowY - meterGapAboveSendRow - inputMeterH;
+    const int sendRowX = (w - inputSendRowW) / 2;
     const int switchRowRight = w - switchRowRightMargin;
     const auto stageRow = [](int row) { return stageY + row * stageStep; };
     switch (which)
@@ -175,17 +178,19 @@ juce::Rectangle<int> InputChannelPanel::boundsOf(InputWidget which, int w, int h
         case InputWidget::compressorButton: return {stageButtonX, stageRow(1), stageButtonW, stageButtonH};
         case InputWidget::equalizerSwitch: return {stageSwitchX, stageRow(2), stageSwitchSize, stageSwitchSize};
         case InputWidget::equalizerButton: return {stageButtonX, stageRow(2), stageButtonW, stageButtonH};
-        case InputWidget::clipMark: return {meterX, meterY - clipMarkGap, meterW, clipMarkH};
-        case InputWidget::levelMeter: return {meterX, meterY, meterW, meterH};
-        case InputWidget::mixAFader: return {mixAFaderX, meterY, faderW, meterH};
-        case InputWidget::mixBFader: return {w - mixBFaderRightMargin, meterY, faderW, meterH};
+        case InputWidget::clipMark: return {meterX, meterY - clipMarkGap, inputMeterW, clipMarkH};
+        case InputWidget::levelMeter: return {meterX, meterY, inputMeterW, inputMeterH};
+        case InputWidget::mixAFader: return {mixAFaderX, meterY, inputFaderW, inputMeterH};
+        case InputWidget::mixBFader: return {w - mixBFaderRightMargin, meterY, inputFaderW, inputMeterH};
         case InputWidget::levelScale:
             // The scale's image centred on the meter column from x 49 and on the meter's height.
-            return {scaleColumnX + (meterW - scaleW) / 2, meterY + (meterH - scaleH) / 2, scaleW, scaleH};
-        case InputWidget::mixAButton: return {sendRowX, sendRowY, sendButtonSize, sendButtonSize};
-        case InputWidget::mixBButton: return {sendRowX + mixBOffset, sendRowY, sendButtonSize, sendButtonSize};
+            return {inputScaleColumnX + (inputMeterW - inputScaleW) / 2, meterY + (inputMeterH - inputScaleH) / 2,
+                    inputScaleW, inputScaleH};
+        case InputWidget::mixAButton: return {sendRowX, sendRowY, inputSendButtonSize, inputSendButtonSize};
+        case InputWidget::mixBButton:
+            return {sendRowX + inputMixBOffset, sendRowY, inputSendButtonSize, inputSendButtonSize};
         case InputWidget::linkButton:
-            return {sendRowX + linkOffset, h - linkRowBottomMargin, linkButtonSize, linkButtonSize};
+            return {sendRowX + inputLinkOffset, h - inputLinkRowBottomMargin, inputLinkButtonSize, inputLinkButtonSize};
     }
     return {};
 }
@@ -216,7 +221,7 @@ juce::Component& InputChannelPanel::widget(InputWidget which)
 
 Button& InputChannelPanel::button(InputWidget which)
 {
-    return *buttons[buttonTable().indexOf(which)];
+    return *buttons[inputButtonTable().indexOf(which)];
 }
 
 VertSlider& InputChannelPanel::getFader(InputWidget which)

@@ -20,7 +20,7 @@ constexpr int settingsTip = 1;
 
 // The header's row of controls, from x 700 on, vertically centred.
 constexpr int controlsX = 700;
-constexpr int rowHeight = 29;
+constexpr int headerRowHeight = 29;
 constexpr int presetLabelWidth = 62;
 constexpr int presetBoxWidth = 237;
 constexpr int sampleRateLabelWidth = 112;
@@ -82,12 +82,12 @@ MainHeader::~MainHeader() = default;
 void MainHeader::resized()
 {
     const int w = getWidth();
-    const int y = (getHeight() - rowHeight) / 2;
+    const int y = (getHeight() - headerRowHeight) / 2;
     int x = juce::jmin(w, controlsX);
     const auto next = [&x, w, y](juce::Component& child, int childWidth, int gap = 0) {
         x = juce::jmin(w, x + gap);
         const int placed = juce::jmin(childWidth, w - x);
-        child.setBounds(x, y, placed, rowHeight);
+        child.setBounds(x, y, placed, headerRowHeight);
         x += placed;
     };
     next(presetLabel, presetLabelWidth);

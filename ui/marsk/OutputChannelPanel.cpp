@@ -17,25 +17,26 @@ namespace img = stripImages::names;
 // picture base + 3.
 constexpr int nameAreaFirstTip = 1;
 constexpr int nameAreaLastTip = 3;
-constexpr int overlayPictureTip = 3;
+constexpr int outputOverlayPictureTip = 3;
 constexpr float muteTextHeight = 12.0f;
 
-constexpr double levelMinimum = -60.0;
-constexpr double levelMaximum = 0.0;
+constexpr double outputLevelMinimum = -60.0;
+constexpr double outputLevelMaximum = 0.0;
 
 // Layout (see boundsOf).
 constexpr int boxX = 13, boxY = 39, boxRightMargin = 4, boxH = 29;
-constexpr int meterY = 87, meterW = 9, meterH = 150, leftMeterX = 40, rightMeterX = 50, dividerX = 49, dividerW = 1;
-constexpr int scaleColumnX = 25, scaleW = 12, scaleH = 154;
-constexpr int faderRightMargin = 29, faderW = 20;
-constexpr int overlayMarginX = 8, overlayTop = 33, overlayBottomMargin = 33;
-constexpr int muteX = 26, muteBottomMargin = 34, muteW = 55, muteH = 26;
+constexpr int outputMeterY = 87, outputMeterW = 9, outputMeterH = 150, outputLeftMeterX = 40, outputRightMeterX = 50,
+              outputDividerX = 49, outputDividerW = 1;
+constexpr int outputScaleColumnX = 25, outputScaleW = 12, outputScaleH = 154;
+constexpr int faderRightMargin = 29, outputFaderW = 20;
+constexpr int outputOverlayMarginX = 8, outputOverlayTop = 33, outputOverlayBottomMargin = 33;
+constexpr int muteX = 26, muteBottomMargin = 34, outputMuteW = 55, outputMuteH = 26;
 
-Meter makeMeter(const juce::Identifier& level)
+Meter makeOutputMeter(const juce::Identifier& level)
 {
     return Meter(Meter::Spec{.paths = ref::PropertyPathList(level),
-                             .minimum = static_cast<float>(levelMinimum),
-                             .maximum = static_cast<float>(levelMaximum),
+                             .minimum = static_cast<float>(outputLevelMinimum),
+                             .maximum = static_cast<float>(outputLevelMaximum),
                              .images = ImageButtonPictures(stripImages::image(img::outputMeterEmpty),
                                                            stripImages::image(img::outputMeterFull))});
 }
@@ -46,11 +47,11 @@ OutputChannelPanel::OutputChannelPanel(tooltips::TooltipKey sectionKey, ref::Pro
     : NamedPanel(sectionKey.range(nameAreaFirstTip, nameAreaLastTip), stripImages::image(img::outputPlate),
                  std::move(icon)),
       ref::ListeningPropertyBinder(ref::PropertyPathList(std::move(identityPath))), section(sectionKey),
-      leftMeter(makeMeter(ids::LeftLevel)), rightMeter(makeMeter(ids::RightLevel)),
+      leftMeter(makeOutputMeter(ids::LeftLevel)), rightMeter(makeOutputMeter(ids::RightLevel)),
       levelScale(stripImages::image(img::outputScale), true, MultiRes::logicalSizeCentred),
       divider(stripImages::image(img::outputDivider), true, MultiRes::logicalSizeCentred),
       volumeFader(
-          ref::PropertyPathList(ids::Volume), levelMinimum, levelMaximum,
+          ref::PropertyPathList(ids::Volume), outputLevelMinimum, outputLevelMaximum,
           ImageButtonPictures(stripImages::image(img::outputTrack), stripImages::image(img::outputTrackDisabled)),
           ImageButtonPictures(stripImages::image(img::outputTrackFilled), MultiRes()),
           ThumbImages{stripImages::image(img::faderThumb), MultiRes(), stripImages::image(img::faderThumbDisabled)},
@@ -76,7 +77,7 @@ OutputChannelPanel::OutputChannelPanel(tooltips::TooltipKey sectionKey, ref::Pro
 
 void OutputChannelPanel::addConnectionOverlay(ref::PropertyPath path, MultiRes picture)
 {
-    overlayPicture = std::make_unique<Picture>(section.single(overlayPictureTip), std::move(picture), false,
+    overlayPicture = std::make_unique<Picture>(section.single(outputOverlayPictureTip), std::move(picture), false,
                                                MultiRes::logicalSizeCentred);
     addAndMakeVisible(*overlayPicture);
     overlayIndex = static_cast<int>(addPath(ref::PropertyPath::join(getPaths().front(), path)));
@@ -105,22 +106,24 @@ juce::Rectangle<int> OutputChannelPanel::boundsOf(OutputWidget which, int w, int
 {
     switch (which)
     {
-        case OutputWidget::leftMeter: return {leftMeterX, meterY, meterW, meterH};
-        case OutputWidget::rightMeter: return {rightMeterX, meterY, meterW, meterH};
+        case OutputWidget::leftMeter: return {outputLeftMeterX, outputMeterY, outputMeterW, outputMeterH};
+        case OutputWidget::rightMeter: return {outputRightMeterX, outputMeterY, outputMeterW, outputMeterH};
         case OutputWidget::levelScale:
             // The scale's image centred on the 9-pixel column from x 25 and on the meters' height.
-            return {scaleColumnX + (meterW - scaleW) / 2, meterY + (meterH - scaleH) / 2, scaleW, scaleH};
-        case OutputWidget::divider: return {dividerX, meterY, dividerW, meterH};
-        case OutputWidget::volumeFader: return {w - faderRightMargin, meterY, faderW, meterH};
+            return {outputScaleColumnX + (outputMeterW - outputScaleW) / 2,
+                    outputMeterY + (outputMeterH - outputScaleH) / 2, outputScaleW, outputScaleH};
+        case OutputWidget::divider: return {outputDividerX, outputMeterY, outputDividerW, outputMeterH};
+        case OutputWidget::volumeFader: return {w - faderRightMargin, outputMeterY, outputFaderW, outputMeterH};
         case OutputWidget::sourceBox: return {boxX, boxY, w - boxRightMargin - boxX, boxH};
-        case OutputWidget::muteButton: return {muteX, h - muteBottomMargin, muteW, muteH};
+        case OutputWidget::muteButton: return {muteX, h - muteBottomMargin, outputMuteW, outputMuteH};
     }
     return {};
 }
 
 juce::Rectangle<int> OutputChannelPanel::overlayBounds(int w, int h)
 {
-    return {overlayMarginX, overlayTop, w - 2 * overlayMarginX, h - overlayTop - overlayBottomMargin};
+    return {outputOverlayMarginX, outputOverlayTop, w - 2 * outputOverlayMarginX,
+            h - outputOverlayTop - outputOverlayBottomMargin};
 }
 
 void OutputChannelPanel::resized()

@@ -11,9 +11,9 @@ namespace
 {
 using enum VRN::Pello::APIv1::CustomButtonShortPress;
 
-constexpr int sectionWidth = 400;
-constexpr int sectionHeight = 200;
-constexpr int margin = 20;
+constexpr int customSectionWidth = 400;
+constexpr int customSectionHeight = 200;
+constexpr int customMargin = 20;
 constexpr int rowHeight = 25;
 constexpr int radioSize = 26;
 constexpr int noteIndent = 15;
@@ -46,10 +46,10 @@ static_assert(std::size(kNotes) == CustomSettingsComponent::noteCount);
 
 // Once: every action offered once; rows and the notes between them from the top down (a note
 // starts inside the row above it, under the row's text).
-void checkTables()
+void checkCustomTables()
 {
     static const bool checked = [] {
-        WidgetTableCheck check("PELLO custom button settings", sectionWidth, 250);
+        WidgetTableCheck check("PELLO custom button settings", customSectionWidth, 250);
         int previousY = -1;
         std::size_t note = 0;
         for (std::size_t i = 0; i < std::size(kRows); ++i)
@@ -63,7 +63,7 @@ void checkTables()
                 previousY = kNotes[note].y;
             }
             check.require(row.label, row.y > previousY, "out of the order from the top");
-            check.inside(row.label, {0, row.y, sectionWidth, rowHeight});
+            check.inside(row.label, {0, row.y, customSectionWidth, rowHeight});
             previousY = row.y;
         }
         check.require("notes", note == std::size(kNotes), "a note below the last row");
@@ -85,7 +85,7 @@ std::span<const CustomButtonNote> customButtonNotes()
 
 CustomSettingsComponent::CustomSettingsComponent(DeviceRoot* page) : DeviceRootReferrer(page)
 {
-    checkTables();
+    checkCustomTables();
     for (std::size_t i = 0; i < labels.size(); ++i)
     {
         labels[i] = std::make_unique<juce::Label>();
@@ -102,7 +102,7 @@ CustomSettingsComponent::CustomSettingsComponent(DeviceRoot* page) : DeviceRootR
         notes[i]->setText(juce::String(glyphs::bullet) + juce::translate(kNotes[i].text), juce::dontSendNotification);
         addAndMakeVisible(*notes[i]);
     }
-    setSize(sectionWidth, sectionHeight);
+    setSize(customSectionWidth, customSectionHeight);
 }
 
 void CustomSettingsComponent::paint(juce::Graphics& g)
@@ -112,17 +112,17 @@ void CustomSettingsComponent::paint(juce::Graphics& g)
 
 void CustomSettingsComponent::resized()
 {
-    const int a = juce::jmax(getWidth() - 2 * margin, 0);
+    const int a = juce::jmax(getWidth() - 2 * customMargin, 0);
     const int radioColumn = juce::jmin(a, radioSize);
     const int b = a - radioColumn;
-    const int radioX = margin + b + (radioColumn - radioSize) / 2;
+    const int radioX = customMargin + b + (radioColumn - radioSize) / 2;
     for (std::size_t i = 0; i < labels.size(); ++i)
     {
-        labels[i]->setBounds(margin, kRows[i].y, b, rowHeight);
+        labels[i]->setBounds(customMargin, kRows[i].y, b, rowHeight);
         radios[i]->setBounds(radioX, kRows[i].y, radioSize, radioSize);
     }
     const int indent = juce::jmin(a, noteIndent);
     for (std::size_t i = 0; i < notes.size(); ++i)
-        notes[i]->setBounds(margin + indent, kNotes[i].y, a - indent, noteHeight);
+        notes[i]->setBounds(customMargin + indent, kNotes[i].y, a - indent, noteHeight);
 }
 } // namespace varnel::component::pello

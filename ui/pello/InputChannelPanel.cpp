@@ -28,28 +28,28 @@ constexpr std::array<juce::Rectangle<int>, 2> both(juce::Rectangle<int> r)
     return {r, r};
 }
 
-constexpr std::array<std::string_view, 2> same(std::string_view name)
+constexpr std::array<std::string_view, 2> both(std::string_view name)
 {
     return {name, name};
 }
 
 // clang-format off
-const InputWidgetRow kRows[] = {
-    {InputWidget::phantomPower,  "phantom power",       Kind::imageSwitch, &ids::PhantomPower,    same(phantomButton),              nullptr,   {juce::Rectangle<int>{81, 48, 31, 22}, none},              11, false},
-    {InputWidget::lowCut,        "low cut",             Kind::imageSwitch, &ids::HighPassFilter,  same(lowCutButton),               nullptr,   {juce::Rectangle<int>{47, 48, 31, 22}, {64, 48, 31, 22}},  2,  false},
-    {InputWidget::clean,         "Clean",               Kind::styleSwitch, &ids::CleanPreampType, same(styleButton),                "Clean",   both({33, 192, 43, 22}),                                   4,  true},
-    {InputWidget::warm,          "Warm",                Kind::styleSwitch, &ids::WarmPreampType,  same(styleButton),                "Warm",    both({76, 192, 43, 22}),                                   5,  true},
-    {InputWidget::vivid,         "Vivid",               Kind::styleSwitch, &ids::VividPreampType, same(styleButton),                "Vivid",   both({119, 192, 43, 22}),                                  6,  true},
-    {InputWidget::denoise,       "Denoise",             Kind::styleSwitch, &ids::Denoise,         same(dspButton),                  "Denoise", both({32, 224, 63, 22}),                                   7,  false},
-    {InputWidget::compress,      "Comp",                Kind::styleSwitch, &ids::Compress,        same(dspButton),                  "Comp",    both({98, 224, 63, 22}),                                   8,  false},
-    {InputWidget::mute,          "MUTE",                Kind::muteSwitch,  &ids::Mute,            same(inputMuteButton),            "MUTE",    both({62, 256, 69, 26}),                                   9,  false},
+const InputWidgetRow kInputRows[] = {
+    {InputWidget::phantomPower,  "phantom power",       Kind::imageSwitch, &ids::PhantomPower,    both(phantomButton),              nullptr,   {juce::Rectangle<int>{81, 48, 31, 22}, none},              11, false},
+    {InputWidget::lowCut,        "low cut",             Kind::imageSwitch, &ids::HighPassFilter,  both(lowCutButton),               nullptr,   {juce::Rectangle<int>{47, 48, 31, 22}, {64, 48, 31, 22}},  2,  false},
+    {InputWidget::clean,         "Clean",               Kind::styleSwitch, &ids::CleanPreampType, both(styleButton),                "Clean",   both({33, 192, 43, 22}),                                   4,  true},
+    {InputWidget::warm,          "Warm",                Kind::styleSwitch, &ids::WarmPreampType,  both(styleButton),                "Warm",    both({76, 192, 43, 22}),                                   5,  true},
+    {InputWidget::vivid,         "Vivid",               Kind::styleSwitch, &ids::VividPreampType, both(styleButton),                "Vivid",   both({119, 192, 43, 22}),                                  6,  true},
+    {InputWidget::denoise,       "Denoise",             Kind::styleSwitch, &ids::Denoise,         both(dspButton),                  "Denoise", both({32, 224, 63, 22}),                                   7,  false},
+    {InputWidget::compress,      "Comp",                Kind::styleSwitch, &ids::Compress,        both(dspButton),                  "Comp",    both({98, 224, 63, 22}),                                   8,  false},
+    {InputWidget::mute,          "MUTE",                Kind::muteSwitch,  &ids::Mute,            both(inputMuteButton),            "MUTE",    both({62, 256, 69, 26}),                                   9,  false},
     {InputWidget::gainKnob,      "gain knob",           Kind::knob,        &ids::Volume,          {microphoneKnob, instrumentKnob}, nullptr,   both({51, 86, 92, 94}),                                    1,  false},
-    {InputWidget::autogain,      "Autogain",            Kind::momentary,   nullptr,               same(autogainDefault),            nullptr,   both({37, 159, 19, 21}),                                   10, false},
+    {InputWidget::autogain,      "Autogain",            Kind::momentary,   nullptr,               both(autogainDefault),            nullptr,   both({37, 159, 19, 21}),                                   10, false},
     {InputWidget::gainReduction, "gain-reduction ring", Kind::ring,        &ids::Gain,            {},                               nullptr,   both({51, 86, 92, 94}),                                    0,  false},
-    {InputWidget::levelScale,    "level scale",         Kind::picture,     nullptr,               same(inputScale),                 nullptr,   both({2, 50, 13, 196}),                                    0,  false},
-    {InputWidget::levelMeter,    "level meter",         Kind::meter,       &ids::Level,           same(meterEmpty),                 nullptr,   both({18, 48, 9, 198}),                                    0,  false},
+    {InputWidget::levelScale,    "level scale",         Kind::picture,     nullptr,               both(inputScale),                 nullptr,   both({2, 50, 13, 196}),                                    0,  false},
+    {InputWidget::levelMeter,    "level meter",         Kind::meter,       &ids::Level,           both(meterEmpty),                 nullptr,   both({18, 48, 9, 198}),                                    0,  false},
     {InputWidget::clipMark,      "clip mark",           Kind::clipMark,    &ids::Clipping,        {},                               nullptr,   both({18, 43, 9, 4}),                                      0,  false},
-    {InputWidget::clipguard,     "clipguard",           Kind::imageSwitch, &ids::ClipGain,        same(clipguardButton),            nullptr,   {juce::Rectangle<int>{115, 48, 31, 22}, {98, 48, 31, 22}}, 3,  false},
+    {InputWidget::clipguard,     "clipguard",           Kind::imageSwitch, &ids::ClipGain,        both(clipguardButton),            nullptr,   {juce::Rectangle<int>{115, 48, 31, 22}, {98, 48, 31, 22}}, 3,  false},
     {InputWidget::channelIcon,   "channel icon",        Kind::picture,     nullptr,               {microphoneIcon, instrumentIcon}, nullptr,   {juce::Rectangle<int>{91, 11, 10, 27}, {83, 12, 27, 25}},  0,  false},
     {InputWidget::denoiseLock,   "denoise lock",        Kind::lockOverlay, nullptr,               {},                               nullptr,   both({32, 224, 63, 22}),                                   12, false},
     {InputWidget::compressLock,  "compressor lock",     Kind::lockOverlay, nullptr,               {},                               nullptr,   both({98, 224, 63, 22}),                                   13, false},
@@ -81,9 +81,9 @@ void checkRows()
 {
     static const bool checked = [] {
         WidgetTableCheck check("PELLO input strip", InputChannelPanel::width, InputChannelPanel::height);
-        for (std::size_t i = 0; i < std::size(kRows); ++i)
+        for (std::size_t i = 0; i < std::size(kInputRows); ++i)
         {
-            const auto& row = kRows[i];
+            const auto& row = kInputRows[i];
             check.inOrder(row.name, static_cast<std::size_t>(row.widget), i);
             check.boundIff(row.name, row.property != nullptr, binds(row.kind));
             check.tip(row.name, row.tip);
@@ -182,7 +182,7 @@ std::unique_ptr<juce::Component> makeWidget(const InputWidgetRow& row, std::size
 std::span<const InputWidgetRow> inputWidgetRows()
 {
     checkRows();
-    return kRows;
+    return kInputRows;
 }
 
 InputChannelPanel::InputChannelPanel(tooltips::TooltipKey key, ref::PropertyPathList paths,
@@ -216,7 +216,7 @@ void InputChannelPanel::resized()
 {
     NamedPanel::resized();
     const auto c = static_cast<std::size_t>(channel);
-    for (const auto& row : kRows)
+    for (const auto& row : kInputRows)
     {
         auto* shown = widget(row.widget);
         if (shown == nullptr)

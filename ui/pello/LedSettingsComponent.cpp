@@ -12,15 +12,15 @@ namespace
 {
 namespace ids = tree::ids;
 
-constexpr int sectionWidth = 400;
-constexpr int sectionHeight = 200;
-constexpr int margin = 20;
-constexpr int labelColumn = 260;
+constexpr int ledSectionWidth = 400;
+constexpr int ledSectionHeight = 200;
+constexpr int ledMargin = 20;
+constexpr int ledLabelColumn = 260;
 constexpr int comboHeight = 27;
-constexpr int rowHeight = 30;
+constexpr int ledRowHeight = 30;
 constexpr int firstColourRow = 67;
 constexpr int buttonWidth = 60;
-constexpr int buttonHeight = 26;
+constexpr int ledButtonHeight = 26;
 constexpr int resetRow = 235;
 constexpr int colourMask = 0xFFFFFF;
 
@@ -74,7 +74,7 @@ LEDsSettingsComponent::LEDsSettingsComponent(DeviceRoot* page)
     resetColorsButton.setFont(boldFont(14.0f));
     resetColorsButton.setButtonText(juce::translate("Reset LED colors"));
     addAndMakeVisible(resetColorsButton);
-    setSize(sectionWidth, sectionHeight);
+    setSize(ledSectionWidth, ledSectionHeight);
 }
 
 void LEDsSettingsComponent::paint(juce::Graphics& g)
@@ -84,17 +84,17 @@ void LEDsSettingsComponent::paint(juce::Graphics& g)
 
 void LEDsSettingsComponent::resized()
 {
-    const int a = juce::jmax(getWidth() - 2 * margin, 0);
-    const int m = juce::jmin(a, labelColumn);
-    brightnessLabel.setBounds(margin, 0, m, comboHeight);
-    brightnessBox.setBounds(margin + m, 0, a - m, comboHeight);
-    colorsLabel.setBounds(margin, 37, a, rowHeight);
+    const int a = juce::jmax(getWidth() - 2 * ledMargin, 0);
+    const int m = juce::jmin(a, ledLabelColumn);
+    brightnessLabel.setBounds(ledMargin, 0, m, comboHeight);
+    brightnessBox.setBounds(ledMargin + m, 0, a - m, comboHeight);
+    colorsLabel.setBounds(ledMargin, 37, a, ledRowHeight);
     for (std::size_t i = 0; i < colourLabels.size(); ++i)
     {
-        const int y = firstColourRow + static_cast<int>(i) * rowHeight;
-        colourLabels[i]->setBounds(margin, y, a - buttonWidth, rowHeight);
-        colourButtons[i]->setBounds(margin + a - buttonWidth, y + 2, buttonWidth, buttonHeight);
+        const int y = firstColourRow + static_cast<int>(i) * ledRowHeight;
+        colourLabels[i]->setBounds(ledMargin, y, a - buttonWidth, ledRowHeight);
+        colourButtons[i]->setBounds(ledMargin + a - buttonWidth, y + 2, buttonWidth, ledButtonHeight);
     }
-    placeTextButtonRightAligned(resetColorsButton, {margin, resetRow, a, rowHeight});
+    placeTextButtonRightAligned(resetColorsButton, {ledMargin, resetRow, a, ledRowHeight});
 }
 } // namespace varnel::component::pello

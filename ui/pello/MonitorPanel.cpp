@@ -10,7 +10,7 @@ namespace varnel::component::pello
 {
 namespace
 {
-using Kind = MonitorWidgetRow::Kind;
+using MonitorRowKind = MonitorWidgetRow::Kind;
 using namespace pageImages::names;
 namespace ids = tree::ids;
 
@@ -24,19 +24,19 @@ constexpr float balancePointerRadius = 35.0f;
 constexpr float balancePointerWidth = 2.5f;
 
 // clang-format off
-const MonitorWidgetRow kRows[] = {
-    {MonitorWidget::upperPicture,     "mix picture",               Kind::picture,     nullptr,                 monitorUpper,            nullptr,            {68, 14, 28, 24},   0, false},
-    {MonitorWidget::mixLabel,         "mix label",                 Kind::label,       nullptr,                 {},                      "Input / playback", {40, 46, 100, 20},  0, false},
-    {MonitorWidget::balanceKnob,      "balance knob",              Kind::knob,        &ids::Balance,           balanceKnob,             nullptr,            {26, 77, 112, 110}, 2, false},
-    {MonitorWidget::directLabel,      "direct label",              Kind::label,       nullptr,                 {},                      "Direct",           {26, 195, 40, 14},  0, false},
-    {MonitorWidget::inputSignalLabel, "input signal label",        Kind::label,       nullptr,                 {},                      "input signal",     {13, 208, 70, 14},  0, false},
-    {MonitorWidget::computerLabel,    "computer label",            Kind::label,       nullptr,                 {},                      "Computer",         {89, 195, 60, 14},  0, false},
-    {MonitorWidget::audioLabel,       "audio label",               Kind::label,       nullptr,                 {},                      "audio",            {100, 208, 40, 14}, 0, false},
-    {MonitorWidget::lowerPicture,     "direct monitoring picture", Kind::picture,     nullptr,                 monitorLower,            nullptr,            {102, 224, 31, 20}, 0, false},
-    {MonitorWidget::microphoneSwitch, "microphone monitoring",     Kind::imageSwitch, &ids::MonitorMicrophone, monitorMicrophoneButton, nullptr,            {48, 224, 23, 22},  4, false},
-    {MonitorWidget::instrumentSwitch, "instrument monitoring",     Kind::imageSwitch, &ids::MonitorInstrument, monitorInstrumentButton, nullptr,            {21, 224, 23, 22},  5, false},
-    {MonitorWidget::dimSwitch,        "Dim",                       Kind::textSwitch,  &ids::Dim,               monitorSwitchButton,     "Dim",              {25, 256, 55, 26},  6, false},
-    {MonitorWidget::monoSwitch,       "Mono",                      Kind::textSwitch,  &ids::Mono,              monitorSwitchButton,     "Mono",             {85, 256, 55, 26},  7, true},
+const MonitorWidgetRow kMonitorRows[] = {
+    {MonitorWidget::upperPicture,     "mix picture",               MonitorRowKind::picture,     nullptr,                 monitorUpper,            nullptr,            {68, 14, 28, 24},   0, false},
+    {MonitorWidget::mixLabel,         "mix label",                 MonitorRowKind::label,       nullptr,                 {},                      "Input / playback", {40, 46, 100, 20},  0, false},
+    {MonitorWidget::balanceKnob,      "balance knob",              MonitorRowKind::knob,        &ids::Balance,           balanceKnob,             nullptr,            {26, 77, 112, 110}, 2, false},
+    {MonitorWidget::directLabel,      "direct label",              MonitorRowKind::label,       nullptr,                 {},                      "Direct",           {26, 195, 40, 14},  0, false},
+    {MonitorWidget::inputSignalLabel, "input signal label",        MonitorRowKind::label,       nullptr,                 {},                      "input signal",     {13, 208, 70, 14},  0, false},
+    {MonitorWidget::computerLabel,    "computer label",            MonitorRowKind::label,       nullptr,                 {},                      "Computer",         {89, 195, 60, 14},  0, false},
+    {MonitorWidget::audioLabel,       "audio label",               MonitorRowKind::label,       nullptr,                 {},                      "audio",            {100, 208, 40, 14}, 0, false},
+    {MonitorWidget::lowerPicture,     "direct monitoring picture", MonitorRowKind::picture,     nullptr,                 monitorLower,            nullptr,            {102, 224, 31, 20}, 0, false},
+    {MonitorWidget::microphoneSwitch, "microphone monitoring",     MonitorRowKind::imageSwitch, &ids::MonitorMicrophone, monitorMicrophoneButton, nullptr,            {48, 224, 23, 22},  4, false},
+    {MonitorWidget::instrumentSwitch, "instrument monitoring",     MonitorRowKind::imageSwitch, &ids::MonitorInstrument, monitorInstrumentButton, nullptr,            {21, 224, 23, 22},  5, false},
+    {MonitorWidget::dimSwitch,        "Dim",                       MonitorRowKind::textSwitch,  &ids::Dim,               monitorSwitchButton,     "Dim",              {25, 256, 55, 26},  6, false},
+    {MonitorWidget::monoSwitch,       "Mono",                      MonitorRowKind::textSwitch,  &ids::Mono,              monitorSwitchButton,     "Mono",             {85, 256, 55, 26},  7, true},
 };
 // clang-format on
 
@@ -47,9 +47,9 @@ std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltip
     const auto paths = row.property != nullptr ? ref::PropertyPathList(*row.property) : ref::PropertyPathList();
     switch (row.kind)
     {
-        case Kind::picture:
+        case MonitorRowKind::picture:
             return std::make_unique<Picture>(pageImages::image(row.image), true, MultiRes::logicalSizeCentred);
-        case Kind::label:
+        case MonitorRowKind::label:
         {
             auto label = std::make_unique<juce::Label>(juce::String(), juce::translate(row.text));
             label->setFont(regularFont(12.0f));
@@ -58,7 +58,7 @@ std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltip
             label->setBorderSize(juce::BorderSize<int>(0, 0, 0, 5));
             return label;
         }
-        case Kind::knob:
+        case MonitorRowKind::knob:
             return std::make_unique<Knob>(Knob::Spec{.key = key,
                                                      .paths = paths,
                                                      .face = pageImages::image(row.image),
@@ -66,10 +66,10 @@ std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltip
                                                      .maximum = balanceMaximum,
                                                      .pointerRadius = balancePointerRadius,
                                                      .pointerWidth = balancePointerWidth});
-        case Kind::imageSwitch:
+        case MonitorRowKind::imageSwitch:
             return std::make_unique<Button>(Button::Spec{
                 .key = key, .paths = paths, .images = pageImages::buttonImages(row.image), .toggleable = true});
-        case Kind::textSwitch:
+        case MonitorRowKind::textSwitch:
             return std::make_unique<Button>(Button::Spec{.key = key,
                                                          .paths = paths,
                                                          .images = pageImages::buttonImages(row.image),
@@ -82,20 +82,22 @@ std::unique_ptr<juce::Component> makeWidget(const MonitorWidgetRow& row, tooltip
     return nullptr;
 }
 
-void checkRows()
+void checkMonitorRows()
 {
     static const bool checked = [] {
         WidgetTableCheck check("PELLO monitor panel", panelWidth, panelHeight);
-        for (std::size_t i = 0; i < std::size(kRows); ++i)
+        for (std::size_t i = 0; i < std::size(kMonitorRows); ++i)
         {
-            const auto& row = kRows[i];
+            const auto& row = kMonitorRows[i];
             check.inOrder(row.name, static_cast<std::size_t>(row.widget), i);
             check.inside(row.name, row.bounds);
             check.tip(row.name, row.tip);
-            const bool bound = row.kind == Kind::knob || row.kind == Kind::imageSwitch || row.kind == Kind::textSwitch;
+            const bool bound = row.kind == MonitorRowKind::knob || row.kind == MonitorRowKind::imageSwitch
+                               || row.kind == MonitorRowKind::textSwitch;
             check.boundIff(row.name, row.property != nullptr, bound);
             check.require(row.name,
-                          !row.centredAtImageSize || row.kind == Kind::textSwitch || row.kind == Kind::imageSwitch,
+                          !row.centredAtImageSize || row.kind == MonitorRowKind::textSwitch
+                              || row.kind == MonitorRowKind::imageSwitch,
                           "only buttons are centred at their image's size");
         }
         return true;
@@ -106,8 +108,8 @@ void checkRows()
 
 std::span<const MonitorWidgetRow> monitorWidgetRows()
 {
-    checkRows();
-    return kRows;
+    checkMonitorRows();
+    return kMonitorRows;
 }
 
 MonitorPanel::MonitorPanel(tooltips::TooltipKey section, ref::PropertyPathList paths, const juce::String&,
@@ -125,7 +127,7 @@ MonitorPanel::MonitorPanel(tooltips::TooltipKey section, ref::PropertyPathList p
 
 void MonitorPanel::resized()
 {
-    for (const auto& row : kRows)
+    for (const auto& row : kMonitorRows)
     {
         auto& shown = widget(row.widget);
         if (row.centredAtImageSize)

@@ -10,12 +10,12 @@ namespace varnel::component::pello
 {
 namespace
 {
-using Kind = OutputWidgetRow::Kind;
+using OutputRowKind = OutputWidgetRow::Kind;
 using namespace pageImages::names;
 namespace ids = tree::ids;
 
 // Meters and fader share the range of the tree's levels and volumes.
-constexpr double levelMinimum = -60.0;
+constexpr double outputLevelMinimum = -60.0;
 constexpr double levelMaximum = 0.0;
 
 constexpr std::array<juce::Rectangle<int>, 3> onAll(juce::Rectangle<int> r)
@@ -30,25 +30,25 @@ constexpr std::array<T, 3> same(T value)
 }
 
 // clang-format off
-const OutputWidgetRow kRows[] = {
-    {OutputWidget::volumeFader, "volume fader", Kind::fader,      &ids::Volume,     same(faderTrack),                           {juce::Rectangle<int>(), {59, 47, 24, 198}, {59, 47, 24, 198}},             same(0),   false},
-    {OutputWidget::icon,        "icon",         Kind::picture,    nullptr,          {loopbackIcon, speakerIcon, headphoneIcon}, {juce::Rectangle<int>{30, 15, 32, 22}, {31, 15, 30, 22}, {36, 12, 21, 25}}, {2, 0, 0}, true},
-    {OutputWidget::levelScale,  "level scale",  Kind::picture,    nullptr,          same(outputScale),                          onAll({21, 50, 13, 196}),                                                   same(0),   true},
-    {OutputWidget::mute,        "MUTE",         Kind::muteButton, &ids::Mute,       same(outputMuteButton),                     onAll({19, 256, 55, 26}),                                                   same(1),   false},
-    {OutputWidget::leftMeter,   "left meter",   Kind::meter,      &ids::LeftLevel,  same(meterEmpty),                           onAll({36, 48, 9, 198}),                                                    same(0),   false},
-    {OutputWidget::rightMeter,  "right meter",  Kind::meter,      &ids::RightLevel, same(meterEmpty),                           onAll({48, 48, 9, 198}),                                                    same(0),   false},
+const OutputWidgetRow kOutputRows[] = {
+    {OutputWidget::volumeFader, "volume fader", OutputRowKind::fader,      &ids::Volume,     same(faderTrack),                           {juce::Rectangle<int>(), {59, 47, 24, 198}, {59, 47, 24, 198}},             same(0),   false},
+    {OutputWidget::icon,        "icon",         OutputRowKind::picture,    nullptr,          {loopbackIcon, speakerIcon, headphoneIcon}, {juce::Rectangle<int>{30, 15, 32, 22}, {31, 15, 30, 22}, {36, 12, 21, 25}}, {2, 0, 0}, true},
+    {OutputWidget::levelScale,  "level scale",  OutputRowKind::picture,    nullptr,          same(outputScale),                          onAll({21, 50, 13, 196}),                                                   same(0),   true},
+    {OutputWidget::mute,        "MUTE",         OutputRowKind::muteButton, &ids::Mute,       same(outputMuteButton),                     onAll({19, 256, 55, 26}),                                                   same(1),   false},
+    {OutputWidget::leftMeter,   "left meter",   OutputRowKind::meter,      &ids::LeftLevel,  same(meterEmpty),                           onAll({36, 48, 9, 198}),                                                    same(0),   false},
+    {OutputWidget::rightMeter,  "right meter",  OutputRowKind::meter,      &ids::RightLevel, same(meterEmpty),                           onAll({48, 48, 9, 198}),                                                    same(0),   false},
 };
 // clang-format on
 
-void checkRows()
+void checkOutputRows()
 {
     static const bool checked = [] {
         WidgetTableCheck check("PELLO output strip", OutputChannelPanel::width, OutputChannelPanel::height);
-        for (std::size_t i = 0; i < std::size(kRows); ++i)
+        for (std::size_t i = 0; i < std::size(kOutputRows); ++i)
         {
-            const auto& row = kRows[i];
+            const auto& row = kOutputRows[i];
             check.inOrder(row.name, static_cast<std::size_t>(row.widget), i);
-            check.boundIff(row.name, row.property != nullptr, row.kind != Kind::picture);
+            check.boundIff(row.name, row.property != nullptr, row.kind != OutputRowKind::picture);
             for (std::size_t k = 0; k < 3; ++k)
             {
                 check.inside(row.name, row.at[k]);
@@ -65,7 +65,7 @@ void checkRows()
         for (std::size_t k = 0; k < 3; ++k)
         {
             WidgetTableCheck tips("PELLO output strip", 10);
-            for (const auto& row : kRows)
+            for (const auto& row : kOutputRows)
                 tips.tip(row.name, row.tips[k]);
         }
         return true;
@@ -79,26 +79,26 @@ std::unique_ptr<juce::Component> makeWidget(const OutputWidgetRow& row, std::siz
     const auto paths = row.property != nullptr ? ref::PropertyPathList(*row.property) : ref::PropertyPathList();
     switch (row.kind)
     {
-        case Kind::fader:
+        case OutputRowKind::fader:
             return std::make_unique<VertSlider>(
-                paths, levelMinimum, levelMaximum, ImageButtonPictures(pageImages::image(faderTrack), MultiRes()),
+                paths, outputLevelMinimum, levelMaximum, ImageButtonPictures(pageImages::image(faderTrack), MultiRes()),
                 ImageButtonPictures(pageImages::image(faderTrackFilled), MultiRes()),
                 ThumbImages{pageImages::image(faderThumb), pageImages::image(faderThumbPressed), MultiRes()}, nullptr,
                 nullptr, nullptr);
-        case Kind::picture:
+        case OutputRowKind::picture:
             return std::make_unique<Picture>(tip, pageImages::image(row.images[kind]), true,
                                              MultiRes::logicalSizeCentred);
-        case Kind::muteButton:
+        case OutputRowKind::muteButton:
             return std::make_unique<Button>(Button::Spec{.key = tip,
                                                          .paths = paths,
                                                          .images = pageImages::buttonImages(row.images[kind]),
                                                          .toggleable = true,
                                                          .text = juce::translate("MUTE"),
                                                          .font = regularFont(12.0f)});
-        case Kind::meter:
+        case OutputRowKind::meter:
             return std::make_unique<Meter>(
                 Meter::Spec{.paths = paths,
-                            .minimum = static_cast<float>(levelMinimum),
+                            .minimum = static_cast<float>(outputLevelMinimum),
                             .maximum = static_cast<float>(levelMaximum),
                             .images = ImageButtonPictures(pageImages::image(meterEmpty), pageImages::image(meterLit))});
     }
@@ -108,8 +108,8 @@ std::unique_ptr<juce::Component> makeWidget(const OutputWidgetRow& row, std::siz
 
 std::span<const OutputWidgetRow> outputWidgetRows()
 {
-    checkRows();
-    return kRows;
+    checkOutputRows();
+    return kOutputRows;
 }
 
 OutputChannelPanel::OutputChannelPanel(tooltips::TooltipKey key, ref::PropertyPath path,
@@ -136,7 +136,7 @@ void OutputChannelPanel::resized()
 {
     NamedPanel::resized();
     const auto k = static_cast<std::size_t>(kind);
-    for (const auto& row : kRows)
+    for (const auto& row : kOutputRows)
         if (auto* shown = widget(row.widget))
             shown->setBounds(row.at[k]);
 }

@@ -53,7 +53,7 @@ const BandSpec& bandSpec(Band band)
 
 // Runs once: every band of the table in its place, full-width bands, placements in range and
 // each area placed exactly once.
-void checkTables()
+void checkLayoutTables()
 {
     for (std::size_t i = 0; i < std::size(kBands); ++i)
     {
@@ -82,7 +82,7 @@ void checkTables()
 
 void ensureChecked()
 {
-    static const bool checked = (checkTables(), true);
+    static const bool checked = (checkLayoutTables(), true);
     (void)checked;
 }
 

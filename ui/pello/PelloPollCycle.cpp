@@ -13,7 +13,7 @@ namespace
 {
 namespace api = VRN::Pello::APIv1;
 
-constexpr std::uint32_t highSampleRate = 96000;
+constexpr std::uint32_t pollCycleHighSampleRate = 96000;
 } // namespace
 
 void PelloComponent::timerCallback()
@@ -87,12 +87,12 @@ void PelloComponent::followHighSampleRate()
     const auto& rate = device->sampleRate();
     if (rate.current() == rate.previous())
         return;
-    if (rate.current() == highSampleRate)
+    if (rate.current() == pollCycleHighSampleRate)
     {
-        sampleRate = static_cast<int>(highSampleRate);
+        sampleRate = static_cast<int>(pollCycleHighSampleRate);
         lockInputsForHighRate(true);
     }
-    else if (sampleRate == static_cast<int>(highSampleRate))
+    else if (sampleRate == static_cast<int>(pollCycleHighSampleRate))
     {
         sampleRate = static_cast<int>(rate.current());
         lockInputsForHighRate(false);

@@ -31,7 +31,7 @@ float compressorReduction(Meter& meter)
 }
 
 // InLevel + Gain.
-float outputLevel(Meter& meter)
+float dynamicsOutputLevel(Meter& meter)
 {
     return boundDb(meter, 0) + boundDb(meter, 1);
 }
@@ -119,7 +119,7 @@ DynamicsComponent::DynamicsComponent(const DynamicsEditorSettings& s, ref::Ident
       metersPanel(ref::PropertyPathList(ids::InLevel), relativePaths(s.middlePaths),
                   relativePaths({ids::InLevel, ids::Gain}), pluginImages::meter(pluginImages::MeterFill::level),
                   pluginImages::meter(s.middleFill), pluginImages::meter(pluginImages::MeterFill::level), s.middleLevel,
-                  outputLevel, pluginImages::dynamicsScaleLeft(), pluginImages::dynamicsScaleRight(),
+                  dynamicsOutputLevel, pluginImages::dynamicsScaleLeft(), pluginImages::dynamicsScaleRight(),
                   juce::translate(s.middleCaption), juce::translate(s.inputCaption), juce::translate("Out"),
                   juce::translate(s.thirdKnobCaption), ref::PropertyPathList(s.thirdKnobPath), s.thirdKnobMinimum,
                   s.thirdKnobMaximum, juce::translate("dB")),

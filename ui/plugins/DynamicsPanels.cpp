@@ -9,7 +9,7 @@ namespace varnel::component
 {
 namespace
 {
-void setUpCaption(juce::Label& label, const juce::String& text, bool centred)
+void setUpPanelCaption(juce::Label& label, const juce::String& text, bool centred)
 {
     label.setText(text, juce::dontSendNotification);
     label.setFont(regularFont(15.0f));
@@ -60,7 +60,7 @@ PluginKnobsPanel::PluginKnobsPanel(ref::PropertyPathList thresholdPaths, ref::Pr
     const char* texts[] = {"Threshold", "Ratio", "Attack", "Release"};
     for (std::size_t i = 0; i < captions.size(); ++i)
     {
-        setUpCaption(captions[i], juce::translate(texts[i]), true);
+        setUpPanelCaption(captions[i], juce::translate(texts[i]), true);
         addAndMakeVisible(captions[i]);
     }
     for (Knob* knob : {&thresholdKnob, static_cast<Knob*>(&ratioKnob), &attackKnob, &releaseKnob})
@@ -102,10 +102,10 @@ PluginInOutMetersPanel::PluginInOutMetersPanel(ref::PropertyPathList inPaths, re
       rightScale(std::move(rightScaleImage), false, MultiRes::logicalSizeCentred),
       knob(dynamicsKnob(std::move(knobPaths), knobMinimum, knobMaximum, {}, unitText))
 {
-    setUpCaption(middleCaption, middleText, false);
-    setUpCaption(inCaption, inText, false);
-    setUpCaption(outCaption, outText, false);
-    setUpCaption(knobCaption, knobText, false);
+    setUpPanelCaption(middleCaption, middleText, false);
+    setUpPanelCaption(inCaption, inText, false);
+    setUpPanelCaption(outCaption, outText, false);
+    setUpPanelCaption(knobCaption, knobText, false);
 
     for (juce::Component* child :
          std::initializer_list<juce::Component*>{&middleCaption, &inCaption, &outCaption, &knobCaption, &inMeter,

@@ -15,7 +15,7 @@ tree::ParameterTree& treeOf(DeviceRoot* page)
     return page->getParameterTree();
 }
 
-juce::Colour paletteColour(int id)
+juce::Colour basePaletteColour(int id)
 {
     return juce::LookAndFeel::getDefaultLookAndFeel().findColour(id);
 }
@@ -44,11 +44,11 @@ PluginBaseComponent::PluginBaseComponent(ref::PropertyPath identityPath, ref::Id
 {
     title.setJustificationType(juce::Justification::centred);
     title.setBorderSize({1, 1, 1, 1});
-    title.setColour(juce::Label::outlineColourId, paletteColour(palette::windowBackground));
+    title.setColour(juce::Label::outlineColourId, basePaletteColour(palette::windowBackground));
     title.setFont(regularFont(15.0f));
 
     presetLabel.setFont(regularFont(15.0f));
-    presetLabel.setColour(juce::Label::textColourId, paletteColour(palette::standardText));
+    presetLabel.setColour(juce::Label::textColourId, basePaletteColour(palette::standardText));
 
     setOpaque(true);
     for (juce::Component* child :

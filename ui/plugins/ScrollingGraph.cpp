@@ -4,19 +4,19 @@ namespace varnel::component
 {
 namespace
 {
-constexpr palette::ColourId levelColourId = palette::greenAccent;
+constexpr palette::ColourId graphLevelColourId = palette::greenAccent;
 
 // Level, gain and the third value feed the traces.
-constexpr int tracedValuesOfThisGraph = 3;
+constexpr int tracedValuesOfLevelGraph = 3;
 } // namespace
 
 ScrollingGraph::ScrollingGraph(ref::PropertyPathList tracedPaths, const ref::PropertyPath& thresholdPath,
                                DeviceRoot* page, TraceFunction function, float minDb, float maxDb,
                                float thresholdMinimumDb, float thresholdMaximumDb, palette::ColourId secondColourId,
                                MillisecondClock clockToUse)
-    : LevelHistoryGraph(std::move(tracedPaths), thresholdPath, page, tracedValuesOfThisGraph, minDb, maxDb,
+    : LevelHistoryGraph(std::move(tracedPaths), thresholdPath, page, tracedValuesOfLevelGraph, minDb, maxDb,
                         thresholdMinimumDb, thresholdMaximumDb, std::move(clockToUse)),
-      secondTrace(minDb, maxDb), levelColour(getLookAndFeel().findColour(levelColourId)),
+      secondTrace(minDb, maxDb), levelColour(getLookAndFeel().findColour(graphLevelColourId)),
       secondColour(getLookAndFeel().findColour(secondColourId)), traceFunction(std::move(function))
 {
 }

@@ -21,17 +21,17 @@ constexpr int nameColumnX = 147;
 constexpr int nameColumnWidth = 557;
 constexpr int indicatorColumnWidth = 100;
 constexpr int rowsTop = 26;
-constexpr int rowHeight = 47;
+constexpr int summaryRowHeight = 47;
 constexpr int equalizerLabelHeight = 23;
 constexpr int finishWidth = 160;
 constexpr int finishHeight = 30;
 
-ref::PropertyPath volumePath()
+ref::PropertyPath summaryVolumePath()
 {
     return {ids::Volume};
 }
 
-ref::PropertyPath phantomPowerPath()
+ref::PropertyPath summaryPhantomPowerPath()
 {
     return {ids::PhantomPower};
 }
@@ -41,17 +41,17 @@ ref::PropertyPath highPassFilterPath()
     return {ids::HighPassFilter};
 }
 
-ref::PropertyPath expanderActivePath()
+ref::PropertyPath summaryExpanderActivePath()
 {
     return {ids::Expander, ids::Active};
 }
 
-ref::PropertyPath compressorActivePath()
+ref::PropertyPath summaryCompressorActivePath()
 {
     return {ids::Compressor, ids::Active};
 }
 
-ref::PropertyPath equalizerActivePath()
+ref::PropertyPath summaryEqualizerActivePath()
 {
     return {ids::Equalizer, ids::Active};
 }
@@ -87,9 +87,9 @@ AutoSetupConfirmationPanel::AutoSetupConfirmationPanel(AutoSetupBaseComponent* f
                      images::image(frame != nullptr && frame->advancedFlag() ? images::names::summaryAdvanced
                                                                              : images::names::summaryBasic),
                      autoSetupPageTitle(AutoSetupPage::confirmation), {}),
-      ref::ListeningPropertyBinder(ref::PropertyPathList{ref::PropertyPath(), volumePath(), phantomPowerPath(),
-                                                         highPassFilterPath(), expanderActivePath(),
-                                                         compressorActivePath(), equalizerActivePath()})
+      ref::ListeningPropertyBinder(ref::PropertyPathList{
+          ref::PropertyPath(), summaryVolumePath(), summaryPhantomPowerPath(), highPassFilterPath(),
+          summaryExpanderActivePath(), summaryCompressorActivePath(), summaryEqualizerActivePath()})
 {
     using J = juce::Justification;
     phantomPowerLabel = rowName("+48V", J::centredLeft);
@@ -125,18 +125,18 @@ AutoSetupConfirmationPanel::AutoSetupConfirmationPanel(AutoSetupBaseComponent* f
 
 void AutoSetupConfirmationPanel::bindingsComplete()
 {
-    show(*phantomPowerIndicator, ref::getBool(*this, phantomPowerPath()));
+    show(*phantomPowerIndicator, ref::getBool(*this, summaryPhantomPowerPath()));
     show(*lowCutIndicator, ref::getBool(*this, highPassFilterPath()));
-    gainValue->setText(gainText(ref::getDouble(*this, volumePath())), juce::dontSendNotification);
-    show(*expanderIndicator, ref::getBool(*this, expanderActivePath()));
-    show(*compressorIndicator, ref::getBool(*this, compressorActivePath()));
-    show(*equalizerIndicator, !ref::getBool(*this, equalizerActivePath())); // the check: equalizer off
+    gainValue->setText(gainText(ref::getDouble(*this, summaryVolumePath())), juce::dontSendNotification);
+    show(*expanderIndicator, ref::getBool(*this, summaryExpanderActivePath()));
+    show(*compressorIndicator, ref::getBool(*this, summaryCompressorActivePath()));
+    show(*equalizerIndicator, !ref::getBool(*this, summaryEqualizerActivePath())); // the check: equalizer off
 }
 
 void AutoSetupConfirmationPanel::onValueChanged(juce::Value& value)
 {
     const int index = indexOf(value);
-    if (index >= 0 && getPaths()[static_cast<std::size_t>(index)] == volumePath())
+    if (index >= 0 && getPaths()[static_cast<std::size_t>(index)] == summaryVolumePath())
         gainValue->setText(gainText(static_cast<double>(value.getValue())), juce::dontSendNotification);
 }
 
@@ -157,7 +157,7 @@ void AutoSetupConfirmationPanel::resized()
 
     // The next row's name and indicator cells, limited to the height left.
     const auto row = [&] {
-        const int height = juce::jmin(juce::jmax(0, r.getBottom() - y), rowHeight);
+        const int height = juce::jmin(juce::jmax(0, r.getBottom() - y), summaryRowHeight);
         const std::pair cells{juce::Rectangle<int>(e, y, n, height), juce::Rectangle<int>(e + n, y, q, height)};
         y += height;
         return cells;

@@ -13,10 +13,10 @@ namespace
 namespace ids = tree::ids;
 namespace images = autoSetupImages;
 
-constexpr int buttonStripHeight = 30;
+constexpr int switchButtonStripHeight = 30;
 constexpr int columnsInset = 150; // left and right of the two columns
 constexpr int buttonMinimumWidth = 160;
-constexpr int descriptionTop = 246;
+constexpr int switchDescriptionTop = 246;
 constexpr int bulletX = 45;
 constexpr int textX = 62;
 
@@ -93,7 +93,7 @@ void AutoSetupSwitchPanel::resized()
 {
     const auto r = layoutContent();
     const int b = juce::jmax(r.getHeight(), 0);
-    const int m = juce::jmin(b, buttonStripHeight);
+    const int m = juce::jmin(b, switchButtonStripHeight);
     const int usable = r.getWidth() > 2 * columnsInset ? r.getWidth() - 2 * columnsInset : 0;
     const int k = usable / 2;
     const int x1 = r.getX() + columnsInset;
@@ -101,7 +101,7 @@ void AutoSetupSwitchPanel::resized()
     centreTextButton(*onButton, {x1, r.getY() + b - m, k, m}, buttonMinimumWidth);
     centreTextButton(*offButton, {x2, r.getY() + b - m, juce::jmin(usable - k, k), m}, buttonMinimumWidth);
 
-    const int y0 = r.getY() + juce::jmin(b - m, descriptionTop);
+    const int y0 = r.getY() + juce::jmin(b - m, switchDescriptionTop);
     onColumn.place(y0, x1 + bulletX, x1 + textX);
     offColumn.place(y0, x2 + bulletX, x2 + textX);
 

@@ -19,7 +19,7 @@ constexpr int startHeight = 30;
 constexpr int skippedPolls = 5; // the gain page's first second
 constexpr int failedResult = 1; // the device's AutosetupResult::Failure
 
-ref::PropertyPath path(const juce::Identifier& group, const juce::Identifier& name)
+ref::PropertyPath measurementPath(const juce::Identifier& group, const juce::Identifier& name)
 {
     return ref::PropertyPath(group, name);
 }
@@ -101,7 +101,7 @@ void MeasurementPage::endRun()
 void MeasurementPage::noteProgressChange(juce::Value& value)
 {
     if (const auto* bound = boundPathOf(value);
-        bound != nullptr && *bound == path(measuredGroup(), ids::AutoSetupProgress))
+        bound != nullptr && *bound == measurementPath(measuredGroup(), ids::AutoSetupProgress))
         run.noteProgress(static_cast<double>(value.getValue()));
 }
 
@@ -117,11 +117,12 @@ AutoSetupSoundTestPanel::AutoSetupSoundTestPanel(AutoSetupBaseComponent* frame)
     : MeasurementPage(
         frame, wizardImages::image(art::soundTestPage), juce::translate("Let's test your sound!"),
         juce::translate("Perform for 10 seconds"),
-        {ref::PropertyPath(), path(ids::Microphone, ids::AutoGain), path(ids::Instrument, ids::AutoGain),
-         path(ids::Microphone, ids::AutoGainMicPlusInst), path(ids::Microphone, ids::AutoSetupProgress),
-         path(ids::Instrument, ids::AutoSetupProgress), path(ids::Microphone, ids::AutoSetupResult),
-         path(ids::Instrument, ids::AutoSetupResult), path(ids::Microphone, ids::Clipping),
-         path(ids::Instrument, ids::Clipping)},
+        {ref::PropertyPath(), measurementPath(ids::Microphone, ids::AutoGain),
+         measurementPath(ids::Instrument, ids::AutoGain), measurementPath(ids::Microphone, ids::AutoGainMicPlusInst),
+         measurementPath(ids::Microphone, ids::AutoSetupProgress),
+         measurementPath(ids::Instrument, ids::AutoSetupProgress),
+         measurementPath(ids::Microphone, ids::AutoSetupResult), measurementPath(ids::Instrument, ids::AutoSetupResult),
+         measurementPath(ids::Microphone, ids::Clipping), measurementPath(ids::Instrument, ids::Clipping)},
         std::make_unique<RoundCountdownTimerWidgetWithIntialDelay>(ringCountSeconds, ringDelaySeconds, clockOf(frame)))
 {
     if (target() == ApplyTarget::both)
@@ -139,17 +140,17 @@ void AutoSetupSoundTestPanel::startMeasurement()
     switch (target())
     {
         case ApplyTarget::microphone:
-            ref::setBool(*this, path(ids::Microphone, ids::Clipping), false);
-            ref::runAction(*this, path(ids::Microphone, ids::AutoGain));
+            ref::setBool(*this, measurementPath(ids::Microphone, ids::Clipping), false);
+            ref::runAction(*this, measurementPath(ids::Microphone, ids::AutoGain));
             break;
         case ApplyTarget::instrument:
-            ref::setBool(*this, path(ids::Instrument, ids::Clipping), false);
-            ref::runAction(*this, path(ids::Instrument, ids::AutoGain));
+            ref::setBool(*this, measurementPath(ids::Instrument, ids::Clipping), false);
+            ref::runAction(*this, measurementPath(ids::Instrument, ids::AutoGain));
             break;
         case ApplyTarget::both:
-            ref::setBool(*this, path(ids::Microphone, ids::Clipping), false);
-            ref::setBool(*this, path(ids::Instrument, ids::Clipping), false);
-            ref::runAction(*this, path(ids::Microphone, ids::AutoGainMicPlusInst));
+            ref::setBool(*this, measurementPath(ids::Microphone, ids::Clipping), false);
+            ref::setBool(*this, measurementPath(ids::Instrument, ids::Clipping), false);
+            ref::runAction(*this, measurementPath(ids::Microphone, ids::AutoGainMicPlusInst));
             break;
     }
     beginRun({skippedPolls, milliseconds(ringDelaySeconds + ringCountSeconds) + MeasurementRun::graceMs});
@@ -157,7 +158,7 @@ void AutoSetupSoundTestPanel::startMeasurement()
 
 void AutoSetupSoundTestPanel::timerCallback()
 {
-    const double progress = ref::getDouble(*this, path(measuredGroup(), ids::AutoSetupProgress));
+    const double progress = ref::getDouble(*this, measurementPath(measuredGroup(), ids::AutoSetupProgress));
     if (run.skipPoll())
     {
         run.noteProgress(progress);
@@ -172,7 +173,7 @@ void AutoSetupSoundTestPanel::timerCallback()
         case MeasurementRun::Verdict::waiting: return;
         case MeasurementRun::Verdict::finished:
             endRun();
-            handleResult(ref::getInt(*this, path(measuredGroup(), ids::AutoSetupResult)));
+            handleResult(ref::getInt(*this, measurementPath(measuredGroup(), ids::AutoSetupResult)));
             return;
         case MeasurementRun::Verdict::timedOut:
         case MeasurementRun::Verdict::invalidProgress: failRun(verdict); return;
@@ -197,8 +198,8 @@ void AutoSetupSoundTestPanel::onValueChanged(juce::Value& value)
     const auto* bound = boundPathOf(value);
     if (bound == nullptr || !clippingWatchArmed)
         return;
-    const bool microphone = *bound == path(ids::Microphone, ids::Clipping);
-    const bool instrument = *bound == path(ids::Instrument, ids::Clipping);
+    const bool microphone = *bound == measurementPath(ids::Microphone, ids::Clipping);
+    const bool instrument = *bound == measurementPath(ids::Instrument, ids::Clipping);
     const bool counts = target() == ApplyTarget::microphone   ? microphone
                         : target() == ApplyTarget::instrument ? instrument
                                                               : microphone || instrument;
@@ -219,10 +220,14 @@ void AutoSetupSoundTestPanel::reportClipping()
 AutoSetupAmbientNoiseTestPanel::AutoSetupAmbientNoiseTestPanel(AutoSetupBaseComponent* frame)
     : MeasurementPage(frame, wizardImages::image(art::noiseTestPage), juce::translate("Now test your ambient noise"),
                       juce::translate("Stay quiet and record your environment for 5 seconds"),
-                      {ref::PropertyPath(), path(ids::Microphone, ids::Clipping), path(ids::Instrument, ids::Clipping),
-                       path(ids::Microphone, ids::DenoiseMeasurement), path(ids::Instrument, ids::DenoiseMeasurement),
-                       path(ids::Microphone, ids::AutoSetupProgress), path(ids::Instrument, ids::AutoSetupProgress),
-                       path(ids::Microphone, ids::AutoSetupResult), path(ids::Instrument, ids::AutoSetupResult)},
+                      {ref::PropertyPath(), measurementPath(ids::Microphone, ids::Clipping),
+                       measurementPath(ids::Instrument, ids::Clipping),
+                       measurementPath(ids::Microphone, ids::DenoiseMeasurement),
+                       measurementPath(ids::Instrument, ids::DenoiseMeasurement),
+                       measurementPath(ids::Microphone, ids::AutoSetupProgress),
+                       measurementPath(ids::Instrument, ids::AutoSetupProgress),
+                       measurementPath(ids::Microphone, ids::AutoSetupResult),
+                       measurementPath(ids::Instrument, ids::AutoSetupResult)},
                       std::make_unique<RoundCountdownTimerWidget>(ringSeconds, clockOf(frame)))
 {
 }
@@ -238,25 +243,25 @@ void AutoSetupAmbientNoiseTestPanel::startMeasurement()
     startRing();
     if (target() == ApplyTarget::microphone)
     {
-        ref::runAction(*this, path(ids::Microphone, ids::DenoiseMeasurement));
+        ref::runAction(*this, measurementPath(ids::Microphone, ids::DenoiseMeasurement));
     }
     else
     {
-        ref::runAction(*this, path(ids::Instrument, ids::DenoiseMeasurement));
-        ref::setBool(*this, path(ids::Instrument, ids::Clipping), false);
+        ref::runAction(*this, measurementPath(ids::Instrument, ids::DenoiseMeasurement));
+        ref::setBool(*this, measurementPath(ids::Instrument, ids::Clipping), false);
     }
     beginRun({0, milliseconds(ringSeconds) + MeasurementRun::graceMs});
 }
 
 void AutoSetupAmbientNoiseTestPanel::timerCallback()
 {
-    const int progress = ref::getInt(*this, path(measuredGroup(), ids::AutoSetupProgress));
+    const int progress = ref::getInt(*this, measurementPath(measuredGroup(), ids::AutoSetupProgress));
     switch (const auto verdict = run.judge(progress))
     {
         case MeasurementRun::Verdict::waiting: return;
         case MeasurementRun::Verdict::finished:
             endRun();
-            handleResult(ref::getInt(*this, path(measuredGroup(), ids::AutoSetupResult)));
+            handleResult(ref::getInt(*this, measurementPath(measuredGroup(), ids::AutoSetupResult)));
             return;
         case MeasurementRun::Verdict::timedOut:
         case MeasurementRun::Verdict::invalidProgress: failRun(verdict); return;
@@ -280,8 +285,8 @@ void AutoSetupAmbientNoiseTestPanel::onValueChanged(juce::Value& value)
     const auto* bound = boundPathOf(value);
     if (bound == nullptr)
         return;
-    const auto& clipping = target() == ApplyTarget::microphone ? path(ids::Microphone, ids::Clipping)
-                                                               : path(ids::Instrument, ids::Clipping);
+    const auto& clipping = target() == ApplyTarget::microphone ? measurementPath(ids::Microphone, ids::Clipping)
+                                                               : measurementPath(ids::Instrument, ids::Clipping);
     if (*bound == clipping)
         reportClipping();
 }

@@ -23,12 +23,12 @@ constexpr int firstRowGap = 26;
 constexpr int finishWidth = 160;
 constexpr int finishHeight = 30;
 
-ref::PropertyPath path(const juce::Identifier& group, const juce::Identifier& name)
+ref::PropertyPath summaryPath(const juce::Identifier& group, const juce::Identifier& name)
 {
     return ref::PropertyPath(group, name);
 }
 
-const juce::Identifier& groupOf(const AutoSetupBaseComponent* frame)
+const juce::Identifier& summaryGroupOf(const AutoSetupBaseComponent* frame)
 {
     return frame != nullptr && frame->target != ApplyTarget::microphone ? ids::Instrument : ids::Microphone;
 }
@@ -40,19 +40,19 @@ ApplyTarget targetOf(const AutoSetupBaseComponent* frame)
 
 ref::PropertyPathList summaryPaths(const AutoSetupBaseComponent* frame)
 {
-    const auto& group = groupOf(frame);
+    const auto& group = summaryGroupOf(frame);
     return {ref::PropertyPath(),
-            path(ids::Microphone, ids::Volume),
-            path(ids::Instrument, ids::Volume),
-            targetOf(frame) == ApplyTarget::microphone ? path(ids::Microphone, ids::PhantomPower)
-                                                       : path(ids::Instrument, ids::Volume),
-            path(group, ids::HighPassFilter),
-            path(group, ids::Denoise),
-            path(group, ids::Compress),
-            path(group, ids::ClipGain),
-            path(group, ids::CleanPreampType),
-            path(group, ids::WarmPreampType),
-            path(group, ids::VividPreampType)};
+            summaryPath(ids::Microphone, ids::Volume),
+            summaryPath(ids::Instrument, ids::Volume),
+            targetOf(frame) == ApplyTarget::microphone ? summaryPath(ids::Microphone, ids::PhantomPower)
+                                                       : summaryPath(ids::Instrument, ids::Volume),
+            summaryPath(group, ids::HighPassFilter),
+            summaryPath(group, ids::Denoise),
+            summaryPath(group, ids::Compress),
+            summaryPath(group, ids::ClipGain),
+            summaryPath(group, ids::CleanPreampType),
+            summaryPath(group, ids::WarmPreampType),
+            summaryPath(group, ids::VividPreampType)};
 }
 
 Label rowLabel(const char* text)
@@ -142,20 +142,20 @@ void AutoSetupConfirmationPanel::bindingsComplete()
         check.setToggleState(ref::getBool(*this, where), juce::dontSendNotification);
     };
     if (target() == ApplyTarget::microphone)
-        tick(phantomCheck, path(ids::Microphone, ids::PhantomPower));
-    tick(lowCutCheck, path(group, ids::HighPassFilter));
+        tick(phantomCheck, summaryPath(ids::Microphone, ids::PhantomPower));
+    tick(lowCutCheck, summaryPath(group, ids::HighPassFilter));
     if (target() != ApplyTarget::instrument)
-        microphoneGainValue.setText(gainText(ref::getDouble(*this, path(ids::Microphone, ids::Volume))),
+        microphoneGainValue.setText(gainText(ref::getDouble(*this, summaryPath(ids::Microphone, ids::Volume))),
                                     juce::dontSendNotification);
     if (target() != ApplyTarget::microphone)
-        instrumentGainValue.setText(gainText(ref::getDouble(*this, path(ids::Instrument, ids::Volume))),
+        instrumentGainValue.setText(gainText(ref::getDouble(*this, summaryPath(ids::Instrument, ids::Volume))),
                                     juce::dontSendNotification);
-    tick(denoiseCheck, path(group, ids::Denoise));
-    tick(compressorCheck, path(group, ids::Compress));
-    tick(clipguardCheck, path(group, ids::ClipGain));
-    const char* style = ref::getBool(*this, path(group, ids::WarmPreampType))    ? "Warm"
-                        : ref::getBool(*this, path(group, ids::VividPreampType)) ? "Vivid"
-                                                                                 : "Clean";
+    tick(denoiseCheck, summaryPath(group, ids::Denoise));
+    tick(compressorCheck, summaryPath(group, ids::Compress));
+    tick(clipguardCheck, summaryPath(group, ids::ClipGain));
+    const char* style = ref::getBool(*this, summaryPath(group, ids::WarmPreampType))    ? "Warm"
+                        : ref::getBool(*this, summaryPath(group, ids::VividPreampType)) ? "Vivid"
+                                                                                        : "Clean";
     preampValue.setText(juce::translate(style), juce::dontSendNotification);
 }
 
@@ -164,9 +164,9 @@ void AutoSetupConfirmationPanel::onValueChanged(juce::Value& value)
     const auto* bound = pathOf(value);
     if (bound == nullptr)
         return;
-    if (*bound == path(ids::Microphone, ids::Volume))
+    if (*bound == summaryPath(ids::Microphone, ids::Volume))
         microphoneGainValue.setText(gainText(value.getValue()), juce::dontSendNotification);
-    else if (*bound == path(ids::Instrument, ids::Volume))
+    else if (*bound == summaryPath(ids::Instrument, ids::Volume))
         instrumentGainValue.setText(gainText(value.getValue()), juce::dontSendNotification);
 }
 

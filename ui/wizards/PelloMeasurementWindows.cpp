@@ -23,9 +23,9 @@ constexpr int ringY = 235;
 constexpr int closeWidth = 160;
 constexpr int closeHeight = 30;
 constexpr int closeAboveBottom = 128;
-constexpr int skippedPolls = 5; // the first second of a run
+constexpr int windowSkippedPolls = 5; // the first second of a run
 
-juce::uint32 milliseconds(double seconds)
+juce::uint32 millisecondsOf(double seconds)
 {
     return static_cast<juce::uint32>(seconds * 1000.0);
 }
@@ -69,7 +69,7 @@ const ref::PropertyPath& pathAt(const ref::ListeningPropertyBinder& binder, std:
     return binder.getPaths()[index];
 }
 
-constexpr int failedResult = 1; // the device's AutosetupResult::Failure
+constexpr int windowFailedResult = 1; // the device's AutosetupResult::Failure
 } // namespace
 
 // ---- MeasurementComponent ----
@@ -124,7 +124,7 @@ void MeasurementComponent::startRing()
 
 void MeasurementComponent::startPolling(double ringSeconds)
 {
-    run.start({skippedPolls, milliseconds(ringSeconds) + MeasurementRun::graceMs});
+    run.start({windowSkippedPolls, millisecondsOf(ringSeconds) + MeasurementRun::graceMs});
     startTimer(MeasurementRun::pollIntervalMs);
 }
 
@@ -190,7 +190,7 @@ DenoiseComponent::DenoiseComponent(MeasurementMainComponent& owner, std::functio
 void DenoiseComponent::bindingsComplete()
 {
     ref::setBool(*this, pathAt(*this, denoiseMute), false);
-    result = failedResult;
+    result = windowFailedResult;
     startRing();
     ref::runAction(*this, pathAt(*this, denoiseMeasurement));
     startPolling(ringSeconds);
@@ -216,7 +216,7 @@ void DenoiseComponent::timerCallback()
 void DenoiseComponent::handleResult(int value)
 {
     result = value;
-    if (result == failedResult)
+    if (result == windowFailedResult)
         fail(juce::translate("Background noise too loud! Please repeat measurement."));
     else
         finish();
@@ -225,7 +225,7 @@ void DenoiseComponent::handleResult(int value)
 void DenoiseComponent::report()
 {
     if (onFinished)
-        onFinished(result != failedResult);
+        onFinished(result != windowFailedResult);
 }
 
 // ---- AutoGainComponent ----
@@ -262,7 +262,7 @@ void AutoGainComponent::timerCallback()
     {
         case MeasurementRun::Verdict::waiting: return;
         case MeasurementRun::Verdict::finished:
-            if (ref::getInt(*this, pathAt(*this, autoGainResult)) != failedResult)
+            if (ref::getInt(*this, pathAt(*this, autoGainResult)) != windowFailedResult)
                 finish();
             else
                 fail(clippingSeen ? juce::String() : juce::translate("No signal detected! Please repeat measurement."));

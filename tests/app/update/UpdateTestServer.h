@@ -11,6 +11,8 @@
 // "<name>.behaviour" one of the hostile behaviours below (Behaviour).
 // Every request is logged with its path, query and User-Agent.
 
+#include "support/BuildPaths.h"
+
 #include <juce_core/juce_core.h>
 
 #include <chrono>
@@ -40,8 +42,7 @@ public:
             folder = juce::File::createTempFile("update-server");
             folder.createDirectory();
             const juce::String python = juce::File("/usr/bin/python3").existsAsFile() ? "/usr/bin/python3" : "python3";
-            started =
-                process.start(juce::StringArray{python, VARNEL_UPDATE_SERVER_SCRIPT, folder.getFullPathName()}, 0);
+            started = process.start(juce::StringArray{python, paths::updateServerScript, folder.getFullPathName()}, 0);
             ownsProcess = started;
         }
         const auto portFile = folder.getChildFile("port");

@@ -30,7 +30,7 @@ using component::UpdateComponentUpdateAvailable;
 using State = UpdateComponentUpdateAvailable::State;
 using standin::Model;
 
-struct FakePage final : UpdatablePage
+struct WindowsTestPage final : UpdatablePage
 {
     std::atomic<bool>& getUpdateFlag() override { return flag; }
     void suspendForFirmwareUpdate() override { ++suspends; }
@@ -38,7 +38,7 @@ struct FakePage final : UpdatablePage
     int suspends = 0;
 };
 
-juce::MemoryBlock installerContent()
+juce::MemoryBlock offeredInstaller()
 {
     const juce::String text = "installer bytes";
     return juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8());
@@ -117,7 +117,7 @@ protected:
     testing::RecordedProgramActions actions{juce::File("/usr/bin/true")};
     VRN::DeviceList devices;
     std::shared_ptr<VRN::VarnelDevice> device;
-    FakePage page;
+    WindowsTestPage page;
     juce::Component::SafePointer<juce::Component> window;
 };
 
@@ -196,7 +196,7 @@ TEST_F(UpdateWindows, CombinedUpdateDownloadsBothFlashesThenStartsTheInstaller)
 {
     plugMarsk();
     const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
-    const auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
+    const auto application = offer("22", "setup.exe", offeredInstaller(), "5.3.0");
     auto* content = open(Offer::firmwareAndApplication, firmware, application, DeviceModel::marsk);
     ASSERT_NE(content, nullptr);
 
@@ -299,7 +299,7 @@ TEST_F(UpdateWindows, AFailedFlashingShowsWhyAndCloseRestarts)
 
 TEST_F(UpdateWindows, ADownloadThatDoesNotMatchItsDigestIsRefused)
 {
-    auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
+    auto application = offer("22", "setup.exe", offeredInstaller(), "5.3.0");
     application.md5 = "0123456789abcdef0123456789abcdef";
     auto* content = open(Offer::application, {}, application, DeviceModel::marsk);
     content->getActionButton().triggerClick();
@@ -319,7 +319,7 @@ TEST_F(UpdateWindows, ADownloadThatDoesNotMatchItsDigestIsRefused)
 
 TEST_F(UpdateWindows, AnInstallerReplacedInTheSharedFolderIsNotWhatStarts)
 {
-    const auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
+    const auto application = offer("22", "setup.exe", offeredInstaller(), "5.3.0");
     auto* content = open(Offer::application, {}, application, DeviceModel::marsk);
     content->getActionButton().triggerClick();
     ASSERT_TRUE(pumpToState(content, State::readyToInstall));
@@ -335,7 +335,7 @@ TEST_F(UpdateWindows, AnInstallerReplacedInTheSharedFolderIsNotWhatStarts)
 
 TEST_F(UpdateWindows, ApplicationOnlyInstallStartsTheInstallerAndQuits)
 {
-    const auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
+    const auto application = offer("22", "setup.exe", offeredInstaller(), "5.3.0");
     auto* content = open(Offer::application, {}, application, DeviceModel::pello);
     content->getActionButton().triggerClick();
     ASSERT_TRUE(pumpToState(content, State::readyToInstall));
@@ -439,7 +439,7 @@ TEST_F(UpdateWindows, HowEverTheWindowGoesThePageMayCheckAgain)
     }
 
     // The page goes first: the window must not reach it afterwards.
-    auto gone = std::make_unique<FakePage>();
+    auto gone = std::make_unique<WindowsTestPage>();
     auto* opened = new RemoteUpdateWindow(nullptr, {}, {"", "5.3.0", "22"}, Offer::application, "User-Agent: x",
                                           gone.get(), DeviceModel::marsk, server.siteRoot());
     window = opened;
@@ -521,7 +521,7 @@ TEST_F(LocalUpdate, ChosenFileStartsOnlyWithADeviceAFreeFlagAndContent)
     };
     for (const auto& c : cases)
     {
-        FakePage target;
+        WindowsTestPage target;
         target.flag = c.flagSet;
         juce::String opened;
         EXPECT_EQ(startLocalUpdate(c.file, c.hasDevice, target, [&](const juce::String& path) { opened = path; }),

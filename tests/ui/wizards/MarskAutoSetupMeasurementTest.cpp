@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace varnel::testing
+namespace varnel::testing::marskwizard
 {
 namespace
 {
@@ -399,4 +399,4 @@ TEST_F(MarskAutoSetupMeasurement, AClippingMessageClosedBeforeTheEndIsFollowedBy
     EXPECT_EQ(page->gainOnDevice(0), gainBefore);
 }
 } // namespace
-} // namespace varnel::testing
+} // namespace varnel::testing::marskwizard

@@ -6,7 +6,7 @@
 #include "ui/wizards/MarskAutoSetupPages.h"
 #include "ui/wizards/MarskAutoSetupPanel.h"
 
-namespace varnel::testing
+namespace varnel::testing::marskwizard
 {
 namespace
 {
@@ -260,4 +260,4 @@ TEST_F(MarskAutoSetupNavigation, FinishClosesTheWindowAndWritesNothing)
     EXPECT_EQ(page->writes(), 0);
 }
 } // namespace
-} // namespace varnel::testing
+} // namespace varnel::testing::marskwizard

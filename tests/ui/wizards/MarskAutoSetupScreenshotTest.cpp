@@ -4,7 +4,7 @@
 #include "MarskAutoSetupTestSupport.h"
 #include "ui/ScreenshotChecks.h"
 
-namespace varnel::testing
+namespace varnel::testing::marskwizard
 {
 namespace
 {
@@ -52,4 +52,4 @@ TEST_F(MarskAutoSetupScreenshot, TheMeasurementRunningAndItsMessage)
     expectFullyPainted("marsk-autosetup-sound-test-running");
 }
 } // namespace
-} // namespace varnel::testing
+} // namespace varnel::testing::marskwizard

@@ -4,7 +4,7 @@
 
 #include "ui/wizards/MarskAutoSetupSummaryPage.h"
 
-namespace varnel::testing
+namespace varnel::testing::marskwizard
 {
 namespace
 {
@@ -68,4 +68,4 @@ TEST(MarskAutoSetupGainText, WholeDecibelsWithHalvesToTheEvenNeighbour)
         EXPECT_EQ(component::marsk::gainText(gain), text) << gain;
 }
 } // namespace
-} // namespace varnel::testing
+} // namespace varnel::testing::marskwizard

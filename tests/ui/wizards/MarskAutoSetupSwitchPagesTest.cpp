@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-namespace varnel::testing
+namespace varnel::testing::marskwizard
 {
 namespace
 {
@@ -134,4 +134,4 @@ TEST_F(MarskAutoSetupSwitchPages, EachChoiceWritesItsFieldsOfTheInputAndNothingE
 }
 
 } // namespace
-} // namespace varnel::testing
+} // namespace varnel::testing::marskwizard

@@ -11,7 +11,7 @@
 
 #include <typeinfo>
 
-namespace varnel::testing
+namespace varnel::testing::marskwizard
 {
 namespace
 {
@@ -70,4 +70,4 @@ TEST(MarskAutoSetupTables, EveryImageLoadsAtBothSizesWithTheSizeThePagesGiveIt)
     EXPECT_THROW(images::image("marsk-autosetup-nothing"), std::logic_error);
 }
 } // namespace
-} // namespace varnel::testing
+} // namespace varnel::testing::marskwizard

@@ -29,7 +29,9 @@
 #include <string>
 #include <vector>
 
-namespace varnel::testing
+// The helpers and the tests that use them live in a namespace of their own: the PELLO wizard's
+// tests have helpers of the same names (and are compiled together with these).
+namespace varnel::testing::marskwizard
 {
 namespace ids = tree::ids;
 namespace api = VRN::Marsk::APIv1;
@@ -272,4 +274,4 @@ public:
     InputStrip input1{ids::Input1};
     InputStrip input2{ids::Input2};
 };
-} // namespace varnel::testing
+} // namespace varnel::testing::marskwizard
