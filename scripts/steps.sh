@@ -8,7 +8,8 @@
 _varnel_step_name=""
 
 # CPU seconds (user + system) of this shell's finished child processes and of the children they
-# waited for (from /proc: fields 16 and 17 after the command's name, in clock ticks).
+# waited for (from /proc: fields 16 and 17 after the command's name, in clock ticks). Processes
+# that leave their parent to run on (Wine's server and its services) are not counted.
 _varnel_children_cpu() {
   awk -v ticks="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.1f", ($14 + $15) / ticks }' "/proc/$$/stat"
 }
