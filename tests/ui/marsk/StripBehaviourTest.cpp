@@ -89,7 +89,7 @@ TEST_F(StripBehaviourTest, LinkedFadersMoveTogetherAndUnlinkedOnesAlone)
 
 // ---- connection overlays ----
 
-struct OverlayCase
+struct StripOverlayCase
 {
     const char* state;
     std::uint8_t auxByte;
@@ -100,7 +100,7 @@ struct OverlayCase
 
 TEST_F(StripBehaviourTest, TheConnectionOverlaysFollowTheAuxPlugAndTheMobilePortWithinOneTick)
 {
-    const OverlayCase cases[] = {
+    const StripOverlayCase cases[] = {
         {"nothing connected", 0, 0, false, false},        {"aux cable in", 1, 0, true, false},
         {"a phone on the mobile port", 1, 1, true, true}, {"another port state", 0, 2, false, false},
         {"a negative aux byte", 0xFF, 255, false, false}, {"both back", 1, 1, true, true},
