@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace varnel::testing
+namespace varnel::testing::marskwizard
 {
 namespace
 {
@@ -41,4 +41,4 @@ TEST_F(MarskWizardLayout, EveryPageHasItsMainPartsWhereTheDescriptionPutsThem)
 }
 
 } // namespace
-} // namespace varnel::testing
+} // namespace varnel::testing::marskwizard
