@@ -125,19 +125,17 @@ function(varnel_layer_library)
   varnel_warnings(${ARG_NAME})
 endfunction()
 
-# A GoogleTest program made of every .cpp in one test folder, registered with CTest.
+# A GoogleTest program made of every .cpp in one test folder, registered with CTest. Its sources
+# compile in batches (GoogleTest's and, for GUI suites, the framework's headers take most of a
+# compile). GUI suites get a main that holds the JUCE GUI initialiser for the whole run.
 #   varnel_test_suite(NAME name DIR dir [LIBS lib...] [GUI])
-# GUI suites get a main that holds the JUCE GUI initialiser for the whole run, and compile their
-# sources in batches (the framework's headers take most of a compile).
 function(varnel_test_suite)
   cmake_parse_arguments(ARG "GUI" "NAME;DIR" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
-  if(ARG_GUI)
-    varnel_batch_sources(sources TARGET ${ARG_NAME} SOURCES ${sources})
-  endif()
+  varnel_batch_sources(sources TARGET ${ARG_NAME} SOURCES ${sources})
   add_executable(${ARG_NAME} ${sources})
   target_include_directories(${ARG_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   if(ARG_GUI)

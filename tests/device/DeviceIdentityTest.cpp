@@ -69,7 +69,7 @@ TEST(DeviceTextTest, StopsAtNulOrLimitAndReplacesWhatIsNotAscii)
     EXPECT_EQ(VRN::descriptorToAscii(std::wstring_view(L"\x7F\x80"), 8), "\x7F?");
 }
 
-struct PathCase
+struct InterfacePathCase
 {
     const wchar_t* path;
     std::optional<VRN::VarnelDeviceID> id;
@@ -77,7 +77,7 @@ struct PathCase
 
 TEST(UsbDevicePathTest, ParsesVendorProductAndSerial)
 {
-    const PathCase cases[] = {
+    const InterfacePathCase cases[] = {
         {L"\\\\?\\USB#VID_E4B9&PID_0005#ab12cd#{A5DCBF10-6530-11D2-901F-00C04FB951ED}",
          VRN::VarnelDeviceID{0xE4B9, 0x0005, "AB12CD"}},
         {L"\\\\?\\usb#vid_e4b9&pid_000a#serial#with#hashes#{A5DCBF10-6530-11D2-901F-00C04FB951ED}",
@@ -88,7 +88,7 @@ TEST(UsbDevicePathTest, ParsesVendorProductAndSerial)
         {L"\\\\?\\USB#VID_E4XZ&PID_0005#ab#{x}", std::nullopt},
         {L"\\\\?\\USB#PID_0005#ab#{x}", std::nullopt},
     };
-    for (const PathCase& c : cases)
+    for (const InterfacePathCase& c : cases)
         EXPECT_EQ(VRN::parseUsbDevicePath(c.path), c.id) << std::string(c.path, c.path + std::wcslen(c.path));
 }
 

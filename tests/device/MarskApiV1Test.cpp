@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// A namespace of this file's own: the other device API tests compiled in the same batch use
+// names of that API with the same spelling.
+namespace marsk_api_v1_test
+{
 namespace
 {
 using namespace VRN::Marsk::APIv1;
@@ -579,3 +583,4 @@ TEST(MarskBufferSize, SetterAcceptsOnlyExactValidSizes)
 }
 
 } // namespace
+} // namespace marsk_api_v1_test

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+// A namespace of this file's own: the other device API tests compiled in the same batch use
+// names of that API with the same spelling.
+namespace marsk_dsp_api_v1_test
+{
 namespace
 {
 using namespace VRN::Marsk::APIv1;
@@ -179,3 +183,4 @@ TEST(MixVolume, ChangeTestWatchesThresholdAndTarget)
 }
 
 } // namespace
+} // namespace marsk_dsp_api_v1_test

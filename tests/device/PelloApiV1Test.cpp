@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// A namespace of this file's own: the other device API tests compiled in the same batch use
+// names of that API with the same spelling.
+namespace pello_api_v1_test
+{
 namespace
 {
 using namespace VRN::Pello::APIv1;
@@ -461,3 +465,4 @@ TEST(PelloBufferSize, SetterAcceptsOnlyExactValidSizes)
 }
 
 } // namespace
+} // namespace pello_api_v1_test
