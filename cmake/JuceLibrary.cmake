@@ -47,3 +47,9 @@ endif()
 if(VARNEL_SANITIZE AND NOT VARNEL_SANITIZE STREQUAL "thread")
   target_compile_options(varnel_juce PRIVATE -fno-sanitize=nonnull-attribute)
 endif()
+# Instrumented, the framework's sources are the longest compiles of the build (one source per
+# module). Line tables are all a sanitizer's report needs to name the file and line of a frame in
+# them; full debug information would double their compile time.
+if(VARNEL_SANITIZE)
+  target_compile_options(varnel_juce PRIVATE -g1)
+endif()

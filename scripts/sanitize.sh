@@ -6,7 +6,7 @@
 #   build-tsan  the platform and device suites and the app tests of the program's threads
 #               (app_thread_tests: hot-plug reports and their hand-over to the message thread,
 #               downloads, the flashing thread) with ThreadSanitizer.
-# Only these test programs (and, for the smoke test, the program) are built; ccache keeps a
+# Only these test programs (and, for the smoke test, the program) are built, at -O1; ccache keeps a
 # rebuild short. Each program runs as a few processes (GoogleTest shards) rather than one
 # process per test: an instrumented process takes a second to start. A finding fails the program that shows it and prints its log.
 #   bash scripts/sanitize.sh [address|thread]...   (default: both)
