@@ -54,4 +54,13 @@ void ParameterTree::pullAfterFailedSync()
         root->pullAfterFailedSync();
 }
 
+void ParameterTree::applyQueuedPresetWrites()
+{
+    if (presetQueue->empty())
+        return;
+    applyingPreset = true;
+    presetQueue->applyPending();
+    applyingPreset = false;
+}
+
 } // namespace varnel::tree

@@ -57,6 +57,9 @@ public:
     // Pulls the whole tree after a synchronisation that failed part way: what was read shows,
     // but a leaf whose user change waits to be sent keeps showing that change.
     void pullAfterFailedSync();
+    // A page's tick: applies the next (up to ten) queued preset writes, with applyingPreset set
+    // while they are written; nothing when the queue is empty.
+    void applyQueuedPresetWrites();
 
     // True while preset values are being written into the tree.
     bool applyingPreset = false;

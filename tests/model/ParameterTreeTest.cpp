@@ -30,12 +30,7 @@ protected:
     // What a page does every 20 ms.
     void tick()
     {
-        if (!holder.presetQueue->empty())
-        {
-            holder.applyingPreset = true;
-            holder.presetQueue->applyPending();
-            holder.applyingPreset = false;
-        }
+        holder.applyQueuedPresetWrites();
         device.sync();
         holder.pull();
     }
@@ -347,6 +342,40 @@ TEST_F(ParameterTreeTest, ApplyPendingWorksInBatchesOfTenInOrder)
 
     holder.presetQueue->applyPending(); // empty: nothing happens
     EXPECT_TRUE(holder.presetQueue->empty());
+    volume.getValue().removeListener(&widget);
+}
+
+// Widgets that move with a partner (linked faders) must tell a preset's write from the user's.
+TEST_F(ParameterTreeTest, QueuedPresetWritesAreAppliedTenATickUnderThePresetFlag)
+{
+    auto speaker = root().getTree().getChild(1);
+    auto& volume = leaf({ids::Main, ids::Speaker, ids::Volume});
+    struct FlagWatcher : juce::Value::Listener
+    {
+        explicit FlagWatcher(const bool& flagToWatch) : flag(flagToWatch) {}
+        void valueChanged(juce::Value&) override { seen.push_back(flag); }
+        const bool& flag;
+        std::vector<bool> seen;
+    } widget(holder.applyingPreset);
+    volume.getValue().addListener(&widget);
+
+    holder.applyQueuedPresetWrites(); // nothing queued
+    EXPECT_TRUE(widget.seen.empty());
+    EXPECT_FALSE(holder.applyingPreset);
+
+    for (int i = 1; i <= 12; ++i)
+        holder.presetQueue->push({speaker, ids::Volume, juce::var(-static_cast<double>(i))});
+    holder.applyQueuedPresetWrites();
+    EXPECT_EQ(widget.seen, std::vector<bool>(10, true));
+    EXPECT_FALSE(holder.applyingPreset);
+    EXPECT_EQ(holder.presetQueue->size(), 2u);
+
+    holder.applyQueuedPresetWrites();
+    EXPECT_EQ(widget.seen.size(), 12u);
+    EXPECT_TRUE(holder.presetQueue->empty());
+    EXPECT_EQ(device.pending.speakerVolume, -12.0);
+    EXPECT_FALSE(holder.applyingPreset);
+
     volume.getValue().removeListener(&widget);
 }
 

@@ -38,12 +38,7 @@ void MarskComponent::runAutomaticUpdateCheck()
 
 void MarskComponent::applyQueuedPresetWrites()
 {
-    auto& queue = *parameterTree.presetQueue;
-    if (queue.empty())
-        return;
-    parameterTree.applyingPreset = true;
-    queue.applyPending();
-    parameterTree.applyingPreset = false;
+    parameterTree.applyQueuedPresetWrites();
 }
 
 bool MarskComponent::pollDevice()

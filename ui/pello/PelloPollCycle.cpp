@@ -40,12 +40,7 @@ void PelloComponent::runAutomaticUpdateCheck()
 
 void PelloComponent::applyQueuedPresetWrites()
 {
-    auto& queue = *parameterTree.presetQueue;
-    if (queue.empty())
-        return;
-    parameterTree.applyingPreset = true;
-    queue.applyPending();
-    parameterTree.applyingPreset = false;
+    parameterTree.applyQueuedPresetWrites();
 }
 
 void PelloComponent::bringWindowForwardOnButtonPress()
