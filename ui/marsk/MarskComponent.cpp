@@ -6,18 +6,10 @@
 #include "app/VersionComparison.h"
 #include "app/toolkit/Palette.h"
 #include "app/update/ProgramActions.h"
-#include "model/Binding.h"
-#include "model/MarskTree.h"
 #include "model/StateIds.h"
 #include "ui/marsk/PageChildren.h"
 #include "ui/marsk/PageImages.h"
 #include "ui/marsk/StripImages.h"
-
-#include <spdlog/spdlog.h>
-
-#include <chrono>
-#include <stdexcept>
-#include <thread>
 
 namespace varnel::component::marsk
 {
@@ -63,16 +55,6 @@ OutputChannelPanel outputStrip(const tooltips::TooltipKey& pageKey, Region regio
     const auto& spec = children::panel(region);
     return OutputChannelPanel(keyOf(pageKey, spec), ref::PropertyPath(juce::Identifier(spec.group)),
                               stripImages::outputIcon(spec.icon), spec.withMute);
-}
-
-void pause()
-{
-    const auto now = std::chrono::steady_clock::now();
-    const auto wait = std::chrono::milliseconds(MarskComponent::pollPauseMs);
-    const auto until = now < std::chrono::steady_clock::time_point::max() - wait
-                           ? now + wait
-                           : std::chrono::steady_clock::time_point::max();
-    std::this_thread::sleep_until(until);
 }
 } // namespace
 
@@ -135,8 +117,8 @@ MarskComponent::MarskComponent(VRN::Marsk::MarskDevice* deviceToShow, bool runsA
     {
         // A device error here is no reason to fail the page: the tree is built with the first
         // synchronisation that succeeds, and the ticks keep trying.
-        synchronise();
-        startTimer(pollIntervalMs);
+        polling.synchronise();
+        polling.start();
         firmwareVersion = readFirmwareVersion(*device, firmwareVersion, "MARSK");
         firmwareAccepted = isMarskFirmwareAccepted(firmwareVersion);
     }
@@ -158,7 +140,7 @@ MarskComponent::MarskComponent(VRN::Marsk::MarskDevice* deviceToShow, bool runsA
 
 MarskComponent::~MarskComponent()
 {
-    stopTimer();
+    polling.end();
     updates.dismissChooser();
     // The windows go before any part of the page they might touch.
     deleteOpenWindows();
@@ -186,58 +168,16 @@ void MarskComponent::addConnectionOverlays()
             [strip] { strip->setOverlayText(juce::translate("Connect") + "\n" + strip->getPanelName()); });
 }
 
-// ---- device ----
-
-bool MarskComponent::synchronise()
-{
-    try
-    {
-        device->sync(true);
-    }
-    catch (const std::runtime_error& error)
-    {
-        reportDeviceError(error);
-        return false;
-    }
-    reportDeviceAnswered();
-    if (!isLive())
-        buildAndBindTree();
-    return true;
-}
-
-void MarskComponent::reportDeviceError(const std::exception& error)
-{
-    // Once per failure streak: an unplugged device fails every tick until the page goes.
-    if (!deviceFailing)
-        spdlog::warn("MARSK: device did not answer ({}); retrying every tick", error.what());
-    deviceFailing = true;
-}
-
-void MarskComponent::reportDeviceAnswered()
-{
-    if (deviceFailing)
-        spdlog::info("MARSK: device answers again");
-    deviceFailing = false;
-}
-
-void MarskComponent::buildAndBindTree()
-{
-    parameterTree.setRoot(tree::buildMarskTree(device));
-    tree::bindComponentTree(this, parameterTree.root.get());
-    // Settings, editors and a wizard opened while the device did not answer yet.
-    bindWaitingWindows();
-}
+// ---- polling ----
 
 void MarskComponent::stopPolling()
 {
-    stopTimer();
-    pause();
+    polling.stop();
 }
 
 void MarskComponent::suspendForFirmwareUpdate()
 {
-    stopPolling();
-    stopHotPlugWatcher(*this);
+    polling.suspendForFirmwareUpdate();
 }
 
 void MarskComponent::startOnboarding()

@@ -27,6 +27,7 @@
 #include "model/Identity.h"
 #include "ui/FirmwareBanner.h"
 #include "ui/PageUpdates.h"
+#include "ui/page/PagePolling.h"
 #include "ui/marsk/CommonChannelPanel.h"
 #include "ui/marsk/InputChannelPanel.h"
 #include "ui/marsk/MainHeader.h"
@@ -61,8 +62,7 @@ class MarskComponent : public Component,
                        public AutoSetupHost
 {
 public:
-    static constexpr int pollIntervalMs = 20;
-    static constexpr int pollPauseMs = 40;
+    static constexpr int pollIntervalMs = PagePolling::intervalMs;
     static constexpr int updateCheckTicks = PageUpdates::automaticCheckTicks; // 30 s of polling
 
     // The device may be null (nothing is polled). The update site is the maker's unless tests
@@ -109,7 +109,7 @@ public:
     // The firmware banner covers the page.
     bool isBannerShown() const noexcept { return !(applicationMode && firmwareAccepted); }
     // The device was synchronised once and the tree is built and bound.
-    bool isLive() const noexcept { return parameterTree.root != nullptr; }
+    bool isLive() const { return polling.isLive(); }
     int getUpdateCheckCountdown() const noexcept { return updates.countdown(); }
     update::UpdateChecker& getUpdateChecker() { return updates.checker(); }
     const juce::String& getUpdateSite() const noexcept { return updates.site(); }
@@ -141,19 +141,10 @@ public:
     void onCancelFirmwareUpdate();
 
 private:
-    // Synchronises with read-all; on the first success builds and binds the tree. False after a
-    // device error (logged), which leaves pending changes for the next attempt.
-    bool synchronise();
-    void reportDeviceError(const std::exception& error);
-    void reportDeviceAnswered();
-    void buildAndBindTree();
+    // What this model adds to the shared poll cycle.
+    PollSteps pollSteps();
     void addConnectionOverlays();
     void showFirmwareBanner();
-    // The poll cycle's steps (see timerCallback).
-    void runAutomaticUpdateCheck();
-    void applyQueuedPresetWrites();
-    // The levels and the synchronisation; false when either failed.
-    bool pollDevice();
     void deleteOpenWindows();
 
     tree::ParameterTree parameterTree;
@@ -179,9 +170,9 @@ private:
                                             [this](int n) { onOnboardingNext(n); }, [this] { skipOnboarding(); }}};
     juce::String settingsSection{"general"};
     juce::String firmwareVersion{"0.0.0"};
-    bool deviceFailing = false; // the last device request failed
     PageUpdates updates;
     FirmwareBanner banner;
+    PagePolling polling{*this, device, applicationMode, updates, settingsSection, "MARSK", pollSteps()};
     // Last, so that it goes first: the wizard and what a wizard left to watch are bound to the
     // tree below the input strips, and keep the page.
     AutoSetupWindowHolder autoSetupWindows;

@@ -5,19 +5,14 @@
 #include "app/UserFolders.h"
 #include "app/VersionComparison.h"
 #include "app/update/ProgramActions.h"
-#include "device/Exceptions.h"
 #include "device/pello/PelloDevice.h"
-#include "model/Binding.h"
-#include "model/PelloTree.h"
 #include "model/StateIds.h"
 #include "app/toolkit/Palette.h"
 #include "ui/pello/PelloImages.h"
 
 #include <spdlog/spdlog.h>
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace varnel::component::pello
 {
@@ -30,14 +25,6 @@ namespace art = pageImages::names;
 // The page's block of tooltip numbers and the sub-blocks of its children.
 constexpr int tooltipBase = 2000;
 constexpr int tooltipEnd = 3000;
-
-constexpr std::uint32_t highSampleRate = 96000;
-
-void pause()
-{
-    std::this_thread::sleep_until(std::chrono::steady_clock::now()
-                                  + std::chrono::milliseconds(PelloComponent::pollPauseMs));
-}
 } // namespace
 
 bool isPelloFirmwareAccepted(const juce::String& firmwareVersion)
@@ -86,8 +73,8 @@ PelloComponent::PelloComponent(VRN::Pello::PelloDevice* deviceToShow, bool runsA
     {
         // A device error here is no reason to fail the page: the tree is built with the
         // first synchronisation that succeeds, and the ticks keep trying.
-        synchronise();
-        startTimer(pollIntervalMs);
+        polling.synchronise();
+        polling.start();
         readDeviceFacts();
     }
     // Above the panels and below the firmware banner's buttons and texts.
@@ -109,9 +96,8 @@ PelloComponent::PelloComponent(VRN::Pello::PelloDevice* deviceToShow, bool runsA
 
 PelloComponent::~PelloComponent()
 {
-    stopTimer();
+    polling.end();
     updates.dismissChooser();
-    goingAway = true;
     // The windows end as they end any other way, while every part of the page that their end
     // touches is still there; the closing command a wizard's end leaves for the next poll goes
     // out now, as there is none (a device that is gone does not hear it, which is no fault).
@@ -129,55 +115,10 @@ void PelloComponent::closeWindows()
 void PelloComponent::sendPendingCommand()
 {
     if (device != nullptr && api::getCommand(device->triggers().get()) != api::Command::None)
-        synchronise();
+        polling.synchronise();
 }
 
 // ---- device ----
-
-bool PelloComponent::synchronise()
-{
-    if (device == nullptr || !applicationMode)
-        return false;
-    try
-    {
-        device->sync(true);
-    }
-    catch (const std::runtime_error& error)
-    {
-        reportDeviceError(error);
-        return false;
-    }
-    reportDeviceAnswered();
-    if (!isLive())
-        buildAndBindTree();
-    return true;
-}
-
-void PelloComponent::reportDeviceError(const std::exception& error)
-{
-    // Once per failure streak: an unplugged device fails every tick until the page goes.
-    if (!deviceFailing)
-        spdlog::warn("PELLO: device did not answer ({}); retrying every tick", error.what());
-    deviceFailing = true;
-}
-
-void PelloComponent::reportDeviceAnswered()
-{
-    if (deviceFailing)
-        spdlog::info("PELLO: device answers again");
-    deviceFailing = false;
-}
-
-void PelloComponent::buildAndBindTree()
-{
-    parameterTree.setRoot(tree::buildPelloTree(device));
-    tree::bindComponentTree(this, parameterTree.root.get());
-    sampleRate = static_cast<int>(device->sampleRate().current());
-    if (sampleRate == static_cast<int>(highSampleRate))
-        lockInputsForHighRate(true);
-    // The settings or the wizard opened while the device did not answer yet.
-    bindWaitingWindows();
-}
 
 void PelloComponent::readDeviceFacts()
 {
@@ -195,24 +136,14 @@ void PelloComponent::readDeviceFacts()
     firmwareOk = isPelloFirmwareAccepted(firmwareVersion);
 }
 
-void PelloComponent::lockInputsForHighRate(bool locked)
-{
-    microphoneStrip.setDspLockedForHighRate(locked);
-    instrumentStrip.setDspLockedForHighRate(locked);
-}
-
 void PelloComponent::stopPolling()
 {
-    stopTimer();
-    pause();
+    polling.stop();
 }
 
 void PelloComponent::resumePolling()
 {
-    synchronise();
-    pause();
-    if (!goingAway)
-        startTimer(pollIntervalMs);
+    polling.resume();
 }
 
 void PelloComponent::queueCommand(api::Command command)
@@ -249,8 +180,7 @@ bool PelloComponent::setDeviceMode(VRN::Pello::PelloDeviceMode mode)
 
 void PelloComponent::suspendForFirmwareUpdate()
 {
-    stopPolling();
-    stopHotPlugWatcher(*this);
+    polling.suspendForFirmwareUpdate();
 }
 
 // ---- screen ----

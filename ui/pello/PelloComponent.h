@@ -25,6 +25,7 @@
 #include "model/Identity.h"
 #include "ui/FirmwareBanner.h"
 #include "ui/PageUpdates.h"
+#include "ui/page/PagePolling.h"
 #include "ui/pello/CaptionInputChannel.h"
 #include "ui/pello/FirstRunTour.h"
 #include "ui/pello/InputChannelPanel.h"
@@ -65,8 +66,7 @@ class PelloComponent : public Component,
                        public update::UpdatablePage
 {
 public:
-    static constexpr int pollIntervalMs = 20;
-    static constexpr int pollPauseMs = 40;
+    static constexpr int pollIntervalMs = PagePolling::intervalMs;
     static constexpr int updateCheckTicks = PageUpdates::automaticCheckTicks; // 30 s of polling
 
     // The device may be null (nothing is polled). The update site is the maker's unless tests
@@ -126,7 +126,7 @@ public:
     // The firmware banner covers the page.
     bool isBannerShown() const noexcept { return !(applicationMode && firmwareOk); }
     // The device was synchronised once and the tree is built and bound.
-    bool isLive() const noexcept { return parameterTree.root != nullptr; }
+    bool isLive() const { return polling.isLive(); }
     int getUpdateCheckCountdown() const noexcept { return updates.countdown(); }
     update::UpdateChecker& getUpdateChecker() { return updates.checker(); }
     // Where the page's update checks ask (the settings window's checker asks there too).
@@ -154,21 +154,16 @@ public:
     void onCancelFirmwareUpdate();
 
 private:
-    // Synchronises with read-all; on the first success builds and binds the tree. False after a
-    // device error (logged), which leaves pending changes for the next attempt.
-    bool synchronise();
-    void reportDeviceError(const std::exception& error);
-    void reportDeviceAnswered();
-    void buildAndBindTree();
+    // What this model adds to the shared poll cycle: its tree, the input lock of a device that
+    // runs at 96 kHz when the tree is built, and before each synchronisation the reactions to
+    // what the previous one read.
+    PollSteps pollSteps();
     void readDeviceFacts();
     void showFirmwareBanner();
-    // The poll cycle's steps (see timerCallback).
-    void runAutomaticUpdateCheck();
-    void applyQueuedPresetWrites();
+    void followSampleRateOfNewTree();
     void bringWindowForwardOnButtonPress();
     void followDeviceMeasurement();
     void followHighSampleRate();
-    void pollDevice();
     void lockInputsForHighRate(bool locked);
     void bringWindowToFront();
     void closeWindows();
@@ -195,14 +190,13 @@ private:
     DarkOverlayWithLabel measurementBanner{juce::String()};
     juce::String settingsSection{"general"};
     bool deviceMeasurementShown = false;
-    bool deviceFailing = false; // the last device request failed
-    bool goingAway = false;     // in the destructor: nothing restarts the poll timer
     juce::String firmwareVersion;
     VRN::Pello::PelloDeviceMode deviceMode = VRN::Pello::PelloDeviceMode::normal;
     int sampleRate = 0;
     PageUpdates updates;
     FirmwareBanner banner;
     FirstRunTour tour;
+    PagePolling polling{*this, device, applicationMode, updates, settingsSection, "PELLO", pollSteps()};
 
 public:
     // What the page's measurement and wizard windows show: the program's own unless a test sets

@@ -1,10 +1,12 @@
-// The PELLO page's 20 ms poll cycle: the automatic update check when it falls due, queued preset
-// writes, the reactions to what the previous synchronisation read (a custom-button press that
-// shows the application, a measurement started on the hardware, a change to or from 96 kHz),
-// then the synchronisation, the pull into the tree and the tick listeners.
+// The PELLO page's 20 ms poll cycle is the shared one (PagePolling): the automatic update check
+// when it falls due, queued preset writes, then this model's reactions to what the previous
+// synchronisation read (a custom-button press that shows the application, a measurement started
+// on the hardware, a change to or from 96 kHz), the synchronisation, the pull into the tree and
+// the tick listeners. A device error ends the tick: the tree keeps its values and the listeners
+// wait for the next tick.
 
-#include "device/Exceptions.h"
 #include "device/pello/PelloDevice.h"
+#include "model/PelloTree.h"
 #include "ui/pello/PelloComponent.h"
 
 namespace varnel::component::pello
@@ -18,29 +20,29 @@ constexpr std::uint32_t pollCycleHighSampleRate = 96000;
 
 void PelloComponent::timerCallback()
 {
-    runAutomaticUpdateCheck();
-    applyQueuedPresetWrites();
-    if (device == nullptr || !applicationMode)
-        return;
-    // What the previous synchronisation read; each change acts once, since the next
-    // synchronisation makes the previous copies equal to the current ones again.
-    if (isLive())
-    {
-        bringWindowForwardOnButtonPress();
-        followDeviceMeasurement();
-        followHighSampleRate();
-    }
-    pollDevice();
+    polling.tick();
 }
 
-void PelloComponent::runAutomaticUpdateCheck()
+PollSteps PelloComponent::pollSteps()
 {
-    updates.tick(settingsSection);
+    return {.buildTree = [this] { return tree::buildPelloTree(device); },
+            .treeBound = [this] { followSampleRateOfNewTree(); },
+            .followDevice =
+                [this] {
+                    // Each change acts once, since the next synchronisation makes the previous
+                    // copies equal to the current ones again.
+                    bringWindowForwardOnButtonPress();
+                    followDeviceMeasurement();
+                    followHighSampleRate();
+                },
+            .afterError = AfterDeviceError::endTick};
 }
 
-void PelloComponent::applyQueuedPresetWrites()
+void PelloComponent::followSampleRateOfNewTree()
 {
-    parameterTree.applyQueuedPresetWrites();
+    sampleRate = static_cast<int>(device->sampleRate().current());
+    if (sampleRate == static_cast<int>(pollCycleHighSampleRate))
+        lockInputsForHighRate(true);
 }
 
 void PelloComponent::bringWindowForwardOnButtonPress()
@@ -94,18 +96,9 @@ void PelloComponent::followHighSampleRate()
     }
 }
 
-void PelloComponent::pollDevice()
+void PelloComponent::lockInputsForHighRate(bool locked)
 {
-    if (!synchronise())
-        return;
-    try
-    {
-        parameterTree.pull();
-        notifyTickListeners();
-    }
-    catch (const VRN::Exceptions::USBBackendException& error)
-    {
-        reportDeviceError(error);
-    }
+    microphoneStrip.setDspLockedForHighRate(locked);
+    instrumentStrip.setDspLockedForHighRate(locked);
 }
 } // namespace varnel::component::pello
