@@ -1,6 +1,7 @@
 #include "ui/page/PagePolling.h"
 
 #include "device/Exceptions.h"
+#include "device/VarnelDevice.h"
 #include "model/Binding.h"
 #include "ui/PageUpdates.h"
 

@@ -13,7 +13,6 @@
 // run only while the page is whole. Everything runs on the message thread.
 
 #include "app/toolkit/DeviceRoot.h"
-#include "device/VarnelDevice.h"
 #include "model/Identity.h"
 #include "model/TreeNodes.h"
 
@@ -23,6 +22,11 @@
 #include <exception>
 #include <functional>
 #include <memory>
+
+namespace VRN
+{
+class VarnelDevice;
+}
 
 namespace varnel::component
 {
