@@ -100,17 +100,38 @@ function(varnel_warnings target)
   endif()
 endfunction()
 
-# A static library made of every .cpp below the given folders, but those whose path
-# matches the EXCLUDE pattern. The libraries it links are the layers below: the link
-# graph states which layer may use which. BATCHED compiles its sources in batches (for code
-# over the framework, whose headers take most of a compile).
-#   varnel_layer_library(NAME name DIRS dir... [EXCLUDE regex] [LIBS lib...] [BATCHED])
+# Notes a layer for the include check (varnel_add_layer_include_check): its folders, relative
+# to the project folder, and what it links.
+#   varnel_record_layer(NAME name DIRS dir... [LIBS lib...])
+function(varnel_record_layer)
+  cmake_parse_arguments(ARG "" "NAME" "DIRS;LIBS" ${ARGN})
+  set(dirs)
+  foreach(dir IN LISTS ARG_DIRS)
+    get_filename_component(dir "${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH dir "${PROJECT_SOURCE_DIR}" "${dir}")
+    list(APPEND dirs "${dir}")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY VARNEL_LAYERS ${ARG_NAME})
+  set_property(GLOBAL PROPERTY VARNEL_LAYER_${ARG_NAME}_DIRS ${dirs})
+  set_property(GLOBAL PROPERTY VARNEL_LAYER_${ARG_NAME}_LIBS ${ARG_LIBS})
+endfunction()
+
+# A static library made of every .cpp below the given folders (FLAT: in the folders
+# themselves, whose subfolders are libraries of their own), but those whose path matches the
+# EXCLUDE pattern. The libraries it links are the layers below: the link graph states which
+# layer may use which, and the include check holds its headers to it. BATCHED compiles its
+# sources in batches (for code over the framework, whose headers take most of a compile).
+#   varnel_layer_library(NAME name DIRS dir... [FLAT] [EXCLUDE regex] [LIBS lib...] [BATCHED])
 function(varnel_layer_library)
-  cmake_parse_arguments(ARG "BATCHED" "NAME;EXCLUDE" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT;BATCHED" "NAME;EXCLUDE" "DIRS;LIBS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS
-         "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    if(ARG_FLAT)
+      file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    else()
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS
+           "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    endif()
     list(APPEND sources ${found})
   endforeach()
   if(ARG_EXCLUDE)
@@ -123,6 +144,25 @@ function(varnel_layer_library)
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LIBS})
   varnel_warnings(${ARG_NAME})
+  varnel_record_layer(NAME ${ARG_NAME} DIRS ${ARG_DIRS} LIBS ${ARG_LIBS})
+endfunction()
+
+# A test that fails when a layer's code includes a header of a layer it does not link
+# (cmake/CheckLayerIncludes.cmake). Call it once every layer is made.
+function(varnel_add_layer_include_check)
+  get_property(layers GLOBAL PROPERTY VARNEL_LAYERS)
+  set(content "set(VARNEL_LAYERS ${layers})\n")
+  foreach(layer IN LISTS layers)
+    get_property(dirs GLOBAL PROPERTY VARNEL_LAYER_${layer}_DIRS)
+    get_property(libs GLOBAL PROPERTY VARNEL_LAYER_${layer}_LIBS)
+    string(APPEND content "set(VARNEL_LAYER_${layer}_DIRS ${dirs})\nset(VARNEL_LAYER_${layer}_LIBS ${libs})\n")
+  endforeach()
+  set(description "${PROJECT_BINARY_DIR}/layers.cmake")
+  file(CONFIGURE OUTPUT "${description}" CONTENT "${content}" @ONLY)
+  add_test(NAME layer_includes
+           COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DLAYERS=${description}
+                   -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake)
+  set_tests_properties(layer_includes PROPERTIES LABELS program TIMEOUT 120)
 endfunction()
 
 # A GoogleTest program made of every .cpp in one test folder, registered with CTest. Its sources

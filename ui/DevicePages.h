@@ -3,7 +3,7 @@
 // shell below only knows the DevicePageFactory interface; this layer knows the
 // page classes and hands the factory to it at start-up.
 
-#include "app/DevicePage.h"
+#include "app/shell/DevicePage.h"
 
 #include <memory>
 

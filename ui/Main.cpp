@@ -1,6 +1,6 @@
 // Entry point of VARNEL KORVANE: the framework's application start-up. The
 // program is the application shell with this layer's device pages.
-#include "app/KorvaneApplication.h"
+#include "app/shell/KorvaneApplication.h"
 #include "ui/DevicePages.h"
 
 namespace varnel

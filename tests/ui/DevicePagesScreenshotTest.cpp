@@ -3,7 +3,7 @@
 // each model in firmware-download mode. Drawn at display scales 1 and 2; every pixel is the
 // content's own. With VARNEL_SNAPSHOT_DIR set the pictures are kept to look at.
 #include "app/ApplicationSettings.h"
-#include "app/MainComponent.h"
+#include "app/shell/MainComponent.h"
 #include "app/SettingsKeys.h"
 #include "app/toolkit/WidgetTestSupport.h"
 #include "platform/standin/StandinBus.h"

@@ -17,8 +17,8 @@
 // VARNEL_SOAK_TICKS sets the ticks per model (default: a short run), VARNEL_SOAK_SEED the seed.
 
 #include "app/ApplicationSettings.h"
-#include "app/DeviceKind.h"
-#include "app/MainComponent.h"
+#include "app/shell/DeviceKind.h"
+#include "app/shell/MainComponent.h"
 #include "app/SettingsKeys.h"
 #include "app/toolkit/DeviceRoot.h"
 #include "app/toolkit/WidgetTestSupport.h"

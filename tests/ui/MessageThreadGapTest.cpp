@@ -5,8 +5,8 @@
 // there (the time a device is given to come up, a query) shows as a gap as long as the wait.
 #if !defined(_WIN32)
 
-#include "app/DeviceDirectory.h"
-#include "app/MainComponent.h"
+#include "app/shell/DeviceDirectory.h"
+#include "app/shell/MainComponent.h"
 #include "app/SettingsKeys.h"
 #include "app/toolkit/KVLookAndFeel.h"
 #include "app/update/UpdateTestServer.h"

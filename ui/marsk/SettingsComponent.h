@@ -11,7 +11,7 @@
 
 #include "app/toolkit/DeviceRoot.h"
 #include "model/Identity.h"
-#include "ui/DeviceSettingsComponent.h"
+#include "ui/page/DeviceSettingsComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

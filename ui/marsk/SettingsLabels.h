@@ -2,7 +2,7 @@
 // The safe form of a channel name the user typed, for the MARSK settings window's sections (with
 // the look of their labels, shared with the PELLO window).
 
-#include "ui/SettingsLabelStyle.h"
+#include "ui/page/SettingsLabelStyle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,7 +3,7 @@
 // the page (hardware inputs, software channels, master mixes, loopback, hardware outputs). Its
 // caption is the tour's title, its headline the heading.
 
-#include "ui/PageTour.h"
+#include "ui/page/PageTour.h"
 #include "ui/marsk/MarskLayout.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "device/Exceptions.h"
 #include "device/VarnelDevice.h"
 #include "model/Binding.h"
-#include "ui/PageUpdates.h"
+#include "ui/page/PageUpdates.h"
 
 #include <spdlog/spdlog.h>
 

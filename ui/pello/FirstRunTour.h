@@ -3,7 +3,7 @@
 // strip, the outputs and the monitoring panel. Its caption is the tour's heading, its headline the
 // title, its outline the frame and its dots the progress.
 
-#include "ui/PageTour.h"
+#include "ui/page/PageTour.h"
 #include "ui/pello/PelloLayout.h"
 
 #include <array>

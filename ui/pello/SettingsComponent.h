@@ -12,7 +12,7 @@
 
 #include "app/toolkit/DeviceRoot.h"
 #include "model/Identity.h"
-#include "ui/DeviceSettingsComponent.h"
+#include "ui/page/DeviceSettingsComponent.h"
 #include "ui/pello/PowerCycleWindow.h"
 #include "ui/pello/SettingsWidgets.h"
 

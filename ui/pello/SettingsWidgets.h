@@ -3,7 +3,7 @@
 // the look of their labels, shared with the MARSK window).
 
 #include "app/toolkit/ToggleTextButtons.h"
-#include "ui/SettingsLabelStyle.h"
+#include "ui/page/SettingsLabelStyle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

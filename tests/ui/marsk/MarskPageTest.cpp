@@ -4,8 +4,8 @@
 // for the main component, the banner's update buttons and the automatic update check.
 #include "MarskPageTestSupport.h"
 #include "app/ApplicationSettings.h"
-#include "app/FakeDevices.h"
-#include "app/MainComponent.h"
+#include "app/shell/FakeDevices.h"
+#include "app/shell/MainComponent.h"
 #include "app/SettingsKeys.h"
 #include "app/update/ProgramActions.h"
 #include "app/update/RemoteUpdateWindow.h"

@@ -3,8 +3,8 @@
 // the panels and windows, the banner's update buttons and the automatic update check.
 #include "PelloPageTestSupport.h"
 #include "app/ApplicationSettings.h"
-#include "app/FakeDevices.h"
-#include "app/MainComponent.h"
+#include "app/shell/FakeDevices.h"
+#include "app/shell/MainComponent.h"
 #include "app/SettingsKeys.h"
 #include "app/update/UpdateTestServer.h"
 #include "app/update/RemoteUpdateWindow.h"

@@ -1,7 +1,7 @@
-#include "ui/PageUpdates.h"
+#include "ui/page/PageUpdates.h"
 
 #include "app/ApplicationSettings.h"
-#include "app/MainComponent.h"
+#include "app/shell/MainComponent.h"
 #include "app/SettingsKeys.h"
 #include "app/update/FirmwareFileChooser.h"
 #include "app/update/UpdatablePage.h"

@@ -1,4 +1,4 @@
-#include "app/PaintWithoutVBlank.h"
+#include "app/shell/PaintWithoutVBlank.h"
 
 #include <utility>
 #include <vector>

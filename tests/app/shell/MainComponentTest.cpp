@@ -1,6 +1,6 @@
 #include "FakeDevices.h"
 #include "support/MessageLoop.h"
-#include "app/MainComponent.h"
+#include "app/shell/MainComponent.h"
 #include "app/toolkit/KVLookAndFeel.h"
 
 #include <gmock/gmock.h>

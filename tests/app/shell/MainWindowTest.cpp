@@ -2,8 +2,8 @@
 #include "support/MessageLoop.h"
 #include "support/WindowManager.h"
 #include "app/ApplicationIcon.h"
-#include "app/MainWindow.h"
-#include "app/TrayIcon.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/TrayIcon.h"
 #include "app/toolkit/KVLookAndFeel.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/DeviceSettingsComponent.h"
+#include "ui/page/DeviceSettingsComponent.h"
 
 #include "app/ApplicationSettings.h"
 #include "app/SettingsKeys.h"
@@ -8,7 +8,7 @@
 #include "app/toolkit/Palette.h"
 #include "app/update/FirmwareFileChooser.h"
 #include "app/update/UpdatablePage.h"
-#include "ui/SettingsLabelStyle.h"
+#include "ui/page/SettingsLabelStyle.h"
 
 #include <stdexcept>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "FakeDevices.h"
 #include "support/MessageLoop.h"
-#include "app/MainComponent.h"
+#include "app/shell/MainComponent.h"
 #include "app/toolkit/KVLookAndFeel.h"
 #include "device/VarnelDevice.h"
 #include "device/marsk/MarskDevice.h"

@@ -1,4 +1,4 @@
-#include "ui/PageTour.h"
+#include "ui/page/PageTour.h"
 
 #include "app/ApplicationSettings.h"
 #include "app/SettingsKeys.h"

@@ -1,6 +1,6 @@
 // The device directory of the program: one device list per model over the
 // device layer's discovery, and its USB hot-plug watcher.
-#include "app/DeviceDirectory.h"
+#include "app/shell/DeviceDirectory.h"
 
 #include "device/DeviceList.h"
 #include "device/Exceptions.h"

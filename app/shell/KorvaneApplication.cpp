@@ -1,4 +1,4 @@
-#include "app/KorvaneApplication.h"
+#include "app/shell/KorvaneApplication.h"
 
 #include "app/ApplicationSettings.h"
 #include "app/Instance.h"

@@ -1,4 +1,4 @@
-#include "app/MessageThreadHandover.h"
+#include "app/shell/MessageThreadHandover.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,8 +1,8 @@
-#include "app/MainWindow.h"
+#include "app/shell/MainWindow.h"
 
 #include "app/ApplicationIcon.h"
 #include "app/Translations.h"
-#include "app/TrayIcon.h"
+#include "app/shell/TrayIcon.h"
 #include "app/UserFolders.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ui/SettingsLabelStyle.h"
+#include "ui/page/SettingsLabelStyle.h"
 
 #include "app/toolkit/Fonts.h"
 

@@ -1,6 +1,6 @@
-#include "app/MainComponent.h"
+#include "app/shell/MainComponent.h"
 
-#include "app/MainWindow.h"
+#include "app/shell/MainWindow.h"
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/Palette.h"
 #include "app/update/RemoteUpdateWindow.h"

@@ -9,8 +9,8 @@
 // window manager on Linux), a size it chose is brought back within the limits
 // and the aspect ratio once the user lets go of the edge.
 
-#include "app/MainComponent.h"
-#include "app/WindowGeometry.h"
+#include "app/shell/MainComponent.h"
+#include "app/shell/WindowGeometry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

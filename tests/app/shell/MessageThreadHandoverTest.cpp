@@ -1,6 +1,6 @@
 #include "support/MessageLoop.h"
 #include "support/ThreadState.h"
-#include "app/MessageThreadHandover.h"
+#include "app/shell/MessageThreadHandover.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/TrayIcon.h"
+#include "app/shell/TrayIcon.h"
 
-#include "app/DeviceKind.h"
-#include "app/MainWindow.h"
+#include "app/shell/DeviceKind.h"
+#include "app/shell/MainWindow.h"
 
 namespace varnel
 {

@@ -6,11 +6,11 @@
 // without ever waiting there: an arrived device is looked at once a timer
 // has given it time to come up.
 
-#include "app/DeviceDirectory.h"
-#include "app/DeviceKind.h"
-#include "app/DevicePage.h"
-#include "app/MessageThreadHandover.h"
-#include "app/WindowGeometry.h"
+#include "app/shell/DeviceDirectory.h"
+#include "app/shell/DeviceKind.h"
+#include "app/shell/DevicePage.h"
+#include "app/shell/MessageThreadHandover.h"
+#include "app/shell/WindowGeometry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "app/DeviceKind.h"
+#include "app/shell/DeviceKind.h"
 
 #include <gtest/gtest.h>
 

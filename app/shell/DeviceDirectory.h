@@ -3,7 +3,7 @@
 // interface model, rebuilt from the devices present on demand, and a watcher
 // of USB arrivals and removals.
 
-#include "app/DeviceKind.h"
+#include "app/shell/DeviceKind.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "ui/FirmwareBanner.h"
+#include "ui/page/FirmwareBanner.h"
 
 #include "app/toolkit/Fonts.h"
 #include "device/VarnelDevice.h"

@@ -2,7 +2,7 @@
 // The device pages as the main component holds them: a component to show,
 // with a poll timer that must stop before the page and its device go.
 
-#include "app/DeviceDirectory.h"
+#include "app/shell/DeviceDirectory.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

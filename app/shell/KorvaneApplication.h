@@ -5,8 +5,8 @@
 // The device pages live in the layer above: the program's entry point hands
 // in their factory.
 
-#include "app/MainWindow.h"
-#include "app/PaintWithoutVBlank.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/PaintWithoutVBlank.h"
 #include "app/toolkit/KVLookAndFeel.h"
 #include "platform/InstanceLock.h"
 

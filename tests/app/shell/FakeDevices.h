@@ -4,9 +4,9 @@
 // which page classes exist, and sends hot-plug reports from a thread of the
 // watcher's own, as the real watcher does.
 
-#include "app/DeviceDirectory.h"
-#include "app/DevicePage.h"
-#include "app/MainComponent.h"
+#include "app/shell/DeviceDirectory.h"
+#include "app/shell/DevicePage.h"
+#include "app/shell/MainComponent.h"
 #include "support/ThreadState.h"
 
 #include <gtest/gtest.h>

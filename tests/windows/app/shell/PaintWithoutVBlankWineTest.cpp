@@ -1,7 +1,7 @@
 // Windows on a display that sends no vertical blanks (Wine's) are painted again after a
 // repaint while PaintWithoutVBlank runs; without it the framework would wait for a blank that
 // never comes.
-#include "app/PaintWithoutVBlank.h"
+#include "app/shell/PaintWithoutVBlank.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/WindowGeometry.h"
+#include "app/shell/WindowGeometry.h"
 
 #include <algorithm>
 #include <cmath>
