@@ -3,6 +3,7 @@
 #include "app/ApplicationIcon.h"
 #include "app/toolkit/Palette.h"
 #include "app/update/UpdateLayout.h"
+#include "app/update/UpdateWindowClose.h"
 
 namespace varnel::component
 {
@@ -31,13 +32,14 @@ void BaseUpdateComponent::resized()
 
 void BaseUpdateComponent::onButtonClicked()
 {
-    deleteTopLevelWindow();
+    closeTopLevelWindowSoon();
 }
 
-void BaseUpdateComponent::deleteTopLevelWindow()
+void BaseUpdateComponent::closeTopLevelWindowSoon(std::function<void()> afterwards)
 {
-    auto* window = getTopLevelComponent();
-    if (window != this)
-        delete window;
+    if (auto* window = getTopLevelComponent(); window != this)
+        update::closeUpdateWindowSoon(*window, std::move(afterwards));
+    else if (afterwards)
+        afterwards();
 }
 } // namespace varnel::component

@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 namespace varnel::component
@@ -19,16 +20,17 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
-    // The action button's click. Base: deletes the window that holds the page.
+    // The action button's click. Base: closes the window that holds the page.
     virtual void onButtonClicked();
 
     juce::Label& getTitleLabel() { return *titleLabel; }
     VarnelTextButton& getActionButton() { return *actionButton; }
 
 protected:
-    // Deletes the top-level window holding this page (and the page with it);
-    // nothing when the page is not in a window. Return at once afterwards.
-    void deleteTopLevelWindow();
+    // Closes the top-level window holding this page (and the page with it) once the handler
+    // that runs now has returned, then runs `afterwards`; without a window, runs `afterwards`
+    // at once.
+    void closeTopLevelWindowSoon(std::function<void()> afterwards = {});
 
     std::shared_ptr<juce::Label> titleLabel;
     std::shared_ptr<VarnelTextButton> actionButton;

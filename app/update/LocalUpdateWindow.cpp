@@ -2,6 +2,7 @@
 
 #include "app/update/ProgramActions.h"
 #include "app/update/UpdateLayout.h"
+#include "app/update/UpdateWindowClose.h"
 #include "app/update/UpdateWindowPlacement.h"
 
 namespace varnel::update
@@ -53,10 +54,7 @@ void LocalUpdateWindow::timerCallback()
         // The window goes after this callback has returned (never inside its own timer), then
         // the program starts again.
         stopTimer();
-        juce::MessageManager::callAsync([window = juce::Component::SafePointer<LocalUpdateWindow>(this)] {
-            delete window.getComponent();
-            relaunchAndQuit();
-        });
+        closeUpdateWindowSoon(*this, relaunchAndQuit);
     }
 }
 } // namespace varnel::update

@@ -2,7 +2,7 @@
 // The modal "Software update" window of the update server's answers: the
 // offer (and everything after it) when something is newer, else the page that
 // says nothing is newer (or that the check failed). It deletes itself when it
-// is dismissed.
+// is dismissed, after the handler that dismissed it has returned.
 
 #include "app/update/UpdateInfo.h"
 #include "app/update/UpdateServer.h"

@@ -51,6 +51,6 @@ void UpdateComponentNoUpdates::onButtonClicked()
     clearPageFlag();
     if (auto* window = getTopLevelComponent(); window != this)
         window->exitModalState(0);
-    deleteTopLevelWindow();
+    closeTopLevelWindowSoon();
 }
 } // namespace varnel::component

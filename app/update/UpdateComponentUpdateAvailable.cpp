@@ -172,7 +172,7 @@ void UpdateComponentUpdateAvailable::onButtonClicked()
         case State::ended:
             retireTransfer();
             clearPageFlag();
-            deleteTopLevelWindow();
+            closeTopLevelWindowSoon();
             return;
         case State::readyToInstall:
             // Every file was checked against its digest on arrival; the
@@ -362,8 +362,8 @@ void UpdateComponentUpdateAvailable::flashingTick()
     if (relaunchRequested)
     {
         stopTimer();
-        deleteTopLevelWindow();
-        update::relaunchAndQuit();
+        // The program starts again once the window has gone.
+        closeTopLevelWindowSoon(update::relaunchAndQuit);
     }
 }
 
@@ -373,15 +373,14 @@ void UpdateComponentUpdateAvailable::installApplication()
     retireTransfer();
     // The private copy, checked when it was made, not the file in the folder
     // every user can write to.
-    const auto installer = update::privateInstallerFile();
-    deleteTopLevelWindow();
-    update::startAndQuit(installer);
+    // The installer starts once the window has gone.
+    closeTopLevelWindowSoon([installer = update::privateInstallerFile()] { update::startAndQuit(installer); });
 }
 
 void UpdateComponentUpdateAvailable::closeWindow()
 {
     clearPageFlag();
-    deleteTopLevelWindow();
+    closeTopLevelWindowSoon();
 }
 
 void UpdateComponentUpdateAvailable::showMessage(const juce::String& text)

@@ -53,9 +53,10 @@ public:
     // Asks the server for the download answer; its file link is then
     // downloaded into the download folder under the given (fixed) name.
     void startDownload(const juce::URL& link, const juce::String& fileName);
-    // Starts the private copy of the installer (verified when it was made) and quits.
+    // Closes the window, then starts the private copy of the installer (verified when it was
+    // made) and quits.
     void installApplication();
-    // The cancel button of the offer: clears the page's update flag, deletes the window.
+    // The cancel button of the offer: clears the page's update flag, closes the window.
     void closeWindow();
     void timerCallback() override;
 

@@ -447,6 +447,156 @@ TEST_F(UpdateWindows, HowEverTheWindowGoesThePageMayCheckAgain)
     delete window.getComponent();
 }
 
+// Watches a window for its deletion while the test runs the window's handlers itself (a
+// button's click, a tick of a timer): tells whether it went inside one of them, and what the
+// program actions had recorded by then.
+class HandlerWatch final : private juce::ComponentListener
+{
+public:
+    HandlerWatch(juce::Component& window, const testing::RecordedProgramActions& recorded)
+        : watched(&window), actions(recorded)
+    {
+        window.addComponentListener(this);
+    }
+    ~HandlerWatch() override
+    {
+        if (auto* window = watched.getComponent())
+            window->removeComponentListener(this);
+    }
+
+    // Runs a copy of the handler, so that nothing of the window's is used after it returns.
+    void handle(std::function<void()> handler)
+    {
+        ++depth;
+        handler();
+        --depth;
+    }
+
+    bool deleted = false;
+    bool deletedInsideHandler = false;
+    int quitsWhenDeleted = -1;
+    std::size_t startsWhenDeleted = 0;
+
+private:
+    void componentBeingDeleted(juce::Component&) override
+    {
+        deleted = true;
+        deletedInsideHandler = depth > 0;
+        quitsWhenDeleted = actions.quits;
+        startsWhenDeleted = actions.starts.size();
+    }
+
+    juce::Component::SafePointer<juce::Component> watched;
+    const testing::RecordedProgramActions& actions;
+    int depth = 0;
+};
+
+TEST_F(UpdateWindows, AWindowGoesOnlyAfterTheHandlerThatClosedItHasReturned)
+{
+    plugMarsk();
+    const auto dfu = testing::dfuFileContent(0x0005, {2, 3, 0});
+    const auto firmware = offer("11", "fw.dfu", dfu, "2.3.0");
+    const auto application = offer("22", "setup.exe", installerContent(), "5.3.0");
+    server.setDownload("33", "'" + server.fileUrl("missing.exe") + "'");
+    const auto dfuFile = juce::File::createTempFile(".dfu");
+    dfuFile.replaceWithData(dfu.getData(), dfu.getSize());
+
+    struct Case
+    {
+        const char* name;
+        // Opens the window and brings it to where it is dismissed; false when it could not.
+        std::function<bool()> open;
+        // Runs the handlers that dismiss it.
+        std::function<void(HandlerWatch&)> dismiss;
+        int quits; // and as many program starts
+    };
+    UpdateComponentUpdateAvailable* content = nullptr;
+    LocalUpdateWindow* local = nullptr;
+    juce::Button* okButton = nullptr;
+    const auto clickAction = [&](HandlerWatch& watch) { watch.handle(content->getActionButton().onClick); };
+    const auto openAt = [&](Offer mask, UpdateInfo fw, UpdateInfo app, State state) {
+        content = open(mask, std::move(fw), std::move(app), DeviceModel::marsk);
+        if (content == nullptr)
+            return false;
+        content->getActionButton().triggerClick();
+        if (!pumpToState(content, state))
+            return false;
+        if (state == State::readyToInstall && hasFirmware(mask))
+        {
+            content->getActionButton().triggerClick();
+            return pumpToState(content, State::flashing)
+                   && testing::pumpUntil([&] { return content->getActionButton().isVisible(); });
+        }
+        return true;
+    };
+    const Case cases[] = {
+        {"nothing newer, OK",
+         [&] {
+             auto* opened = new RemoteUpdateWindow(nullptr, {}, {}, Offer::nothing, "User-Agent: x", &page,
+                                                   DeviceModel::marsk, server.siteRoot());
+             window = opened;
+             auto& none = dynamic_cast<component::UpdateComponentNoUpdates&>(*opened->getContentComponent());
+             okButton = &none.getActionButton();
+             return true;
+         },
+         [&](HandlerWatch& watch) { watch.handle(okButton->onClick); }, 0},
+        {"offer, Cancel",
+         [&] {
+             content = open(Offer::firmwareAndApplication, firmware, application, DeviceModel::marsk);
+             return content != nullptr;
+         },
+         [&](HandlerWatch& watch) { watch.handle(content->getCancelButton()->onClick); }, 0},
+        {"failed download, Close",
+         [&] {
+             return openAt(Offer::application, {}, {"", "5.3.0", "33"}, State::ended);
+         },
+         clickAction, 0},
+        {"downloaded installer, Install update",
+         [&] { return openAt(Offer::application, {}, application, State::readyToInstall); }, clickAction, 1},
+        {"flashed firmware, Relaunch app", [&] { return openAt(Offer::firmware, firmware, {}, State::readyToInstall); },
+         [&](HandlerWatch& watch) {
+             clickAction(watch); // asks for the relaunch; the timer's next tick closes
+             watch.handle([&] { content->timerCallback(); });
+         },
+         1},
+        {"flashed chosen file, Relaunch app",
+         [&] {
+             local = new LocalUpdateWindow(device.get(), dfuFile.getFullPathName());
+             window = local;
+             return testing::pumpUntil([&] { return local->getPage().getButton().isVisible(); });
+         },
+         [&](HandlerWatch& watch) {
+             watch.handle(local->getPage().getButton().onClick);
+             watch.handle([&] { local->timerCallback(); });
+         },
+         1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        actions.starts.clear();
+        actions.quits = 0;
+        ASSERT_TRUE(c.open());
+        ASSERT_NE(window, nullptr);
+        HandlerWatch watch(*window, actions);
+        c.dismiss(watch);
+        EXPECT_NE(window, nullptr) << "the window went inside its own handler";
+        if (window != nullptr)
+        {
+            EXPECT_FALSE(window->isVisible()) << "a dismissed window hides at once";
+        }
+        ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
+        EXPECT_TRUE(watch.deleted);
+        EXPECT_FALSE(watch.deletedInsideHandler);
+        // What the window starts, it starts once it has gone.
+        EXPECT_EQ(watch.quitsWhenDeleted, 0);
+        EXPECT_EQ(watch.startsWhenDeleted, 0u);
+        EXPECT_EQ(actions.quits, c.quits);
+        EXPECT_EQ(static_cast<int>(actions.starts.size()), c.quits);
+    }
+    dfuFile.deleteFile();
+}
+
 // ---- local update ----
 
 class LocalUpdate : public UpdateWindows
