@@ -8,6 +8,7 @@
 //   /files/NAME                  the content of "file-NAME"
 // A missing file answers 404. "<name>.status" holds another status code,
 // "<name>.slow" a number of seconds to spread the body over (in 16 pieces),
+// "<name>.hold" a byte count after which the body waits until "<name>.release" exists,
 // "<name>.behaviour" one of the hostile behaviours below (Behaviour).
 // Every request is logged with its path, query and User-Agent.
 
@@ -72,6 +73,13 @@ public:
     }
     void setStatus(const juce::String& entry, int status) { write(entry + ".status", juce::String(status)); }
     void setSlow(const juce::String& entry, double seconds) { write(entry + ".slow", juce::String(seconds)); }
+    // The entry's body stops after `bytes` bytes until release(entry); a minute at most.
+    void holdAfter(const juce::String& entry, juce::int64 bytes)
+    {
+        remove(entry + ".release");
+        write(entry + ".hold", juce::String(bytes));
+    }
+    void release(const juce::String& entry) { write(entry + ".release", "1"); }
 
     // How a hostile server answers for an entry instead of the plain answer.
     enum class Behaviour

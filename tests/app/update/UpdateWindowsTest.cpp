@@ -708,27 +708,25 @@ TEST_F(UpdateWindows, EveryStateOfTheRemoteWindowDrawn)
 {
     plugMarsk();
     const auto firmware = offer("11", "fw.dfu", testing::dfuFileContent(0x0005, {2, 3, 0}), "2.3.0");
-    // An installer big and slow enough to be seen halfway: pieces larger than one read of the
-    // download, and limits that let it take its time.
-    update::updateLimits().installer = {1000, 3000, 15000, 1 << 20, 5};
+    // An installer that the server holds halfway until the test has seen the half-done state.
     juce::MemoryBlock installer(256 * 1024, true);
+    update::updateLimits().installer.maximumBytes = 1 << 20;
     const auto application = offer("22", "setup.exe", installer, "5.3.0");
-    server.setSlow("file-setup.exe", 3.0);
+    server.holdAfter("file-setup.exe", static_cast<juce::int64>(installer.getSize() / 2));
 
     auto* content = open(Offer::firmwareAndApplication, firmware, application, DeviceModel::marsk);
     ASSERT_NE(content, nullptr);
     expectDrawn(*content, "update-offer", "The following updates are available :", content->getTitleLabel(),
                 content->getActionButton(), "Download");
 
-    // Halfway through the slow installer: the bar and the percentage in between.
+    // Halfway through the held installer: the bar and the percentage in between.
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(testing::pumpUntil([&] {
-        const int percent = content->getPercentText().getIntValue();
-        return content->getState() == State::downloadingApplication && percent >= 30 && percent < 90;
-    }));
+    ASSERT_TRUE(testing::pumpUntil(
+        [&] { return content->getState() == State::downloadingApplication && content->getPercentText() == "50%"; }));
     expectDrawn(*content, "update-downloading", content->getTitleLabel().getText(), content->getTitleLabel(),
                 content->getActionButton(), "Cancel");
     EXPECT_TRUE(content->getTitleLabel().getText().isNotEmpty());
+    server.release("file-setup.exe");
 
     ASSERT_TRUE(pumpToState(content, State::readyToInstall));
     expectDrawn(*content, "update-downloaded", "Update has been downloaded", content->getTitleLabel(),

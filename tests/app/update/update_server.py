@@ -36,6 +36,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         slow = 0.0
         if os.path.isfile(path + '.slow'):
             slow = float(open(path + '.slow').read().strip())
+        hold = None
+        if os.path.isfile(path + '.hold'):
+            hold = int(open(path + '.hold').read().strip())
         behaviour = ''
         if os.path.isfile(path + '.behaviour'):
             behaviour = open(path + '.behaviour').read().strip()
@@ -47,7 +50,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_response(status)
             self.send_header('Content-Length', str(len(body)))
             self.end_headers()
-            if slow > 0:
+            if hold is not None:
+                self.wfile.write(body[:hold])
+                self.wfile.flush()
+                self.wait_for_release(path)
+                self.wfile.write(body[hold:])
+            elif slow > 0:
                 step = max(1, len(body) // 16)
                 for at in range(0, len(body), step):
                     self.wfile.write(body[at:at + step])
@@ -57,6 +65,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(body)
         except (BrokenPipeError, ConnectionResetError):
             pass
+
+    def wait_for_release(self, path):
+        # At most a minute: a test that failed before releasing leaves no thread behind for long.
+        end = time.monotonic() + 60
+        while not os.path.isfile(path + '.release') and time.monotonic() < end:
+            time.sleep(0.01)
 
     def hostile(self, behaviour, path, body):
         if behaviour == 'stall':
