@@ -7,6 +7,7 @@
 #include "UpdateTestSupport.h"
 #include "app/Instance.h"
 #include "app/toolkit/KVLookAndFeel.h"
+#include "app/toolkit/Palette.h"
 #include "app/update/LocalUpdateWindow.h"
 #include "app/update/Md5.h"
 #include "app/update/RemoteUpdateWindow.h"
@@ -14,6 +15,7 @@
 #include "app/update/UpdateChecker.h"
 #include "app/update/UpdateComponentNoUpdates.h"
 #include "app/update/UpdateComponentUpdateAvailable.h"
+#include "app/update/UpdateLayout.h"
 #include "app/update/FirmwareFileChooser.h"
 #include "app/toolkit/WidgetTestSupport.h"
 #include "device/UsbIds.h"
@@ -723,6 +725,15 @@ TEST_F(UpdateWindows, EveryStateOfTheRemoteWindowDrawn)
     content->getActionButton().triggerClick();
     ASSERT_TRUE(testing::pumpUntil(
         [&] { return content->getState() == State::downloadingApplication && content->getPercentText() == "50%"; }));
+    // The bar moves towards its value with a timer of its own: drawn once it is about half filled.
+    const auto green = content->findColour(palette::greenAccent);
+    const auto bar = component::updateLayout::progressBar;
+    const auto greenAcrossTheBar = [&] {
+        const auto picture = testing::snapshot(*content, juce::Colour(0xFFFF00FF), 1.0f);
+        return testing::countColour(picture, bar.withY(bar.getCentreY()).withHeight(1), green);
+    };
+    ASSERT_TRUE(testing::pumpUntil([&] { return greenAcrossTheBar() >= bar.getWidth() * 9 / 20; }));
+    EXPECT_LE(greenAcrossTheBar(), bar.getWidth() * 11 / 20);
     expectDrawn(*content, "update-downloading", content->getTitleLabel().getText(), content->getTitleLabel(),
                 content->getActionButton(), "Cancel");
     EXPECT_TRUE(content->getTitleLabel().getText().isNotEmpty());
