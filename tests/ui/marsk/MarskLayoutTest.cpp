@@ -1,7 +1,8 @@
 // The MARSK page's children held against one table written from the page's description, not
 // from the page's own tables: every child's bounds at 1304 x 730, its tooltip block, its group
-// and its default name; and what no table lists: the dark tiles cover the page exactly once,
-// the banner lies on the page, and a page too small for the rule gets no child outside it.
+// and its default name; and what no table lists: a page too small for the rule gets no child
+// outside it. (The dark tiles and the banner, shared with the other page, are held against the
+// page in ui/page.)
 #include "MarskPageTestSupport.h"
 #include "app/toolkit/Button.h"
 #include "app/toolkit/NamedPanel.h"
@@ -56,19 +57,6 @@ const ChildRow kChildren[] = {
     {Region::fillerA, {1270, 99, 34, 288}, 0, 0, nullptr, nullptr},
     {Region::fillerB, {1270, 68, 34, 31}, 0, 0, nullptr, nullptr},
 };
-
-const juce::Rectangle<int> fullPage{0, 0, 1304, 730};
-
-std::vector<int> coverage(juce::Rectangle<int> page, const std::vector<juce::Rectangle<int>>& pieces)
-{
-    std::vector<int> count(static_cast<std::size_t>(page.getWidth() * page.getHeight()), 0);
-    for (const auto& piece : pieces)
-        for (int y = piece.getY(); y < piece.getBottom(); ++y)
-            for (int x = piece.getX(); x < piece.getRight(); ++x)
-                if (page.contains(x, y))
-                    ++count[static_cast<std::size_t>(y * page.getWidth() + x)];
-    return count;
-}
 
 class MarskChildrenTest : public MarskPageTest
 {
@@ -153,17 +141,6 @@ TEST_F(MarskChildrenTest, TheMixPanelPlacesItsSwitchKnobAndRings)
     EXPECT_EQ(mix.getIndexOfChildComponent(&mix.getGainRing()), mix.getNumChildComponents() - 1) << "on top";
 }
 
-TEST(MarskLayoutTest, TheTilesCoverThePageExactlyOnceAtAnySize)
-{
-    for (const auto& page : {fullPage, juce::Rectangle<int>(0, 0, 900, 500), juce::Rectangle<int>(0, 0, 1304, 80)})
-    {
-        SCOPED_TRACE(page.toString());
-        const auto regions = component::marsk::layout::regionBounds(page);
-        const auto count = coverage(page, {regions.begin(), regions.end()});
-        EXPECT_EQ(std::count(count.begin(), count.end(), 1), static_cast<long>(count.size()));
-    }
-}
-
 TEST(MarskLayoutTest, ACutTakesWhatIsLeftWhenThePageIsTooSmall)
 {
     namespace layout = component::marsk::layout;
@@ -177,18 +154,6 @@ TEST(MarskLayoutTest, ACutTakesWhatIsLeftWhenThePageIsTooSmall)
     EXPECT_EQ(narrow[static_cast<std::size_t>(Region::out34)].getRight(), 900);
     EXPECT_EQ(narrow[static_cast<std::size_t>(Region::out56)].getWidth(), 0);
     EXPECT_EQ(narrow[static_cast<std::size_t>(Region::fillerA)].getWidth(), 0);
-}
-
-TEST(MarskLayoutTest, TheBannerButtonsAndTextsLieOnThePageWithoutOverlapping)
-{
-    namespace banner = component::marsk::layout::banner;
-    std::vector<juce::Rectangle<int>> parts{banner::updateFirmware, banner::manualUpdate, banner::cancel,
-                                            banner::title};
-    parts.insert(parts.end(), banner::lines.begin(), banner::lines.end());
-    const auto count = coverage(fullPage, parts);
-    EXPECT_EQ(std::count_if(count.begin(), count.end(), [](int c) { return c > 1; }), 0);
-    for (const auto& part : parts)
-        EXPECT_TRUE(fullPage.contains(part)) << part.toString();
 }
 
 // ---- artwork ----

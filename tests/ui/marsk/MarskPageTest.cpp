@@ -1,7 +1,8 @@
-// The MARSK page as a whole: the firmware gate, its three states (live, banner over a polled
-// device, no application), device errors while it is built (mended: they no longer end the
+// The MARSK page as a whole: device errors while it is built (mended: they no longer end the
 // program, and nothing is written from copies never read), the windows it owns, its operations
-// for the main component, the banner's update buttons and the automatic update check.
+// for the main component, the banner's update buttons and the automatic update check. The
+// firmware gate, the page's three states and the banner's Cancel are tested over both pages in
+// ui/page.
 #include "MarskPageTestSupport.h"
 #include "app/ApplicationSettings.h"
 #include "app/shell/FakeDevices.h"
@@ -24,142 +25,11 @@ namespace varnel::testing
 namespace
 {
 using namespace marskpage;
-using component::marsk::isMarskFirmwareAccepted;
 using ::testing::Contains;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-// ---- the gate ----
-
-struct GateCase
-{
-    const char* version;
-    bool accepted;
-};
-
-void PrintTo(const GateCase& c, std::ostream* os)
-{
-    *os << '"' << c.version << '"';
-}
-
-class MarskFirmwareGateTest : public ::testing::TestWithParam<GateCase>
-{
-};
-
-TEST_P(MarskFirmwareGateTest, OnlyThreeNumbersAboveTheExpectedVersionOpenThePage)
-{
-    EXPECT_EQ(isMarskFirmwareAccepted(GetParam().version), GetParam().accepted);
-}
-
-INSTANTIATE_TEST_SUITE_P(Versions, MarskFirmwareGateTest,
-                         ::testing::Values(GateCase{"2.2.5", true}, GateCase{"2.10.0", true}, GateCase{"3.0.0", true},
-                                           GateCase{"2.3.0", true}, GateCase{"2.2.4", false}, GateCase{"2.2.3", false},
-                                           GateCase{"1.9.9", false}, GateCase{"0.0.0", false}, GateCase{"2.2", false},
-                                           GateCase{"", false}, GateCase{"2.2.5.1", false}, GateCase{"a.b.c", false},
-                                           GateCase{"2..5", false}));
-
-// ---- the three states ----
-
-struct StateCase
-{
-    const char* name;
-    standin::FirmwareVersion firmware;
-    bool dfu;
-    bool banner;
-    bool polled;
-};
-
-void PrintTo(const StateCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class MarskPageStateTest : public MarskPageTest, public ::testing::WithParamInterface<StateCase>
-{
-};
-
-TEST_P(MarskPageStateTest, TheFirmwareAndTheModeDecideBetweenPageAndBanner)
-{
-    setBoolSetting(keys::automaticUpdates, true);
-    standin::DeviceSpec spec;
-    spec.firmware = GetParam().firmware;
-    spec.dfuMode = GetParam().dfu;
-    plugAndOpen(spec);
-    forgetTraffic();
-    makePage(!GetParam().dfu);
-
-    EXPECT_EQ(page->isBannerShown(), GetParam().banner);
-    EXPECT_EQ(page->getUpdateFirmwareButton().getParentComponent() == page.get(), GetParam().banner);
-    EXPECT_EQ(page->getBannerTitle().isVisible(), GetParam().banner);
-    for (auto& tile : page->getTiles())
-        EXPECT_EQ(tile.isVisible(), GetParam().banner);
-    if (GetParam().banner)
-    {
-        EXPECT_EQ(page->getBannerTitle().getText(), "Firmware update required");
-        EXPECT_EQ(page->getBannerLines()[2].getText(), "updating to the latest firmware");
-        EXPECT_GT(page->getIndexOfChildComponent(&page->getTiles()[0]),
-                  page->getIndexOfChildComponent(&page->getStatusBar()))
-            << "the tiles lie above every panel";
-        EXPECT_EQ(page->getUpdateFirmwareButton().getBounds(), juce::Rectangle<int>(350, 410, 180, 40));
-    }
-    // The automatic check is armed only for a page that opened.
-    EXPECT_EQ(page->getUpdateCheckCountdown(), GetParam().banner ? 0 : MarskComponent::updateCheckTicks);
-    EXPECT_EQ(page->getBounds().getWidth(), 1304);
-    EXPECT_EQ(page->getBounds().getHeight(), 730);
-
-    tick(2);
-    const auto events = traffic();
-    if (GetParam().polled)
-    {
-        EXPECT_THAT(events, Contains("levels"));
-        EXPECT_TRUE(page->isLive()) << "the tree is kept current under the banner too";
-    }
-    else
-    {
-        EXPECT_THAT(events, IsEmpty()) << "a device in firmware-download mode is not touched";
-        EXPECT_FALSE(page->isLive());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Devices, MarskPageStateTest,
-                         ::testing::Values(StateCase{"Newer", {2, 2, 5}, false, false, true},
-                                           StateCase{"Minor", {2, 10, 0}, false, false, true},
-                                           StateCase{"Expected", {2, 2, 4}, false, true, true},
-                                           StateCase{"Older", {2, 1, 9}, false, true, true},
-                                           StateCase{"FirmwareDownloadMode", {2, 2, 5}, true, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(MarskPageTest, TheFirmwareVersionComesFromTheDevice)
-{
-    openPage();
-    EXPECT_EQ(page->getFirmwareVersion(), "2.2.5");
-    EXPECT_EQ(page->getApplicationVersion(), "5.2.1");
-    EXPECT_TRUE(page->isLive());
-    EXPECT_TRUE(page->isFirmwareAccepted());
-}
-
-TEST_F(MarskPageTest, APageWithoutDeviceShowsTheBannerAndPollsNothing)
-{
-    page = std::make_unique<MarskComponent>(nullptr, true, unreachableSite);
-    EXPECT_TRUE(page->isBannerShown());
-    EXPECT_FALSE(page->isTimerRunning());
-    EXPECT_EQ(page->getFirmwareVersion(), "0.0.0");
-    EXPECT_NO_THROW(tick(3));
-    EXPECT_FALSE(page->isLive());
-}
-
-TEST_F(MarskPageTest, ADeviceWithoutDeviceInformationShowsTheBannerAndIsNeverWritten)
-{
-    plugAndOpen();
-    device->close();
-    forgetTraffic();
-    makePage();
-    EXPECT_EQ(page->getFirmwareVersion(), "0.0.0");
-    EXPECT_TRUE(page->isBannerShown());
-    EXPECT_NO_THROW(tick(2));
-    EXPECT_FALSE(page->isLive());
-    EXPECT_THAT(traffic(), IsEmpty());
-}
+// The firmware gate and the page's three states are tested over both pages in ui/page.
 
 // ---- device errors while the page is built (mended: they no longer end the program) ----
 
@@ -342,21 +212,6 @@ TEST_F(MarskPageTest, DeletingThePageDeletesItsAutoSetupAndSettingsWindows)
     page.reset();
     EXPECT_EQ(settings, nullptr);
     EXPECT_EQ(wizard, nullptr) << "the wizard never outlives the page";
-}
-
-TEST_F(MarskPageTest, CancelOnTheBannerQuitsTheProgram)
-{
-    auto& actions = update::programActions();
-    const auto kept = actions;
-    int quits = 0;
-    actions.quit = [&quits] { ++quits; };
-    standin::DeviceSpec spec;
-    spec.firmware = standin::FirmwareVersion{2, 2, 4};
-    plugAndOpen(spec);
-    makePage();
-    clickNow(page->getCancelButton());
-    EXPECT_EQ(quits, 1);
-    actions = kept;
 }
 
 // ---- update buttons and the automatic check ----

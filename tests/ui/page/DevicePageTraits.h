@@ -112,7 +112,10 @@ struct Marsk
     static inline const juce::Rectangle<int> statusLine{0, 706, 1304, 24};
     static inline const juce::Rectangle<int> bannerUpdateFirmware{350, 410, 180, 40};
     static inline const juce::Rectangle<int> settingsSections{20, 67, 410, 473};
-    static std::vector<juce::Rectangle<int>> tileTestPages() { return {pageBounds, {0, 0, 900, 500}, {0, 0, 1304, 80}}; }
+    static std::vector<juce::Rectangle<int>> tileTestPages()
+    {
+        return {pageBounds, {0, 0, 900, 500}, {0, 0, 1304, 80}};
+    }
 
     static std::vector<juce::Rectangle<int>> bannerParts()
     {
@@ -125,8 +128,8 @@ struct Marsk
 
     static std::vector<GateRow> gateRows()
     {
-        return {{"2.2.5", true}, {"2.10.0", true}, {"3.0.0", true}, {"2.3.0", true}, {"2.2.4", false},
-                {"2.2.3", false}, {"1.9.9", false}, {"0.0.0", false}, {"2.2", false}, {"", false},
+        return {{"2.2.5", true},    {"2.10.0", true}, {"3.0.0", true},  {"2.3.0", true}, {"2.2.4", false},
+                {"2.2.3", false},   {"1.9.9", false}, {"0.0.0", false}, {"2.2", false},  {"", false},
                 {"2.2.5.1", false}, {"a.b.c", false}, {"2..5", false}};
     }
 
@@ -243,8 +246,8 @@ struct Pello
 
     static std::vector<GateRow> gateRows()
     {
-        return {{"1.0.7", true}, {"2.0.0", true}, {"1.1.0", true},   {"1.0.6", false},
-                {"1.0.5", false}, {"0.9.9", false}, {"", false},      {"1.0", false},
+        return {{"1.0.7", true},    {"2.0.0", true},  {"1.1.0", true}, {"1.0.6", false},
+                {"1.0.5", false},   {"0.9.9", false}, {"", false},     {"1.0", false},
                 {"1.0.7.1", false}, {"a.b.c", false}, {"1..7", false}};
     }
 

@@ -68,9 +68,10 @@ TYPED_TEST(PageSettingsGeneralTest, TheGeneralAreaShowsVersionsModelAndTheSwitch
 
 TYPED_TEST(PageSettingsGeneralTest, EachSwitchStoresItsStateUnderItsKeyAndShowsItOnReopen)
 {
-    const std::pair<GeneralSwitch, const char*> cases[] = {{GeneralSwitch::automaticUpdates, "general.automaticUpdates"},
-                                                           {GeneralSwitch::usageData, "general.dataAnalytics"},
-                                                           {GeneralSwitch::showTooltips, "general.showTooltips"}};
+    const std::pair<GeneralSwitch, const char*> cases[] = {
+        {GeneralSwitch::automaticUpdates, "general.automaticUpdates"},
+        {GeneralSwitch::usageData, "general.dataAnalytics"},
+        {GeneralSwitch::showTooltips, "general.showTooltips"}};
     this->forgetSwitches();
     this->openLivePage();
     auto* file = ApplicationSettings::getInstance();
@@ -117,7 +118,8 @@ TYPED_TEST(PageSettingsGeneralTest, ASettingOfTheWrongTypeShowsAsOffAndIsReplace
         this->openLivePage();
         auto& s = this->openSettings();
         EXPECT_FALSE(s.getSwitch(c.which).getToggleState());
-        EXPECT_EQ(ApplicationSettings::getInstance()->getValue(key), c.stored) << "nothing written that was not changed";
+        EXPECT_EQ(ApplicationSettings::getInstance()->getValue(key), c.stored)
+            << "nothing written that was not changed";
         clickNow(s.getSwitch(c.which));
         EXPECT_TRUE(getBoolSetting(keys::general, c.key, false));
     }

@@ -187,9 +187,9 @@ TYPED_TEST(PageTourTest, SkipStoresNeitherChoiceButEndsTheTourForGood)
     clickNow(tour.getSkipButton());
     EXPECT_EQ(tour.getStep(), 0);
     EXPECT_TRUE(this->darkTiles().empty());
-    for (auto* widget : std::initializer_list<juce::Component*>{&tour.getHeadline(), &tour.getText(),
-                                                                &tour.getBackButton(), &tour.getNextButton(),
-                                                                &tour.getSkipButton(), &tour.getDots()})
+    for (auto* widget :
+         std::initializer_list<juce::Component*>{&tour.getHeadline(), &tour.getText(), &tour.getBackButton(),
+                                                 &tour.getNextButton(), &tour.getSkipButton(), &tour.getDots()})
         EXPECT_FALSE(widget->isVisible());
     EXPECT_FALSE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, true));
 

@@ -1,6 +1,7 @@
-// The PELLO page's layout table held against what does not come from it: the overlay tiles
-// must cover every pixel of the page exactly once, and every panel must get the size of its
-// own background image (the artwork's pixels, loaded from the build).
+// The PELLO page's layout table held against what does not come from it: every panel must get
+// the size of its own background image (the artwork's pixels, loaded from the build) and the
+// panels cover the page below the header exactly once. (The overlay tiles and the banner, shared
+// with the other page, are held against the page in ui/page.)
 #include "app/toolkit/WidgetTestSupport.h"
 #include "app/toolkit/EmbeddedIcons.h"
 #include "ui/pello/PelloImages.h"
@@ -44,17 +45,6 @@ std::vector<int> coverage(juce::Rectangle<int> page, const std::vector<juce::Rec
     return count;
 }
 
-TEST(PelloLayoutTest, OverlayTilesCoverThePageExactlyOnce)
-{
-    for (const auto& page : {fullPage, juce::Rectangle<int>(0, 0, 500, 300), juce::Rectangle<int>(0, 0, 773, 60)})
-    {
-        SCOPED_TRACE(page.toString());
-        const auto tiles = layout::overlayTiles(page);
-        const auto count = coverage(page, {tiles.begin(), tiles.end()});
-        EXPECT_EQ(std::count(count.begin(), count.end(), 1), static_cast<long>(count.size()));
-    }
-}
-
 TEST(PelloLayoutTest, EveryPanelGetsTheSizeOfItsBackground)
 {
     for (const auto& [area, background] : kBackgrounds)
@@ -96,17 +86,6 @@ TEST(PelloLayoutTest, ABandTakesWhatIsLeftWhenThePageIsTooSmall)
     const juce::Rectangle<int> narrow(0, 0, 500, 396);
     EXPECT_EQ(layout::boundsOf(Area::speakerStrip, narrow).getRight(), 500);
     EXPECT_EQ(layout::boundsOf(Area::headphoneStrip, narrow).getWidth(), 0);
-}
-
-TEST(PelloLayoutTest, TheBannerButtonsAndTextsLieOnThePageWithoutOverlapping)
-{
-    std::vector<juce::Rectangle<int>> parts{layout::banner::updateFirmware, layout::banner::manualUpdate,
-                                            layout::banner::cancel, layout::banner::title};
-    parts.insert(parts.end(), layout::banner::lines.begin(), layout::banner::lines.end());
-    const auto count = coverage(fullPage, parts);
-    EXPECT_EQ(std::count_if(count.begin(), count.end(), [](int c) { return c > 1; }), 0);
-    for (const auto& part : parts)
-        EXPECT_TRUE(fullPage.contains(part)) << part.toString();
 }
 
 // ---- artwork ----

@@ -1,6 +1,6 @@
-// The PELLO page as a whole: the firmware gate, its three states (live, banner over a polled
-// device, firmware-download mode), device errors while it is built and run, its operations for
-// the panels and windows, the banner's update buttons and the automatic update check.
+// The PELLO page as a whole: its device mode, device errors while it is built and run, its
+// operations for the panels and windows, the banner's update buttons and the automatic update
+// check. The firmware gate and the banner's Cancel are tested over both pages in ui/page.
 #include "PelloPageTestSupport.h"
 #include "app/ApplicationSettings.h"
 #include "app/shell/FakeDevices.h"
@@ -19,118 +19,17 @@ namespace varnel::testing
 {
 namespace
 {
-using component::pello::isPelloFirmwareAccepted;
 using component::pello::MeasurementKind;
 using ::testing::Contains;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-// ---- the gate ----
+// The firmware gate and the page's three states are tested over both pages in ui/page.
 
-struct GateCase
-{
-    const char* version;
-    bool accepted;
-};
-
-void PrintTo(const GateCase& c, std::ostream* os)
-{
-    *os << '"' << c.version << '"';
-}
-
-class PelloFirmwareGateTest : public ::testing::TestWithParam<GateCase>
-{
-};
-
-TEST_P(PelloFirmwareGateTest, OnlyThreeNumbersAboveTheExpectedVersionOpenThePage)
-{
-    EXPECT_EQ(isPelloFirmwareAccepted(GetParam().version), GetParam().accepted);
-}
-
-INSTANTIATE_TEST_SUITE_P(Versions, PelloFirmwareGateTest,
-                         ::testing::Values(GateCase{"1.0.7", true}, GateCase{"2.0.0", true}, GateCase{"1.1.0", true},
-                                           GateCase{"1.0.6", false}, GateCase{"1.0.5", false}, GateCase{"0.9.9", false},
-                                           GateCase{"", false}, GateCase{"1.0", false}, GateCase{"1.0.7.1", false},
-                                           GateCase{"a.b.c", false}, GateCase{"1..7", false}));
-
-// ---- the three states ----
-
-struct StateCase
-{
-    const char* name;
-    standin::FirmwareVersion firmware;
-    bool dfu;
-    bool banner;
-    bool polled;
-};
-
-void PrintTo(const StateCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class PelloPageStateTest : public PelloPageTest, public ::testing::WithParamInterface<StateCase>
-{
-};
-
-TEST_P(PelloPageStateTest, TheFirmwareAndTheModeDecideBetweenPageAndBanner)
-{
-    setBoolSetting(keys::onboardingDidNotRunYet, true);
-    setBoolSetting(keys::automaticUpdates, true);
-    standin::DeviceSpec spec;
-    spec.firmware = GetParam().firmware;
-    spec.dfuMode = GetParam().dfu;
-    plugAndOpen(spec);
-    forgetTraffic();
-    makePage(!GetParam().dfu);
-
-    EXPECT_EQ(page->isBannerShown(), GetParam().banner);
-    EXPECT_EQ(page->getUpdateFirmwareButton().getParentComponent() == page.get(), GetParam().banner);
-    EXPECT_EQ(page->getBannerTitle().isVisible(), GetParam().banner);
-    EXPECT_TRUE(page->getOverlays()[0].isVisible()) << "the banner or the tour's welcome darkens the page";
-    EXPECT_EQ(page->getTour().getStep(), GetParam().banner ? 0 : 1) << "the tour starts only on a page that opened";
-    // The automatic check is armed only for a page that opened.
-    EXPECT_EQ(page->getUpdateCheckCountdown(), GetParam().banner ? 0 : PelloComponent::updateCheckTicks);
-    EXPECT_EQ(page->getWidth(), 773);
-    EXPECT_EQ(page->getHeight(), 396);
-
-    tick(2);
-    const auto events = traffic();
-    if (GetParam().polled)
-    {
-        EXPECT_THAT(events, Contains("status"));
-        EXPECT_TRUE(page->isLive()) << "the tree is kept current under the banner too";
-    }
-    else
-    {
-        EXPECT_THAT(events, IsEmpty()) << "a device in firmware-download mode is not touched";
-        EXPECT_FALSE(page->isLive());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Devices, PelloPageStateTest,
-                         ::testing::Values(StateCase{"Newer", {1, 0, 7}, false, false, true},
-                                           StateCase{"Major", {2, 0, 0}, false, false, true},
-                                           StateCase{"Expected", {1, 0, 6}, false, true, true},
-                                           StateCase{"Older", {1, 0, 5}, false, true, true},
-                                           StateCase{"FirmwareDownloadMode", {1, 0, 7}, true, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(PelloPageTest, TheFirmwareVersionAndModeComeFromTheDevice)
+TEST_F(PelloPageTest, TheDeviceModeComesFromTheDevice)
 {
     openPage();
-    EXPECT_EQ(page->getFirmwareVersion(), "1.0.7");
     EXPECT_EQ(page->getDeviceMode(), VRN::Pello::PelloDeviceMode::normal);
-    EXPECT_EQ(page->getApplicationVersion(), "5.2.1");
-    EXPECT_TRUE(page->isLive());
-}
-
-TEST_F(PelloPageTest, APageWithoutDeviceShowsTheBannerAndPollsNothing)
-{
-    page = std::make_unique<PelloComponent>(nullptr, true, unreachableSite);
-    EXPECT_TRUE(page->isBannerShown());
-    tick(3);
-    EXPECT_FALSE(page->isLive());
 }
 
 // ---- device errors while the page is built (mended: they no longer end the program) ----
@@ -160,18 +59,6 @@ TEST_F(PelloPageTest, APelloReportingTheDownloadProductIdInApplicationModeGetsAP
     makePage();
     EXPECT_EQ(page->getDeviceMode(), VRN::Pello::PelloDeviceMode::normal);
     EXPECT_TRUE(page->isLive());
-}
-
-TEST_F(PelloPageTest, ADeviceThatIsNotOpenShowsTheBannerAndIsNeverWritten)
-{
-    plugAndOpen();
-    device->close();
-    forgetTraffic();
-    makePage();
-    EXPECT_TRUE(page->isBannerShown()) << "no firmware version could be read";
-    tick(2);
-    EXPECT_FALSE(page->isLive());
-    EXPECT_THAT(traffic(), IsEmpty());
 }
 
 // ---- operations ----
@@ -382,19 +269,5 @@ TEST_F(PelloPageUpdateTest, TheAutomaticCheckLeavesAnUpdateAlreadyRunningAlone)
     EXPECT_TRUE(page->getUpdateFlag().load());
 }
 
-TEST_F(PelloPageTest, CancelOnTheBannerQuitsTheProgram)
-{
-    auto& actions = update::programActions();
-    const auto kept = actions;
-    int quits = 0;
-    actions.quit = [&quits] { ++quits; };
-    standin::DeviceSpec spec;
-    spec.firmware = standin::FirmwareVersion{1, 0, 5};
-    plugAndOpen(spec);
-    makePage();
-    clickNow(page->getCancelButton());
-    EXPECT_EQ(quits, 1);
-    actions = kept;
-}
 } // namespace
 } // namespace varnel::testing

@@ -1,5 +1,5 @@
-// The PELLO settings window over an emulated PELLO: the general area (switches kept in the
-// settings file, update buttons, links, factory reset with its question), the concertina, and
+// The PELLO settings window over an emulated PELLO: the general area's own parts (update
+// buttons, factory reset with its question), the concertina, and
 // every control of the three sections as the device receives it, byte for byte.
 #include "PelloPageTestSupport.h"
 
@@ -65,132 +65,12 @@ protected:
     }
 };
 
-// ---- general area ----
+// ---- general area (what both pages share is tested over both in ui/page) ----
 
-TEST_F(PelloSettingsTest, TheGeneralAreaShowsVersionsModelAndTheFourSwitchesWithTheirDefaults)
+TEST_F(PelloSettingsTest, FactoryResetSitsAtTheWindowsBottomRight)
 {
     openPage();
     auto& s = openSettings();
-    EXPECT_EQ(s.getTitleLabel().getText(), "Settings");
-    EXPECT_EQ(s.getApplicationVersionLabel().getText(), "KORVANE version 5.2.1");
-    EXPECT_EQ(s.getModelLabel().getText(), "PELLO");
-    EXPECT_EQ(s.getFirmwareVersionLabel().getText(), "firmware version 1.0.7");
-
-    // No key stored: every switch shows what the page acts on, the automatic updates included.
-    auto* file = ApplicationSettings::getInstance();
-    for (const auto& row : generalSwitchRows())
-        file->removeValue(settingsKey(keys::general, row.key));
-    page->getHeader().getSettingsWindow()->closeButtonPressed();
-    auto& fresh = openSettings();
-    for (const auto& row : generalSwitchRows())
-        EXPECT_TRUE(fresh.getSwitch(row.which).getToggleState()) << row.key;
-}
-
-TEST_F(PelloSettingsTest, EachSwitchStoresItsStateUnderItsKey)
-{
-    struct Case
-    {
-        GeneralSwitch which;
-        const char* key;
-    };
-    const Case cases[] = {{GeneralSwitch::automaticUpdates, "general.automaticUpdates"},
-                          {GeneralSwitch::usageData, "general.dataAnalytics"},
-                          {GeneralSwitch::showTooltips, "general.showTooltips"}};
-    openPage();
-    auto& s = openSettings();
-    auto* file = ApplicationSettings::getInstance();
-    for (const auto& c : cases)
-    {
-        const bool before = s.getSwitch(c.which).getToggleState();
-        clickNow(s.getSwitch(c.which));
-        EXPECT_EQ(file->getBoolValue(c.key, before), !before) << c.key;
-        clickNow(s.getSwitch(c.which));
-        EXPECT_EQ(file->getBoolValue(c.key, !before), before) << c.key;
-    }
-}
-
-TEST_F(PelloSettingsTest, ASettingOfTheWrongTypeShowsAsOffAndIsReplacedByTheNextClick)
-{
-    ApplicationSettings::getInstance()->setValue("general.showTooltips", "banana");
-    openPage();
-    auto& s = openSettings();
-    EXPECT_FALSE(s.getSwitch(GeneralSwitch::showTooltips).getToggleState());
-    clickNow(s.getSwitch(GeneralSwitch::showTooltips));
-    EXPECT_TRUE(getBoolSetting(keys::general, keys::showTooltips, false));
-}
-
-TEST_F(PelloSettingsTest, RetriggerOnboardingStartsTheTourAndClosesTheWindowAfterItsHandler)
-{
-    openPage();
-    setBoolSetting(keys::onboardingDidNotRunYet, false);
-    auto& s = openSettings();
-    auto& toggle = s.getSwitch(GeneralSwitch::retriggerOnboarding);
-    ASSERT_FALSE(toggle.getToggleState());
-    const juce::Component::SafePointer<juce::Component> window(page->getHeader().getSettingsWindow());
-
-    clickNow(toggle);
-    EXPECT_TRUE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, false));
-    EXPECT_EQ(page->getTour().getStep(), 1);
-    EXPECT_NE(window, nullptr) << "deleted inside its own click handler";
-    EXPECT_TRUE(pumpUntil([&] { return window == nullptr; }));
-}
-
-TEST_F(PelloSettingsTest, TurningRetriggerOnboardingOffOnlyStoresFalse)
-{
-    openPage();
-    setBoolSetting(keys::onboardingDidNotRunYet, true);
-    auto& s = openSettings();
-    clickNow(s.getSwitch(GeneralSwitch::retriggerOnboarding));
-    EXPECT_FALSE(getBoolSetting(keys::general, keys::onboardingDidNotRunYet, true));
-    EXPECT_EQ(page->getTour().getStep(), 0);
-    deliverQueuedMessages();
-    EXPECT_NE(page->getHeader().getSettingsWindow(), nullptr);
-}
-
-TEST_F(PelloSettingsTest, TheLinksAreSecureAddressesWithTheCampaignOrAMailLink)
-{
-    openPage();
-    auto& s = openSettings();
-    const std::pair<WebLink, const char*> expected[] = {{WebLink::learnMore, "Learn more"},
-                                                        {WebLink::registerProduct, "Register your product at myVARNEL"},
-                                                        {WebLink::onlineSupport, "Online support"},
-                                                        {WebLink::fileBug, "File a bug"}};
-    for (const auto& [which, text] : expected)
-    {
-        auto& link = s.getLink(which);
-        EXPECT_EQ(link.getButtonText(), text);
-        const auto address = link.getURL().toString(true);
-        if (which == WebLink::fileBug)
-        {
-            EXPECT_TRUE(address.startsWith("mailto:")) << address;
-        }
-        else
-        {
-            EXPECT_TRUE(address.startsWith("https://")) << address;
-            EXPECT_TRUE(address.contains("utm_medium=Software&utm_source=Korvane&utm_campaign=PELLO")) << address;
-        }
-    }
-    EXPECT_TRUE(s.getLink(WebLink::onlineSupport).getURL().toString(false).endsWith("/support/online-guides/pello"));
-}
-
-TEST_F(PelloSettingsTest, TheLayoutAtItsOwnSize)
-{
-    openPage();
-    auto& s = openSettings();
-    EXPECT_EQ(s.getWidth(), 900);
-    EXPECT_EQ(s.getHeight(), 550);
-    EXPECT_EQ(s.getTitleLabel().getBounds(), juce::Rectangle<int>(20, 15, 860, 22));
-    EXPECT_EQ(s.getSections().getBounds(), juce::Rectangle<int>(0, 67, 450, 473));
-    EXPECT_EQ(s.getApplicationVersionLabel().getBounds(), juce::Rectangle<int>(472, 67, 408, 30));
-    EXPECT_EQ(s.getCheckForUpdatesButton().getY(), 127);
-    const int switchRows[] = {187, 217, 247, 277};
-    for (std::size_t i = 0; i < std::size(switchRows); ++i)
-    {
-        const auto& toggle = s.getSwitch(static_cast<GeneralSwitch>(i));
-        EXPECT_EQ(toggle.getBounds(), juce::Rectangle<int>(840, switchRows[i] + 6, 40, 18)) << i;
-    }
-    EXPECT_EQ(s.getLink(WebLink::registerProduct).getY(), 307);
-    EXPECT_EQ(s.getLink(WebLink::fileBug).getY(), 367);
     EXPECT_EQ(s.getFactoryResetButton().getBounds(), juce::Rectangle<int>(740, 500, 140, 30));
 }
 
