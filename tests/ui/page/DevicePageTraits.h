@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ struct GateRow
     bool accepted;
 };
 
+inline void PrintTo(const GateRow& row, std::ostream* os)
+{
+    *os << '"' << row.version << '"' << (row.accepted ? " (accepted)" : " (refused)");
+}
+
 // A device the page is built over: its firmware, whether it is in firmware-download mode, and
 // whether the page shows the banner and polls the device.
 struct StateRow
@@ -40,6 +46,11 @@ struct StateRow
     bool banner;
     bool polled;
 };
+
+inline void PrintTo(const StateRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 // Independent of the page's step table: which tiles a step leaves bright, the outline's corners
 // at the page's size, the buttons shown and the headline.

@@ -11,11 +11,146 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <tuple>
+
 namespace varnel::testing::pagegate
 {
 namespace
 {
+using pagetraits::GateRow;
+using pagetraits::Marsk;
 using pagetraits::PageModels;
+using pagetraits::Pello;
+using pagetraits::StateRow;
+
+// ---- the gate: one case per firmware version of a model's table ----
+
+template <typename Model>
+class PageFirmwareGateRowTest : public ::testing::TestWithParam<GateRow>
+{
+protected:
+    static void checkVersion(const GateRow& row)
+    {
+        EXPECT_EQ(Model::isFirmwareAccepted(row.version), row.accepted) << '"' << row.version << '"';
+    }
+};
+
+// "Accepts_2_2_5", "Refuses_Empty", "Refuses_a_b_c": the version with every other character an
+// underscore, as a case name allows.
+std::string gateRowName(const ::testing::TestParamInfo<GateRow>& info)
+{
+    std::string version = info.param.version;
+    for (auto& c : version)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return (info.param.accepted ? "Accepts_" : "Refuses_") + (version.empty() ? std::string("Empty") : version);
+}
+
+using MarskFirmwareGateTest = PageFirmwareGateRowTest<Marsk>;
+using PelloFirmwareGateTest = PageFirmwareGateRowTest<Pello>;
+
+TEST_P(MarskFirmwareGateTest, OnlyThreeNumbersAboveTheExpectedVersionOpenThePage)
+{
+    checkVersion(GetParam());
+}
+
+TEST_P(PelloFirmwareGateTest, OnlyThreeNumbersAboveTheExpectedVersionOpenThePage)
+{
+    checkVersion(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, MarskFirmwareGateTest, ::testing::ValuesIn(Marsk::gateRows()), gateRowName);
+INSTANTIATE_TEST_SUITE_P(Versions, PelloFirmwareGateTest, ::testing::ValuesIn(Pello::gateRows()), gateRowName);
+
+// ---- the three states: one case per device of a model's table, with the tour due or done ----
+
+using StateCase = std::tuple<StateRow, bool>; // the device, and whether the tour is due
+
+template <typename Model>
+class PageStateRowTest : public Model::Fixture, public ::testing::WithParamInterface<StateCase>
+{
+protected:
+    void checkPageOrBanner()
+    {
+        const auto& [row, tourDue] = this->GetParam();
+        setBoolSetting(keys::onboardingDidNotRunYet, tourDue);
+        setBoolSetting(keys::automaticUpdates, true);
+        standin::DeviceSpec spec;
+        spec.firmware = row.firmware;
+        spec.dfuMode = row.dfu;
+        this->plugAndOpen(spec);
+        this->forgetTraffic();
+        this->makePage(!row.dfu);
+        auto& page = *this->page;
+
+        EXPECT_EQ(page.isBannerShown(), row.banner);
+        EXPECT_EQ(page.getUpdateFirmwareButton().getParentComponent() == &page, row.banner);
+        EXPECT_EQ(page.getBannerTitle().isVisible(), row.banner);
+        const auto tiles = Model::tiles(page);
+        if (tourDue)
+        {
+            EXPECT_TRUE(tiles[0].isVisible()) << "the banner or the tour's welcome darkens the page";
+            EXPECT_EQ(page.getTour().getStep(), row.banner ? 0 : 1) << "the tour starts only on a page that opened";
+        }
+        else
+        {
+            for (auto& tile : tiles)
+                EXPECT_EQ(tile.isVisible(), row.banner);
+        }
+        if (row.banner)
+        {
+            EXPECT_EQ(page.getBannerTitle().getText(), "Firmware update required");
+            EXPECT_EQ(Model::bannerLine(page, 2), "updating to the latest firmware");
+            EXPECT_GT(page.getIndexOfChildComponent(&tiles[0]), page.getIndexOfChildComponent(&page.getStatusBar()))
+                << "the tiles lie above every panel";
+            EXPECT_EQ(page.getUpdateFirmwareButton().getBounds(), Model::bannerUpdateFirmware);
+        }
+        // The automatic check is armed only for a page that opened.
+        EXPECT_EQ(page.getUpdateCheckCountdown(), row.banner ? 0 : Model::Page::updateCheckTicks);
+        EXPECT_EQ(page.getBounds(), Model::pageBounds);
+
+        this->tick(2);
+        const auto events = this->traffic();
+        if (row.polled)
+        {
+            EXPECT_THAT(events, ::testing::Contains(Model::polledEvent));
+            EXPECT_TRUE(page.isLive()) << "the tree is kept current under the banner too";
+        }
+        else
+        {
+            EXPECT_THAT(events, ::testing::IsEmpty()) << "a device in firmware-download mode is not touched";
+            EXPECT_FALSE(page.isLive());
+        }
+    }
+};
+
+// "Older_TourDue", "FirmwareDownloadMode_TourDone".
+std::string stateCaseName(const ::testing::TestParamInfo<StateCase>& info)
+{
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_TourDue" : "_TourDone");
+}
+
+using MarskPageStateTest = PageStateRowTest<Marsk>;
+using PelloPageStateTest = PageStateRowTest<Pello>;
+
+TEST_P(MarskPageStateTest, TheFirmwareAndTheModeDecideBetweenPageAndBanner)
+{
+    checkPageOrBanner();
+}
+
+TEST_P(PelloPageStateTest, TheFirmwareAndTheModeDecideBetweenPageAndBanner)
+{
+    checkPageOrBanner();
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MarskPageStateTest,
+                         ::testing::Combine(::testing::ValuesIn(Marsk::stateRows()), ::testing::Bool()), stateCaseName);
+INSTANTIATE_TEST_SUITE_P(Devices, PelloPageStateTest,
+                         ::testing::Combine(::testing::ValuesIn(Pello::stateRows()), ::testing::Bool()), stateCaseName);
+
+// ---- what both pages share beyond the tables ----
 
 template <typename Model>
 class PageFirmwareGateTest : public Model::Fixture
@@ -23,70 +158,6 @@ class PageFirmwareGateTest : public Model::Fixture
 };
 
 TYPED_TEST_SUITE(PageFirmwareGateTest, PageModels, pagetraits::ModelName);
-
-TYPED_TEST(PageFirmwareGateTest, OnlyThreeNumbersAboveTheExpectedVersionOpenThePage)
-{
-    for (const auto& row : TypeParam::gateRows())
-        EXPECT_EQ(TypeParam::isFirmwareAccepted(row.version), row.accepted) << '"' << row.version << '"';
-}
-
-TYPED_TEST(PageFirmwareGateTest, TheFirmwareAndTheModeDecideBetweenPageAndBanner)
-{
-    for (const auto& row : TypeParam::stateRows())
-        for (const bool tourDue : {false, true})
-        {
-            SCOPED_TRACE(std::string(row.name) + (tourDue ? ", tour due" : ", tour done"));
-            this->closePage();
-            setBoolSetting(keys::onboardingDidNotRunYet, tourDue);
-            setBoolSetting(keys::automaticUpdates, true);
-            standin::DeviceSpec spec;
-            spec.firmware = row.firmware;
-            spec.dfuMode = row.dfu;
-            this->plugAndOpen(spec);
-            this->forgetTraffic();
-            this->makePage(!row.dfu);
-            auto& page = *this->page;
-
-            EXPECT_EQ(page.isBannerShown(), row.banner);
-            EXPECT_EQ(page.getUpdateFirmwareButton().getParentComponent() == &page, row.banner);
-            EXPECT_EQ(page.getBannerTitle().isVisible(), row.banner);
-            const auto tiles = TypeParam::tiles(page);
-            if (tourDue)
-            {
-                EXPECT_TRUE(tiles[0].isVisible()) << "the banner or the tour's welcome darkens the page";
-                EXPECT_EQ(page.getTour().getStep(), row.banner ? 0 : 1) << "the tour starts only on a page that opened";
-            }
-            else
-            {
-                for (auto& tile : tiles)
-                    EXPECT_EQ(tile.isVisible(), row.banner);
-            }
-            if (row.banner)
-            {
-                EXPECT_EQ(page.getBannerTitle().getText(), "Firmware update required");
-                EXPECT_EQ(TypeParam::bannerLine(page, 2), "updating to the latest firmware");
-                EXPECT_GT(page.getIndexOfChildComponent(&tiles[0]), page.getIndexOfChildComponent(&page.getStatusBar()))
-                    << "the tiles lie above every panel";
-                EXPECT_EQ(page.getUpdateFirmwareButton().getBounds(), TypeParam::bannerUpdateFirmware);
-            }
-            // The automatic check is armed only for a page that opened.
-            EXPECT_EQ(page.getUpdateCheckCountdown(), row.banner ? 0 : TypeParam::Page::updateCheckTicks);
-            EXPECT_EQ(page.getBounds(), TypeParam::pageBounds);
-
-            this->tick(2);
-            const auto events = this->traffic();
-            if (row.polled)
-            {
-                EXPECT_THAT(events, ::testing::Contains(TypeParam::polledEvent));
-                EXPECT_TRUE(page.isLive()) << "the tree is kept current under the banner too";
-            }
-            else
-            {
-                EXPECT_THAT(events, ::testing::IsEmpty()) << "a device in firmware-download mode is not touched";
-                EXPECT_FALSE(page.isLive());
-            }
-        }
-}
 
 TYPED_TEST(PageFirmwareGateTest, TheFirmwareVersionComesFromTheDevice)
 {
