@@ -1,8 +1,9 @@
 // One poll tick of the MARSK page over an emulated MARSK: the levels read and the read-all
 // synchronisation through the driver back end and the stand-in driver, the pull of the whole
 // parameter tree and the bound widgets that follow it, with every meter changing on every tick.
-// The page is not on screen, so repainting is not part of the figure (benchmarks/idle-cpu.sh
-// measures the running program).
+// Off screen, repainting is not part of the figure; the case shown on screen adds the frames (it
+// needs a display, as the cases with editors open do). scripts/idle-cpu.sh measures the running
+// program. "allocations" counts the heap allocations of one tick (or period).
 //
 // The cases with editors open add the DSP editor windows of the first input, opened through the
 // strip as its buttons do: their meters, knobs and graphs are bound to the tree and the dynamics
@@ -81,20 +82,47 @@ void pageTick(benchmark::State& state, bool metersMoving, unsigned editors = noE
                 dynamic_cast<varnel::component::EqualizerComponent&>(*window->getContentComponent()).getGraph();
             graph.createComponentSnapshot(graph.getLocalBounds()); // the window's first paint
             const auto computationsBefore = graph.getCurveComputations();
-            for (auto _ : state)
-            {
+            varnel::benchmarks::measurePeriods(state, [&] {
                 page.timerCallback();
                 if (graph.isDirty())
                     graph.createComponentSnapshot(graph.getLocalBounds());
-            }
+            });
             state.counters["curve computations"] =
                 static_cast<double>(graph.getCurveComputations() - computationsBefore);
         }
         else
-            for (auto _ : state)
-                page.timerCallback();
+            varnel::benchmarks::measurePeriods(state, [&] { page.timerCallback(); });
     }
 }
+
+// 40 ms of the page on screen: two poll ticks, each followed by what the framework does at the
+// display's next vertical blank (it blanks faster than the page polls): the frame that draws what
+// the tick asked to be repainted. Kept out of line so that a profiler can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*shownPeriod*').
+[[gnu::noinline]] void shownPeriod(varnel::component::marsk::MarskComponent& page, varnel::benchmarks::OnScreen& screen)
+{
+    page.timerCallback();
+    screen.paintPending();
+    page.timerCallback();
+    screen.paintPending();
+}
+
+void MarskPageShown40ms(benchmark::State& state)
+{
+    varnel::benchmarks::EmulatedDevice<VRN::Marsk::MarskDevice> device(
+        Model::marsk, varnel::standin::FirmwareVersion{2, 2, 5}, true, "varnel-marsk-benchmark");
+    if (!varnel::benchmarks::OnScreen::displayAvailable())
+    {
+        state.SkipWithError("the page on screen needs a display (run under xvfb-run)");
+        return;
+    }
+    varnel::component::marsk::MarskComponent page(device.get(), true, "http://127.0.0.1:9/");
+    page.stopTimer();
+    varnel::benchmarks::OnScreen screen(page);
+    page.stopTimer(); // shown, the page may start its timer again
+    varnel::benchmarks::measurePeriods(state, [&] { shownPeriod(page, screen); });
+}
+BENCHMARK(MarskPageShown40ms);
 
 void MarskPageTickMetersMoving(benchmark::State& state)
 {

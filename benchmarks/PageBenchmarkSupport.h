@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ApplicationSettings.h"
+#include "benchmarks/AllocationCount.h"
 #include "app/SettingsKeys.h"
 #include "app/toolkit/KVLookAndFeel.h"
 #include "device/DeviceFilter.h"
@@ -10,6 +11,7 @@
 #include "device/backend/ThesyconBackend.h"
 #include "platform/standin/StandinBus.h"
 
+#include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
@@ -75,5 +77,47 @@ private:
     juce::ScopedJuceInitialiser_GUI gui;
     std::optional<KVLookAndFeel> lookAndFeel; // made once the settings folder is set
     std::unique_ptr<Device> device;
+};
+// Runs the period in the benchmark's loop and reports the heap allocations per period.
+template <typename Period>
+void measurePeriods(benchmark::State& state, Period&& period)
+{
+    const auto before = allocationCount();
+    for (auto _ : state)
+        period();
+    if (allocationsCounted() && state.iterations() > 0)
+        state.counters["allocations"] =
+            static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations());
+}
+
+// The page shown in a window of its own on the display, as the program shows it: the repaints
+// its ticks ask for are drawn by the framework's software renderer into the window.
+class OnScreen
+{
+public:
+    explicit OnScreen(juce::Component& page) : window("benchmark", juce::Colours::black, 0, true)
+    {
+        window.setUsingNativeTitleBar(true);
+        window.setContentNonOwned(&page, true);
+        window.setVisible(true);
+        // The first frame of the whole window, and the display's own events, before measuring.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+        paintPending();
+    }
+    ~OnScreen() { window.clearContentComponent(); }
+    OnScreen(const OnScreen&) = delete;
+    OnScreen& operator=(const OnScreen&) = delete;
+
+    static bool displayAvailable() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
+
+    // What the framework does at a vertical blank: draws and shows what was asked to be repainted.
+    void paintPending()
+    {
+        if (auto* peer = window.getPeer())
+            peer->performAnyPendingRepaintsNow();
+    }
+
+private:
+    juce::DocumentWindow window;
 };
 } // namespace varnel::benchmarks

@@ -1,7 +1,8 @@
 // One poll tick of the PELLO page over an emulated PELLO: the reactions to what the device
 // reported, the synchronisation through the driver back end and the stand-in driver, the pull
-// into the parameter tree and the bound widgets that follow it. The page is not on screen, so
-// repainting is not part of the figure (the idle-CPU script measures the running program).
+// into the parameter tree and the bound widgets that follow it. Off screen, repainting is not part
+// of the figure; the case shown on screen adds the frames (it needs a display). The idle-CPU script
+// measures the running program. "allocations" counts the heap allocations of one tick (or period).
 
 #include "benchmarks/PageBenchmarkSupport.h"
 #include "device/pello/PelloDevice.h"
@@ -26,10 +27,37 @@ void pageTick(benchmark::State& state, bool metersMoving)
         page.stopTimer();
         if (!page.isLive() || page.isBannerShown())
             state.SkipWithError("the page did not open");
-        for (auto _ : state)
-            page.timerCallback();
+        varnel::benchmarks::measurePeriods(state, [&] { page.timerCallback(); });
     }
 }
+
+// 40 ms of the page on screen: two poll ticks, each followed by the frame that the framework
+// draws at the display's next vertical blank. Out of line for a profiler's count
+// (valgrind --tool=callgrind --toggle-collect='*shownPeriod*').
+[[gnu::noinline]] void shownPeriod(varnel::component::pello::PelloComponent& page, varnel::benchmarks::OnScreen& screen)
+{
+    page.timerCallback();
+    screen.paintPending();
+    page.timerCallback();
+    screen.paintPending();
+}
+
+void PelloPageShown40ms(benchmark::State& state)
+{
+    varnel::benchmarks::EmulatedDevice<VRN::Pello::PelloDevice> device(
+        Model::pello, varnel::standin::FirmwareVersion{1, 0, 7}, true, "varnel-pello-benchmark");
+    if (!varnel::benchmarks::OnScreen::displayAvailable())
+    {
+        state.SkipWithError("the page on screen needs a display (run under xvfb-run)");
+        return;
+    }
+    varnel::component::pello::PelloComponent page(device.get(), true, "http://127.0.0.1:9/");
+    page.stopTimer();
+    varnel::benchmarks::OnScreen screen(page);
+    page.stopTimer();
+    varnel::benchmarks::measurePeriods(state, [&] { shownPeriod(page, screen); });
+}
+BENCHMARK(PelloPageShown40ms);
 
 void PelloPageTickMetersMoving(benchmark::State& state)
 {

@@ -5,6 +5,8 @@
 #include "app/toolkit/Palette.h"
 #include "app/update/RemoteUpdateWindow.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -80,6 +82,18 @@ MainComponent::~MainComponent()
 void MainComponent::paint(juce::Graphics& g)
 {
     g.fillAll(getLookAndFeel().findColour(palette::windowBackground));
+}
+
+void MainComponent::paintOverChildren(juce::Graphics&)
+{
+    // The moment the program can be seen working, with its time stamp: what start-up measurements
+    // (scripts/idle-cpu.sh) take as shown.
+    if (firstFrameLogged)
+        return;
+    firstFrameLogged = true;
+    spdlog::info("first frame shown: {}", shownKind == DeviceKind::marsk   ? "MARSK page"
+                                          : shownKind == DeviceKind::pello ? "PELLO page"
+                                                                           : "no device");
 }
 
 void MainComponent::resized()

@@ -51,6 +51,7 @@ public:
     ~MainComponent() override;
 
     void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
 
     // Replaces the shown page by a page of the given kind (the kind that is
@@ -125,6 +126,7 @@ private:
     int pelloCount = 0;
     int marskCount = 0;
     std::vector<DeviceKind> pendingArrivals;
+    bool firstFrameLogged = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
 };
