@@ -64,6 +64,11 @@ XML
     DISPLAY="$display" openbox --sm-disable >/dev/null 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+    # The framework tells a minimised window by its WM_STATE, an atom it looks up only if it exists
+    # when the program starts; on a desktop it does (the window manager manages other windows), on
+    # a fresh virtual display it may not yet: it is made here.
+    DISPLAY="$display" xprop -root -f WM_STATE 32c -set WM_STATE 0
+    DISPLAY="$display" xprop -root -remove WM_STATE
     case_display="$display"
     case_t0="$(date +%s.%N)"
     (
@@ -94,12 +99,20 @@ PY
     echo "nan"
 }
 
-minimise() { # display
+is_minimised() { # display
     local window
     window="$(DISPLAY="$1" xdotool search --name '^VARNEL KORVANE$' | head -n 1)"
-    DISPLAY="$1" xdotool windowminimize "$window"
-    for _ in $(seq 100); do
-        DISPLAY="$1" xprop -id "$window" WM_STATE 2>/dev/null | grep -q Iconic && return 0
+    DISPLAY="$1" xprop -id "$window" WM_STATE 2>/dev/null | grep -q Iconic
+}
+
+minimise() { # display
+    local window=""
+    for _ in $(seq 200); do
+        window="$(DISPLAY="$1" xdotool search --onlyvisible --name '^VARNEL KORVANE$' 2>/dev/null | head -n 1)"
+        if [ -n "$window" ]; then
+            DISPLAY="$1" xdotool windowminimize "$window" 2>/dev/null || true
+            is_minimised "$1" && return 0
+        fi
         sleep 0.05
     done
     echo "idle-cpu: the window on $1 did not minimise" >&2
@@ -124,6 +137,9 @@ for round in $(seq "$rounds"); do
     load="$(cut -d' ' -f1-3 /proc/loadavg)"
     sleep "$seconds"
     for name in "${!pid[@]}"; do
+        if [[ "$name" = *-minimised ]] && ! is_minimised "${display[$name]}"; then
+            echo "idle-cpu: round $round: $name did not stay minimised" >&2
+        fi
         after="$(cpu_ticks "${pid[$name]}")"
         echo "$round $name $((after - before[$name])) ${started[$name]} $load" >>"$results"
     done

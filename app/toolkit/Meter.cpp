@@ -1,5 +1,6 @@
 #include "app/toolkit/Meter.h"
 
+#include "app/toolkit/FrameCollector.h"
 #include "app/toolkit/LayoutHelpers.h"
 
 namespace varnel::component
@@ -24,9 +25,10 @@ void Meter::refresh(juce::Value& value)
 {
     const auto before = foregroundArea();
     level = levelSource ? levelSource(*this) : static_cast<float>(static_cast<double>(value.getValue()));
-    // A page's meters change on every poll tick: only the rows that change are drawn again.
+    // A page's meters change on every poll tick: only the rows that change are drawn again, with
+    // the page's next frame.
     if (const auto changed = changedArea(before, foregroundArea()); !changed.isEmpty())
-        repaint(changed);
+        repaintInFrame(*this, changed);
 }
 
 juce::Rectangle<int> Meter::changedArea(juce::Rectangle<int> before, juce::Rectangle<int> after)

@@ -1,5 +1,6 @@
 #include "app/toolkit/RotaryMeter.h"
 
+#include "app/toolkit/FrameCollector.h"
 #include "app/toolkit/LayoutHelpers.h"
 
 namespace varnel::component
@@ -32,9 +33,10 @@ void RotaryMeter::refresh(juce::Value& value)
     level = static_cast<float>(static_cast<double>(value.getValue()));
     if (reference != 0.0f)
         level = reference - level;
-    // Levels change on every poll tick: only the part of the ring that changes is drawn again.
+    // Levels change on every poll tick: only the part of the ring that changes is drawn again,
+    // with the page's next frame.
     if (const auto changed = changedArea(before, level); !changed.isEmpty())
-        repaint(changed);
+        repaintInFrame(*this, changed);
 }
 
 float RotaryMeter::movingEnd(float shownLevel) const

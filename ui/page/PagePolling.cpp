@@ -16,18 +16,21 @@ PagePolling::PagePolling(Parts pageParts, VRN::VarnelDevice* polledDevice, bool 
                          PageUpdates& pageUpdates, const juce::String& section, const char* modelName,
                          PollSteps pageSteps)
     : page(pageParts), device(polledDevice), applicationMode(runsApplication), updates(pageUpdates),
-      settingsSection(section), model(modelName), steps(std::move(pageSteps))
+      settingsSection(section), model(modelName), steps(std::move(pageSteps)), pace(page.component, page.timer)
 {
 }
 
 void PagePolling::start()
 {
-    page.timer.startTimer(intervalMs);
+    pace.start();
 }
 
 void PagePolling::tick()
 {
-    updates.tick(settingsSection);
+    const PagePace::Tick paced(pace);
+    // The update check counts 20 ms periods: a slow tick stands for several.
+    for (int i = 0; i < paced.periods(); ++i)
+        updates.tick(settingsSection);
     page.root.getParameterTree().applyQueuedPresetWrites();
     if (!polls())
         return;

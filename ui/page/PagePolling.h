@@ -1,9 +1,10 @@
 #pragma once
-// The poll cycle of a device page, the same on both pages: the page's timer every 20 ms, the
-// automatic update check when it falls due, queued preset writes, a read-all synchronisation
-// that builds and binds the page's tree the first time the device answers, the pull into the
-// tree and the page's tick listeners; the 40 ms pause that lets the device settle when polling
-// stops or resumes; and the streak of device errors, logged once per streak.
+// The poll cycle of a device page, the same on both pages: the page's timer every 20 ms (every
+// 200 ms while nothing of the program can be seen, see PagePace), the automatic update check when
+// it falls due, queued preset writes, a read-all synchronisation that builds and binds the page's
+// tree the first time the device answers, the pull into the tree and the page's tick listeners;
+// the 40 ms pause that lets the device settle when polling stops or resumes; and the streak of
+// device errors, logged once per streak.
 //
 // What only one model does is given by its page as steps (PollSteps) that the cycle calls at
 // their places.
@@ -15,6 +16,7 @@
 #include "app/toolkit/DeviceRoot.h"
 #include "model/Identity.h"
 #include "model/TreeNodes.h"
+#include "ui/PagePace.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -61,7 +63,7 @@ struct PollSteps
 class PagePolling
 {
 public:
-    static constexpr int intervalMs = 20;
+    static constexpr int intervalMs = PagePace::shownIntervalMs;
     static constexpr int pauseMs = 40;
 
     // The page is every base the cycle uses. The device may be null, and nothing is polled
@@ -77,9 +79,9 @@ public:
     PagePolling(const PagePolling&) = delete;
     PagePolling& operator=(const PagePolling&) = delete;
 
-    // Starts the timer at the poll interval.
+    // Starts the timer at the pace that fits now (see PagePace).
     void start();
-    // One poll tick.
+    // One poll tick; its repaints are drawn with the pace's next frame.
     void tick();
     // Synchronises with read-all; on the first success builds and binds the tree. False after a
     // device error (logged), which leaves pending changes for the next attempt, and on a page
@@ -130,6 +132,8 @@ private:
     const juce::String& settingsSection;
     const char* model;
     PollSteps steps;
+    // How fast the timer polls and when the tick's changes are drawn.
+    PagePace pace;
     bool deviceFailing = false; // the last device request failed
     bool ended = false;
 };

@@ -245,6 +245,30 @@ TEST_F(PelloPageUpdateTest, TheAutomaticCheckAsksOnceAfterFifteenHundredTicks)
     EXPECT_FALSE(page->getUpdateChecker().isChecking()) << "the check runs once";
 }
 
+TEST_F(PelloPageUpdateTest, WhileNoWindowShowsASlowerTickCountsForTheTimeItStandsFor)
+{
+    setBoolSetting(keys::automaticUpdates, true);
+    plugAndOpen();
+    server.setQuery(update::pelloFirmwareDeviceId, R"({"ID":"f","MD5":"0","version":"1.0.7"})");
+    makePage(true, server.siteRoot());
+    juce::DocumentWindow window("PELLO", juce::Colours::black, 0, true);
+    window.setContentNonOwned(page.get(), true);
+    window.setVisible(true);
+    constexpr int shownTicks = component::PagePace::ticksBetweenLooks; // the page finds its window
+    tick(shownTicks);
+    window.setVisible(false);
+
+    constexpr int periodsPerTick = component::PagePace::hiddenIntervalMs / component::PagePace::shownIntervalMs;
+    constexpr int hiddenTicks = (PelloComponent::updateCheckTicks - shownTicks) / periodsPerTick;
+    tick(hiddenTicks - 1);
+    EXPECT_FALSE(page->getUpdateFlag().load()) << "before 30 s";
+    tick();
+    EXPECT_TRUE(page->getUpdateFlag().load()) << "30 s after the page opened, hidden or not";
+    ASSERT_TRUE(testing::pumpUntil([&] { return !page->getUpdateFlag().load(); })) << "nothing newer";
+    EXPECT_EQ(queries(), 2);
+    window.clearContentComponent();
+}
+
 TEST_F(PelloPageUpdateTest, AnOptOutAfterThePageOpenedIsHonouredWhenTheCheckFallsDue)
 {
     setBoolSetting(keys::automaticUpdates, true);

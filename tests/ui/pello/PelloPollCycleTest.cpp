@@ -50,6 +50,19 @@ TEST_F(PelloPageTest, ACustomButtonPressShowingTheApplicationBringsTheWindowForw
     EXPECT_EQ(window.fronts, broughtForward) << "one press, one reaction";
 }
 
+TEST_F(PelloPageTest, WhileItsWindowIsHiddenTheSlowerTicksStillBringItForwardOnAPress)
+{
+    openPage();
+    CountingWindow window(*page);
+    tick(component::PagePace::ticksBetweenLooks); // the page has found its window
+    window.setVisible(false);
+    window.fronts = 0;
+
+    bus.pressCustomButton(busId);
+    tick(2);
+    EXPECT_GT(window.fronts, 0);
+}
+
 TEST_F(PelloPageTest, ACustomButtonWithAnotherActionLeavesTheWindowWhereItIs)
 {
     openPage();

@@ -1,0 +1,144 @@
+// How fast a page polls and when it draws: every 20 ms with a frame every second tick while a
+// window of the program can be seen, every 200 ms and no frame while none can, back at once when
+// one shows again; and never a timer started that the page had stopped.
+#include "support/MessageLoop.h"
+#include "ui/PagePace.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace varnel::testing
+{
+namespace
+{
+using component::PagePace;
+
+// A page in miniature: a component with a poll timer whose ticks change one widget.
+class PacedPage final : public juce::Component, public juce::Timer
+{
+public:
+    PacedPage() { setSize(200, 100); }
+    void paint(juce::Graphics& g) override
+    {
+        ++paints;
+        g.fillAll(juce::Colours::black);
+    }
+    void timerCallback() override
+    {
+        const PagePace::Tick tick(pace);
+        periods = tick.periods();
+        component::repaintInFrame(*this, {0, 0, 10, 10});
+    }
+
+    PagePace pace{*this, *this};
+    int paints = 0;
+    int periods = 0;
+};
+
+class Window final : public juce::DocumentWindow
+{
+public:
+    explicit Window(juce::Component& content) : juce::DocumentWindow("paced", juce::Colours::black, 0, true)
+    {
+        setContentNonOwned(&content, true);
+        setVisible(true);
+    }
+    ~Window() override { clearContentComponent(); }
+};
+
+// Whether each of four ticks ended with its changes let through to the framework.
+std::vector<bool> framesOfFourTicks(PacedPage& page)
+{
+    std::vector<bool> frames;
+    for (int i = 0; i < 4; ++i)
+    {
+        page.timerCallback();
+        frames.push_back(page.pace.collector().isEmpty());
+    }
+    return frames;
+}
+
+bool everySecondTick(const std::vector<bool>& frames)
+{
+    return frames == std::vector<bool>{true, false, true, false}
+           || frames == std::vector<bool>{false, true, false, true};
+}
+
+TEST(PagePace, OutsideAnyWindowAPagePollsAndDrawsAsAShownOne)
+{
+    PacedPage page;
+    page.pace.start();
+    EXPECT_EQ(page.getTimerInterval(), PagePace::shownIntervalMs);
+    EXPECT_TRUE(everySecondTick(framesOfFourTicks(page)));
+    EXPECT_EQ(page.periods, 1);
+    page.stopTimer();
+}
+
+TEST(PagePace, AShownPageDrawsWhatItsTicksCollectedEverySecondTick)
+{
+    PacedPage page;
+    Window window(page);
+    ASSERT_TRUE(pumpUntil([&] { return page.paints > 0; }, 10000)) << "the window's first frame";
+    EXPECT_TRUE(everySecondTick(framesOfFourTicks(page)));
+    const int before = page.paints;
+    page.timerCallback();
+    page.timerCallback();
+    EXPECT_TRUE(pumpUntil([&] { return page.paints > before; }, 10000)) << "the frame reaches the window";
+}
+
+TEST(PagePace, WhileNoWindowShowsThePagePollsSlowlyDrawsNothingAndComesBackAtOnce)
+{
+    PacedPage page;
+    Window window(page);
+    page.pace.start();
+    ASSERT_EQ(page.getTimerInterval(), PagePace::shownIntervalMs);
+
+    window.setVisible(false);
+    EXPECT_EQ(page.getTimerInterval(), PagePace::hiddenIntervalMs) << "the window tells when it goes";
+    for (int i = 0; i < 4; ++i)
+        page.timerCallback();
+    EXPECT_EQ(page.periods, PagePace::hiddenIntervalMs / PagePace::shownIntervalMs);
+    EXPECT_EQ(page.pace.collector().size(), 1u) << "held while nothing can be seen";
+
+    window.setVisible(true);
+    EXPECT_EQ(page.getTimerInterval(), PagePace::shownIntervalMs) << "back without waiting for a slow tick";
+    page.timerCallback();
+    EXPECT_EQ(page.periods, 1);
+    EXPECT_TRUE(page.pace.collector().isEmpty()) << "the first shown tick draws what was held back";
+    page.stopTimer();
+}
+
+TEST(PagePace, AnotherWindowOfTheProgramThatShowsKeepsThePageAtFullPace)
+{
+    PacedPage page;
+    Window window(page);
+    juce::Component editorContent;
+    editorContent.setSize(100, 100);
+    Window editor(editorContent);
+    page.pace.start();
+
+    window.setVisible(false);
+    page.timerCallback();
+    EXPECT_EQ(page.periods, 1) << "the editor still shows what the page polls";
+    EXPECT_EQ(page.getTimerInterval(), PagePace::shownIntervalMs);
+
+    editor.setVisible(false);
+    for (int i = 0; i < PagePace::ticksBetweenLooks; ++i) // a shown page looks now and then
+        page.timerCallback();
+    EXPECT_EQ(page.getTimerInterval(), PagePace::hiddenIntervalMs);
+    page.stopTimer();
+}
+
+TEST(PagePace, ATimerThePageStoppedStaysStoppedWhenTheWindowComesAndGoes)
+{
+    PacedPage page;
+    Window window(page);
+    page.pace.start();
+    page.stopTimer();
+    window.setVisible(false);
+    window.setVisible(true);
+    EXPECT_FALSE(page.isTimerRunning());
+}
+} // namespace
+} // namespace varnel::testing
