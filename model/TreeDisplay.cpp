@@ -21,12 +21,6 @@ juce::var Group::getDragSourceDescription()
     return getName();
 }
 
-void Group::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&)
-{
-    if (getOwnerView() != nullptr)
-        repaintItem();
-}
-
 std::unique_ptr<juce::Component> Property::createItemComponent()
 {
     auto field = std::make_unique<juce::Label>(getName());

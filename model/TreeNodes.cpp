@@ -5,12 +5,36 @@
 namespace varnel::tree
 {
 
+// A leaf's value: the property of the group's tree. Unlike the framework's value on a tree
+// property, it does not listen to the tree itself: with one listener per leaf, every change of
+// any leaf would call every leaf's listener of the group and its parents, and the framework
+// copies the listener list for each change (a heap allocation per changed value, fifty times a
+// second for every moving meter). The group's single listener tells the one leaf instead.
+class Group::LeafSource final : public juce::Value::ValueSource
+{
+public:
+    LeafSource(juce::ValueTree groupTree, const juce::Identifier& leafName) : name(leafName), tree(std::move(groupTree))
+    {
+    }
+
+    juce::var getValue() const override { return tree[name]; }
+    void setValue(const juce::var& newValue) override { tree.setProperty(name, newValue, nullptr); }
+    // The property changed: the leaf's values tell their listeners at once.
+    void propertyChanged() { sendChangeMessage(true); }
+
+    const juce::Identifier name;
+
+private:
+    juce::ValueTree tree;
+};
+
 Group::Group(const juce::Identifier& name, std::initializer_list<PropertyEntry> entries,
              std::initializer_list<Group*> subgroups)
     : tree(name)
 {
     children.reserve(entries.size() + subgroups.size());
     pullers.reserve(entries.size() + subgroups.size());
+    leafSources.reserve(entries.size());
     for (const auto& entry : entries)
         addEntry(entry);
     for (auto* subgroup : subgroups)
@@ -24,6 +48,7 @@ Group::Group(const juce::Identifier& name, std::vector<PropertyEntry> entries,
 {
     children.reserve(entries.size() + subgroups.size());
     pullers.reserve(entries.size() + subgroups.size());
+    leafSources.reserve(entries.size());
     for (const auto& entry : entries)
         addEntry(entry);
     for (auto& subgroup : subgroups)
@@ -35,8 +60,9 @@ void Group::addEntry(const PropertyEntry& entry)
 {
     auto adapter = entry.takeValue();
     tree.setProperty(entry.name, adapter->get(), nullptr);
-    auto value = tree.getPropertyAsValue(entry.name, nullptr, true);
-    auto* property = new Property(entry.name, std::move(value), std::move(adapter));
+    auto* source = new LeafSource(tree, entry.name);
+    leafSources.push_back(source);
+    auto* property = new Property(entry.name, juce::Value(source), std::move(adapter));
     addSubItem(property);
     children.push_back(property);
     pullers.push_back(property);
@@ -56,7 +82,22 @@ Group::~Group()
     // Delete the leaves and subgroups while this group is still whole.
     children.clear();
     pullers.clear();
+    leafSources.clear();
     clearSubItems();
+}
+
+void Group::valueTreePropertyChanged(juce::ValueTree& changedTree, const juce::Identifier& property)
+{
+    // Also called for the properties of the subgroups' trees: those have their own listener.
+    if (changedTree == tree)
+        for (auto* source : leafSources)
+            if (source->name == property)
+            {
+                source->propertyChanged();
+                break;
+            }
+    if (getOwnerView() != nullptr)
+        repaintItem();
 }
 
 Item* Group::find(const PathCursor& cursor)

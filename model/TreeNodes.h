@@ -84,9 +84,14 @@ private:
     void addSubgroup(Group* subgroup);
     void valueTreePropertyChanged(juce::ValueTree& changedTree, const juce::Identifier& property) override;
 
+    class LeafSource;
+
     juce::ValueTree tree;
     std::vector<Item*> children;       // owned through the TreeViewItem sub-items
     std::vector<ValuePuller*> pullers; // the same nodes, for the 20 ms pull
+    // The value source of each leaf, kept alive by the leaf's value: told by this group's one
+    // listener on the tree when the leaf's property changed.
+    std::vector<LeafSource*> leafSources;
 };
 
 class Property : public Item, public juce::Value::Listener, public ValuePuller, public ref::PropertyInterface

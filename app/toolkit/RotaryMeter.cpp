@@ -61,7 +61,7 @@ juce::Rectangle<int> RotaryMeter::changedArea(float before, float after) const
     const float b = movingEnd(after);
     if (a == b)
         return {};
-    juce::Path wedge;
+    wedge.clear();
     wedge.addPieSegment(ringSquare(), juce::degreesToRadians(juce::jmin(a, b)),
                         juce::degreesToRadians(juce::jmax(a, b)), 1.0f - thickness / radius);
     // A pixel of margin for the edges' antialiasing.

@@ -70,6 +70,8 @@ private:
     float startAngle;
     float endAngle;
     bool fromEnd;
+    // Reused for the changed area of every refresh: a level change allocates nothing.
+    mutable juce::Path wedge;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RotaryMeter)
 };

@@ -418,3 +418,38 @@ TEST(ParameterTreeHolder, StartsEmptyAndReplacesItsRoot)
 }
 
 } // namespace
+
+namespace
+{
+// A leaf named like a leaf of its parent group hears only its own property.
+TEST(ParameterTreeLeaves, ALeafHearsItsOwnGroupsPropertyOnlyNotALikeNamedOneBelow)
+{
+    const juce::Identifier level("Level");
+    double outerLevel = -10.0;
+    double innerLevel = -20.0;
+    auto* inner = new Group(juce::Identifier("Inner"),
+                            {PropertyEntry(level, dev::Value<double, 0>([&] { return innerLevel; }, {}, {}))});
+    Group outer(juce::Identifier("Outer"),
+                {PropertyEntry(level, dev::Value<double, 0>([&] { return outerLevel; }, {}, {}))}, {inner});
+    auto& outerLeaf = *dynamic_cast<Property*>(outer.getChildren()[0]);
+    auto& innerLeaf = *dynamic_cast<Property*>(inner->getChildren()[0]);
+    RecordingListener outerWidget;
+    RecordingListener innerWidget;
+    outerLeaf.getValue().addListener(&outerWidget);
+    innerLeaf.getValue().addListener(&innerWidget);
+
+    innerLevel = -3.0;
+    outer.pull();
+    EXPECT_TRUE(outerWidget.heard.empty());
+    ASSERT_EQ(innerWidget.heard.size(), 1u);
+    EXPECT_DOUBLE_EQ(static_cast<double>(innerLeaf.getValue().getValue()), -3.0);
+
+    outer.getTree().setProperty(level, -1.0, nullptr); // a change straight on the mirror
+    EXPECT_EQ(outerWidget.heard.size(), 1u);
+    EXPECT_EQ(innerWidget.heard.size(), 1u);
+    EXPECT_DOUBLE_EQ(static_cast<double>(outerLeaf.getValue().getValue()), -1.0);
+
+    outerLeaf.getValue().removeListener(&outerWidget);
+    innerLeaf.getValue().removeListener(&innerWidget);
+}
+} // namespace
