@@ -22,7 +22,7 @@
 namespace varnel::benchmarks
 {
 // The settings the page reads come from a folder of its own; the automatic update check (a
-// server query on the 1500th tick) is off.
+// server query on the 1500th tick) and the first-run tour are off.
 inline void useTemporaryHome(const char* folderName)
 {
     static const auto home = [folderName] {
@@ -30,6 +30,8 @@ inline void useTemporaryHome(const char* folderName)
         std::filesystem::create_directories(folder);
         ::setenv("HOME", folder.c_str(), 1);
         setSetting(keys::general, keys::automaticUpdates, false);
+        // The page as it is used every day: the first-run tour's dark tiles are not over it.
+        setSetting(keys::general, keys::onboardingDidNotRunYet, false);
         return folder;
     }();
     (void)home;
@@ -100,9 +102,12 @@ public:
         window.setUsingNativeTitleBar(true);
         window.setContentNonOwned(&page, true);
         window.setVisible(true);
-        // The first frame of the whole window, and the display's own events, before measuring.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
-        paintPending();
+        // The first frames of the whole window, and the display's own events, before measuring.
+        for (int i = 0; i < 20; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+            paintPending();
+        }
     }
     ~OnScreen() { window.clearContentComponent(); }
     OnScreen(const OnScreen&) = delete;
@@ -111,8 +116,11 @@ public:
     static bool displayAvailable() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
 
     // What the framework does at a vertical blank: draws and shows what was asked to be repainted.
+    // The display's events are taken first: the framework draws nothing into a window while the
+    // display has not yet confirmed the window's previous frame.
     void paintPending()
     {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
         if (auto* peer = window.getPeer())
             peer->performAnyPendingRepaintsNow();
     }

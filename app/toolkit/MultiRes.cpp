@@ -72,7 +72,33 @@ void MultiRes::draw(juce::Graphics& g, float scale, juce::Rectangle<float> area,
                                     (area.getHeight() - static_cast<float>(height)) / 2.0f + area.getY());
     }
 
-    g.drawImageTransformed(image, transform);
+    drawInsideClip(g, image, transform);
+}
+
+void MultiRes::drawInsideClip(juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& transform)
+{
+    // The software renderer's cost follows the area of the image it is given, not the area that
+    // is drawn again: a meter's few changed rows would cost the whole background. Only the part
+    // of the image under the clip is handed over, with a margin of source pixels so that the
+    // resampling at its edges reads the same neighbours as a whole draw.
+    constexpr int resamplingMargin = 2;
+    const auto clip = g.getClipBounds().toFloat();
+    const auto whole = image.getBounds().toFloat().transformedBy(transform);
+    if (clip.contains(whole) || transform.isSingularity())
+    {
+        g.drawImageTransformed(image, transform);
+        return;
+    }
+    const auto part = clip.transformedBy(transform.inverted())
+                          .getSmallestIntegerContainer()
+                          .expanded(resamplingMargin)
+                          .getIntersection(image.getBounds());
+    if (part.isEmpty())
+        return;
+    g.drawImageTransformed(
+        image.getClippedImage(part),
+        juce::AffineTransform::translation(static_cast<float>(part.getX()), static_cast<float>(part.getY()))
+            .followedBy(transform));
 }
 
 float physicalPixelScale(juce::Graphics& g)

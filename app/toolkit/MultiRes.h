@@ -48,6 +48,10 @@ public:
     int getWidth() const noexcept { return width; }
     int getHeight() const noexcept { return height; }
 
+    // Draws the image with the transform as Graphics::drawImageTransformed does, handing the
+    // renderer only the part that lies under the context's clip.
+    static void drawInsideClip(juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& transform);
+
 private:
     std::vector<juce::Image> images;
     int width = 0;

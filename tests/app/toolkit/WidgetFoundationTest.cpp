@@ -167,6 +167,47 @@ TEST(MultiRes, StretchesOverTheAreaOrDrawsUnscaledAtTheOrigin)
     EXPECT_EQ(unplaced.getPixelAt(200, 99), background);
 }
 
+// Drawn under a small clip, an image gives the same pixels there as drawn whole (within a shade of
+// the resampler's rounding): at one to one, stretched, shrunk and at a fractional offset, with the
+// clip at an edge, inside or beyond the image.
+TEST(MultiRes, UnderAClipOnlyThatPartIsDrawnWithTheSamePixelsAsAWholeDraw)
+{
+    juce::Image picture(juce::Image::RGB, 60, 40, false);
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            picture.setPixelAt(x, y,
+                               juce::Colour::fromRGB(static_cast<juce::uint8>(x * 4), static_cast<juce::uint8>(y * 6),
+                                                     static_cast<juce::uint8>((x + y) * 2)));
+    const juce::AffineTransform transforms[] = {
+        juce::AffineTransform::translation(10.0f, 5.0f),
+        juce::AffineTransform::scale(2.5f, 3.0f),
+        juce::AffineTransform::scale(0.5f).translated(3.25f, 7.5f),
+        juce::AffineTransform::scale(1.37f, 0.81f).translated(0.4f, 0.6f),
+    };
+    const juce::Rectangle<int> clips[] = {{0, 0, 12, 9}, {37, 21, 5, 17}, {70, 60, 30, 30}, {0, 0, 200, 200}};
+    for (const auto& transform : transforms)
+        for (const auto& clip : clips)
+        {
+            SCOPED_TRACE(clip.toString());
+            juce::Image whole(juce::Image::RGB, 200, 200, true);
+            juce::Image part(juce::Image::RGB, 200, 200, true);
+            {
+                juce::Graphics g(whole);
+                g.drawImageTransformed(picture, transform);
+            }
+            {
+                juce::Graphics g(part);
+                g.reduceClipRegion(clip);
+                MultiRes::drawInsideClip(g, picture, transform);
+            }
+            for (int y = clip.getY(); y < clip.getBottom(); ++y)
+                for (int x = clip.getX(); x < clip.getRight(); ++x)
+                    ASSERT_TRUE(near(part.getPixelAt(x, y), whole.getPixelAt(x, y), 2))
+                        << x << "," << y << " " << part.getPixelAt(x, y).toString() << " "
+                        << whole.getPixelAt(x, y).toString();
+        }
+}
+
 TEST(MultiRes, MissingEntryOfTheChosenResolution)
 {
     MultiRes onlyDouble;
