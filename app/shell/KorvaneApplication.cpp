@@ -1,5 +1,7 @@
 #include "app/shell/KorvaneApplication.h"
 
+#include "app/toolkit/Fonts.h"
+
 #include "app/ApplicationSettings.h"
 #include "app/Instance.h"
 
@@ -37,6 +39,7 @@ bool KorvaneApplication::moreThanOneInstanceAllowed()
 
 void KorvaneApplication::initialise(const juce::String& commandLine)
 {
+    component::useBuiltInFontsOnly();
     auto newLookAndFeel = std::make_unique<KVLookAndFeel>();
     juce::LookAndFeel::setDefaultLookAndFeel(newLookAndFeel.get());
     lookAndFeel = std::move(newLookAndFeel);

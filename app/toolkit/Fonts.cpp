@@ -1,6 +1,9 @@
 #include "app/toolkit/Fonts.h"
 
 #include "app/UserFolders.h"
+#include "resources/Resources.h"
+
+#include <cstdlib>
 
 #include <array>
 
@@ -62,6 +65,38 @@ juce::Font boldFont(float height)
 juce::Font linkFont()
 {
     return juce::Font(uiTypefaceName(), 14.0f, juce::Font::underlined);
+}
+
+juce::Typeface::Ptr builtInTypeface(bool bold)
+{
+    static const auto make = [](std::string_view file) {
+        const auto bytes = resources::data(file);
+        return juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
+    };
+    static const juce::Typeface::Ptr regular = make("LiberationSans-Regular.ttf");
+    static const juce::Typeface::Ptr boldFace = make("LiberationSans-Bold.ttf");
+    return bold ? boldFace : regular;
+}
+
+bool usesBuiltInTypeface()
+{
+#if JUCE_WINDOWS
+    return false;
+#else
+    return uiTypefaceName() != "DengXian";
+#endif
+}
+
+void useBuiltInFontsOnly()
+{
+#if !JUCE_WINDOWS
+    // A Chinese interface may come to need the system's fonts; so may a program whose translation
+    // is not installed yet, when the system is Chinese.
+    if (systemLanguage() == "zh" || std::getenv("JUCE_FONT_PATH") != nullptr)
+        return;
+    // A font path that holds no font: the framework's list of the system's fonts stays empty.
+    ::setenv("JUCE_FONT_PATH", "/dev/null", 0);
+#endif
 }
 
 juce::String installedTypefaceFor(const juce::String& requestedFamily)

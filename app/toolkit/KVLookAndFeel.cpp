@@ -193,6 +193,10 @@ juce::Colour KVLookAndFeel::parseColour(const juce::String& text)
 
 juce::Typeface::Ptr KVLookAndFeel::getTypefaceForFont(const juce::Font& font)
 {
+    // Every text of the interface, the framework's own included, in the built-in typeface.
+    if (component::usesBuiltInTypeface())
+        return component::builtInTypeface(font.isBold());
+
     auto family = font.getTypefaceName();
     if (family == juce::Font::getDefaultSansSerifFontName())
         family = sansSerifTypefaceName;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 namespace
 {
 using varnel::KVLookAndFeel;
@@ -242,6 +245,56 @@ TEST(Fonts, TextRendersWithoutADisplay)
     if (!juce::Font::findAllTypefaceNames().contains("Arial"))
     {
         EXPECT_EQ(component::regularFont(24.0f).getTypefacePtr()->getName(), "Liberation Sans");
+    }
+}
+
+TEST(Fonts, TheInterfaceUsesTheBuiltInLiberationSansAwayFromWindows)
+{
+    DefaultLookAndFeel installed;
+#if JUCE_WINDOWS
+    EXPECT_FALSE(component::usesBuiltInTypeface());
+#else
+    ASSERT_TRUE(component::usesBuiltInTypeface());
+    for (const auto& [font, style] :
+         {std::pair{component::regularFont(14.0f), "Regular"}, std::pair{component::boldFont(14.0f), "Bold"},
+          std::pair{juce::Font(14.0f), "Regular"}})
+    {
+        const auto face = font.getTypefacePtr();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->getName(), "Liberation Sans");
+        EXPECT_EQ(face->getStyle(), style);
+        EXPECT_EQ(face, component::builtInTypeface(font.isBold())) << "the one made from the embedded file";
+    }
+#endif
+}
+
+TEST(Fonts, OnlyAFontPathOfTheUsersOwnOrAChineseSystemKeepsTheSystemsFonts)
+{
+    struct Case
+    {
+        std::optional<std::string> fontPath;
+        const char* systemLocale;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, "en_GB.UTF-8", "/dev/null"},
+        {"/home/user/fonts", "en_GB.UTF-8", "/home/user/fonts"},
+        {std::nullopt, "zh_CN.UTF-8", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        varnel::testing::ScopedEnvironment environment;
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            environment.set(name, std::nullopt);
+        environment.set("LANG", c.systemLocale);
+        environment.set("JUCE_FONT_PATH", c.fontPath);
+        component::useBuiltInFontsOnly();
+        const char* path = std::getenv("JUCE_FONT_PATH");
+#if JUCE_WINDOWS
+        EXPECT_EQ(path != nullptr ? std::optional<std::string>(path) : std::nullopt, c.fontPath);
+#else
+        EXPECT_EQ(path != nullptr ? std::optional<std::string>(path) : std::nullopt, c.expected) << c.systemLocale;
+#endif
     }
 }
 
