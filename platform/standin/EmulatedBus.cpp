@@ -136,7 +136,7 @@ void EmulatedBus::restoreDefaults()
     asioFrames = 512;
     clock = nullptr;
     log.clear();
-    logLimit = 20000;
+    logLimit = defaultLogLimit;
 }
 
 void EmulatedBus::arrive(EmulatedDevice& device)

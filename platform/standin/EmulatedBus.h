@@ -171,7 +171,10 @@ private:
     std::uint32_t asioFrames = 512;
     std::function<std::uint64_t()> clock; // empty: the steady clock
     std::deque<CallRecord> log;
-    std::size_t logLimit = 20000;
+    // The newest calls that tests look back on (a few dozen poll ticks of a page); more would only
+    // grow the memory of a program run over the emulated devices for its first minutes.
+    static constexpr std::size_t defaultLogLimit = 2000;
+    std::size_t logLimit = defaultLogLimit;
     std::map<int, std::shared_ptr<NotificationSink>> sinks;
     int nextSinkId = 1;
     std::vector<std::pair<bool, std::wstring>> pendingNotifications;

@@ -260,7 +260,7 @@ public:
     virtual std::uint32_t asioBufferSize() = 0;
     virtual void setAsioBufferSize(std::uint32_t frames) = 0;
 
-    // ---- call log (the newest `limit` calls; default 20000) ----
+    // ---- call log (the newest `limit` calls; default 2000) ----
     virtual std::vector<CallRecord> callLog() = 0;
     virtual void clearCallLog() = 0;
     virtual void setCallLogLimit(std::size_t limit) = 0;

@@ -194,6 +194,19 @@ TEST_F(StandinDriver, CallLogHoldsEveryArgument)
     EXPECT_EQ(bus.callLog().front().function, Function::ClassVendorRequestOut); // the newest stay
 }
 
+// The log keeps the newest calls a test looks back on, not every call since the program
+// started: a program polling emulated devices does not grow by it.
+TEST_F(StandinDriver, CallLogKeepsOnlyTheNewestCallsByDefault)
+{
+    constexpr std::uint32_t calls = 2100;
+    for (std::uint32_t i = 0; i < calls; ++i)
+        driver.CheckApiVersion(5, i);
+    const auto log = bus.callLog();
+    ASSERT_EQ(log.size(), 2000u);
+    EXPECT_EQ(log.front().args, (std::vector<std::uint64_t>{5, calls - 2000}));
+    EXPECT_EQ(log.back().args, (std::vector<std::uint64_t>{5, calls - 1}));
+}
+
 // A DFU image that names the firmware it carries.
 std::vector<std::uint8_t> imageFor(FirmwareVersion v)
 {

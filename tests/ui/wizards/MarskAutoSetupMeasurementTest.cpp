@@ -349,6 +349,8 @@ TEST_F(MarskAutoSetupMeasurement, TheNoiseMeasurementOnlyWatchesForClipping)
         open(input1);
         frame().goTo(7);
         page->forgetCalls();
+        // The command sent at Start is looked for after ten seconds of polling: the log keeps them.
+        standin::bus().setCallLogLimit(50000);
         if (c.clippingAtStart)
             page->leaf("Main/Input1/Clipping").getValue() = true;
         click("Start measure");
