@@ -81,11 +81,8 @@ XML
     pids+=("$case_pid")
 }
 
-# Seconds from t0 to the logged first frame, once the log has it (30 s at most). A program that
-# logs no first frame (an older build measured for comparison) counts as shown when its window is
-# mapped, a little earlier than its first frame.
-start_seconds() { # log t0 display
-    local mapped=""
+# Seconds from t0 to the logged first frame, once the log has it (30 s at most).
+start_seconds() { # log t0
     for _ in $(seq 600); do
         if grep -q 'first frame shown' "$1" 2>/dev/null; then
             python3 - "$1" "$2" <<'PY'
@@ -95,13 +92,6 @@ stamp = re.search(r"\[(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d+)\]", line).group(1)
 shown = datetime.datetime.strptime(stamp, "%Y-%m-%d %H:%M:%S.%f").timestamp()
 print(f"{shown - float(sys.argv[2]):.3f}")
 PY
-            return
-        fi
-        if [ -z "$mapped" ] && DISPLAY="$3" xdotool search --onlyvisible --name '^VARNEL KORVANE$' >/dev/null 2>&1; then
-            mapped="$(date +%s.%N)"
-        elif [ -n "$mapped" ] && python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) - float(sys.argv[2]) > 5 else 1)" "$(date +%s.%N)" "$mapped"; then
-            echo "idle-cpu: no first frame in the log; start taken as the window's mapping" >&2
-            python3 -c "import sys; print(f'{float(sys.argv[1]) - float(sys.argv[2]):.3f}')" "$mapped" "$2"
             return
         fi
         sleep 0.05
@@ -138,7 +128,7 @@ for round in $(seq "$rounds"); do
         start_case "$dir" "$devices"
         display[$name]="$case_display"
         pid[$name]="$case_pid"
-        started[$name]="$(start_seconds "$dir/log" "$case_t0" "${display[$name]}")"
+        started[$name]="$(start_seconds "$dir/log" "$case_t0")"
         [ "$minimised" = yes ] && minimise "${display[$name]}"
     done
     sleep "$settle"

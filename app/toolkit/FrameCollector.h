@@ -41,24 +41,13 @@ public:
     // Keeps the area (in the component's own coordinates) until the next flush; a component's
     // areas are joined into one.
     void add(juce::Component& component, juce::Rectangle<int> area);
-    // Repaints every kept area of the components still alive, and forgets them. Areas close to each
-    // other in the same window are joined first: a frame with a few larger dirty rectangles costs
-    // the framework and the display less than one with a rectangle per changed widget.
+    // Repaints every kept area of the components still alive, and forgets them.
     void flush();
     bool isEmpty() const noexcept { return entries.empty(); }
     std::size_t size() const noexcept { return entries.size(); }
 
     // The open collector, or null.
     static FrameCollector* current() noexcept;
-
-    // An area to draw again in a window.
-    struct Dirty
-    {
-        juce::Component* window;
-        juce::Rectangle<int> area; // in the window's coordinates
-    };
-    // Joins areas of the same window whose union is not much larger than both together.
-    static void join(std::vector<Dirty>& areas);
 
 private:
     struct Entry
@@ -67,7 +56,6 @@ private:
         juce::Rectangle<int> area;
     };
     std::vector<Entry> entries;
-    std::vector<Dirty> dirty; // the flush's work list, kept for its capacity
 };
 
 // Repaints the area of the component with the next frame of the open collector, or at once when
