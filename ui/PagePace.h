@@ -9,10 +9,16 @@
 // and draws nothing; when a window is shown again the 20 ms polling resumes with the next tick
 // and the first frame shows what was held back. A page that is in no window at all (tests,
 // snapshots) polls and draws as a shown one.
+//
+// Where the poll interval is a whole number of the window's refresh intervals, the poll timer is
+// kept in step with the refreshes: the two fire together, in one wake-up of the program, instead
+// of each waking it on its own.
 
 #include "app/toolkit/FrameCollector.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 namespace varnel::component
 {
@@ -55,6 +61,11 @@ public:
         FrameCollector::Open collecting;
     };
 
+    // Whether a refresh of the window (refreshes every refreshMs) that comes sinceTickEndMs after
+    // the last tick ended starts the poll timer again: the tick fired in a timer pass of its own,
+    // ahead of the refresh, and the poll interval is a whole number of refreshes.
+    static bool restartsInStep(double refreshMs, double sinceTickEndMs);
+
     bool isSeen() const noexcept { return seen; }
     int currentIntervalMs() const noexcept { return seen ? shownIntervalMs : hiddenIntervalMs; }
     FrameCollector& collector() noexcept { return frames; }
@@ -72,6 +83,10 @@ private:
     void watchWindow();
     void componentBroughtToFront(juce::Component&) override;
     void componentVisibilityChanged(juce::Component&) override;
+    // Follows the refreshes of the page's window, once it is in one.
+    void stepWithRefresh();
+
+    struct RefreshStep;
 
     juce::Component& page;
     juce::Timer& timer;
@@ -80,5 +95,7 @@ private:
     int ticksToLook = 0;
     int ticksToFrame = 0;
     juce::Component::SafePointer<juce::Component> watchedWindow;
+    double lastTickEnd = 0.0;
+    std::unique_ptr<RefreshStep> refreshStep;
 };
 } // namespace varnel::component

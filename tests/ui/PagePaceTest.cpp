@@ -140,5 +140,77 @@ TEST(PagePace, ATimerThePageStoppedStaysStoppedWhenTheWindowComesAndGoes)
     window.setVisible(true);
     EXPECT_FALSE(page.isTimerRunning());
 }
+
+// Counts the refreshes of a window.
+struct Refreshes final : juce::ComponentPeer::VBlankListener
+{
+    explicit Refreshes(juce::ComponentPeer& window) : peer(window) { peer.addVBlankListener(this); }
+    ~Refreshes() override { peer.removeVBlankListener(this); }
+    Refreshes(const Refreshes&) = delete;
+    Refreshes& operator=(const Refreshes&) = delete;
+    void onVBlank() override { ++count; }
+
+    juce::ComponentPeer& peer;
+    int count = 0;
+};
+
+TEST(PagePace, APollTimerAheadOfTheRefreshIsStartedAgainOnlyWhereTheRefreshesFitTheInterval)
+{
+    struct Case
+    {
+        double refreshMs;
+        double sinceTickEndMs;
+        bool restarts;
+        const char* what;
+    };
+    const Case cases[] = {
+        {10.0, 1.5, true, "ahead of a 10 ms refresh"},
+        {10.2, 3.0, true, "a refresh timer running a little late"},
+        {20.0, 12.0, true, "ahead of a 20 ms refresh"},
+        {10.0, 0.1, false, "ended in the refresh's own timer pass"},
+        {10.0, 9.5, false, "behind the refresh rather than ahead"},
+        {16.7, 2.0, false, "60 Hz: 20 ms is no whole number of refreshes"},
+        {6.9, 2.0, false, "144 Hz"},
+        {40.0, 2.0, false, "refreshes slower than the poll"},
+        {0.0, 2.0, false, "no refresh interval seen yet"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PagePace::restartsInStep(c.refreshMs, c.sinceTickEndMs), c.restarts) << c.what;
+}
+
+// The window's refreshes keep the poll timer in step: restarting it keeps the pace that fits and
+// never starts a timer the page stopped.
+TEST(PagePace, TheWindowsRefreshRestartsOnlyARunningPollTimerAtItsPace)
+{
+    PacedPage page;
+    Window window(page);
+    ASSERT_TRUE(pumpUntil([&] { return page.getPeer() != nullptr; }, 10000));
+    Refreshes refreshes(*page.getPeer());
+
+    page.pace.start();
+    page.stopTimer();
+    for (int i = 0; i < 5; ++i)
+    {
+        // A tick just before a refresh, as one ahead of it would be.
+        const int before = refreshes.count;
+        ASSERT_TRUE(pumpUntil([&] { return refreshes.count > before; }, 10000));
+        page.timerCallback();
+        ASSERT_TRUE(pumpUntil([&] { return refreshes.count > before + 1; }, 10000));
+        EXPECT_FALSE(page.isTimerRunning()) << "stopped before the refresh";
+    }
+
+    page.pace.start();
+    window.setVisible(false);
+    const int hiddenAt = refreshes.count;
+    ASSERT_TRUE(pumpUntil([&] { return refreshes.count >= hiddenAt + 3; }, 10000));
+    EXPECT_TRUE(page.isTimerRunning());
+    EXPECT_EQ(page.getTimerInterval(), PagePace::hiddenIntervalMs);
+
+    window.setVisible(true);
+    const int shownAt = refreshes.count;
+    ASSERT_TRUE(pumpUntil([&] { return refreshes.count >= shownAt + 3; }, 10000));
+    EXPECT_EQ(page.getTimerInterval(), PagePace::shownIntervalMs);
+    page.stopTimer();
+}
 } // namespace
 } // namespace varnel::testing
