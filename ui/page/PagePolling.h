@@ -16,7 +16,7 @@
 #include "app/toolkit/DeviceRoot.h"
 #include "model/Identity.h"
 #include "model/TreeNodes.h"
-#include "ui/PagePace.h"
+#include "ui/page/PagePace.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

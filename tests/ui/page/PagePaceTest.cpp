@@ -2,7 +2,7 @@
 // window of the program can be seen, every 200 ms and no frame while none can, back at once when
 // one shows again; and never a timer started that the page had stopped.
 #include "support/MessageLoop.h"
-#include "ui/PagePace.h"
+#include "ui/page/PagePace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/PagePace.h"
+#include "ui/page/PagePace.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
