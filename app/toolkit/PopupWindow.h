@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 
 namespace varnel::component
 {
@@ -22,7 +23,16 @@ public:
     // Deletes the window and its content: holders keep only SafePointers.
     void closeButtonPressed() override;
 
+protected:
+    void moved() override;
+
 private:
+    // Where the window was put, until the window manager has framed it there. While it frames a
+    // window, a manager can have it at its own first place for a moment; the framework takes up
+    // a position it reads then as the window's, and later sends that back to the system.
+    std::optional<juce::Point<int>> placing;
+    bool refusedOnceFramed = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PopupWindow)
 };
 } // namespace varnel::component
