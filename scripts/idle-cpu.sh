@@ -13,6 +13,7 @@
 # automatic update check) and without the stand-in's control socket.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/quiet-settings.sh
 seconds="${1:-20}"
 rounds="${2:-3}"
 settle="${VARNEL_IDLE_SETTLE:-5}"
@@ -49,14 +50,7 @@ cpu_ticks() {
 
 start_case() { # dir devices -> case_display case_pid case_t0
     local dir="$1" devices="$2" display
-    mkdir -p "$dir/home/Documents/VARNEL/KORVANE"
-    cat >"$dir/home/Documents/VARNEL/KORVANE/VARNEL KORVANE.settings" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="general.automaticUpdates" val="0"/>
-  <VALUE name="general.onboardingDidNotRunYet" val="0"/>
-</PROPERTIES>
-XML
+    write_quiet_settings "$dir/home/Documents"
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
     pids+=($!)
     for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done

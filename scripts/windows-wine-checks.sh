@@ -4,6 +4,7 @@
 # programs' own output, since Wine's exit status is not reliable.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/quiet-settings.sh
 
 build_dir="${VARNEL_WIN_BUILD_DIR:-build-win}"
 build_abs="$(cd "$build_dir" && pwd)"
@@ -104,17 +105,6 @@ register_standin_driver() {
     /d "$(winpath "$bin_dir/tusbaudio_standin.dll")" /f >/dev/null 2>&1
 }
 
-# The program's settings in the prefix: no first-run tour over the page, no update check.
-write_program_settings() {
-  mkdir -p "$wine_documents/VARNEL/KORVANE"
-  cat >"$wine_documents/VARNEL/KORVANE/VARNEL KORVANE.settings" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="general.automaticUpdates" val="0"/>
-  <VALUE name="general.onboardingDidNotRunYet" val="0"/>
-</PROPERTIES>
-XML
-}
 
 plug_usb_device() { # instance id
   wine_logged "$build_abs/usb_device.log" "$bin_dir/wine_run.exe" usb "$1"
@@ -279,7 +269,7 @@ smoke_test() {
     return
   fi
   register_standin_driver || { echo "cannot register the stand-in driver"; return 1; }
-  write_program_settings
+  write_quiet_settings "$wine_documents"
   # MUTE: Input 1's on the MARSK page (settings byte 29), the microphone's on the PELLO page
   # (settings byte 2); positions on the page at scale 1.
   smoke_run marsk 0005 MK0000AA0001 1304 730 68 338 0x0100 29 || return 1
