@@ -5,6 +5,12 @@ import http.server, json, os, sys, time, urllib.parse
 
 root = sys.argv[1]
 
+# How long an "endless" body lasts: far past any transfer's deadline and cap in the tests, yet
+# finite, so a client library that drains a response when its handle is closed (Wine's WinINet
+# reads to the end to keep the connection) ends that drain and lets its program exit.
+ENDLESS_SECONDS = 30
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -88,7 +94,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header('Transfer-Encoding', 'chunked')
             self.send_header('Connection', 'close')
             self.end_headers()
-            while True:
+            end = time.monotonic() + ENDLESS_SECONDS
+            while time.monotonic() < end:
                 self.wfile.write(b'%x\r\n%s\r\n' % (len(body), body))
                 self.wfile.flush()
             return
@@ -111,7 +118,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 time.sleep(0.2)
         elif behaviour == 'endless':
             piece = b'x' * 65536
-            while True:
+            end = time.monotonic() + ENDLESS_SECONDS
+            while time.monotonic() < end:
                 self.wfile.write(piece)
         elif behaviour == 'huge':
             self.wfile.write(body[:16])
