@@ -588,7 +588,8 @@ TEST_F(MainComponentTest, DestructionReleasesPagesAndStopsTheWatcher)
     start(1, 1, 1);
     report(DeviceKind::pello, +1, pelloId); // its wait ends after the component
     component.reset();
-    testing::pumpFor(50);
+    // What the component had posted is delivered now: none of it may build a page afterwards.
+    ASSERT_TRUE(testing::deliverQueuedMessages());
     EXPECT_EQ(bus.livePages[DeviceKind::marsk], 0);
     EXPECT_EQ(bus.livePages[DeviceKind::pello], 0);
     EXPECT_EQ(bus.liveWatchers, 0);
