@@ -117,6 +117,12 @@ void PagePace::endTick()
         return;
     ticksToFrame = ticksPerFrame;
     frames.flush();
+    // The frame is drawn now, while the tick's widgets are fresh in the caches, rather than
+    // waking the program again for the window's next refresh. The framework leaves it to that
+    // refresh when the window's last frame is still on its way to the screen. Nothing of the page
+    // is touched after this: the call may handle other messages of the system.
+    if (auto* window = page.getPeer())
+        window->performAnyPendingRepaintsNow();
 }
 
 void PagePace::look()

@@ -87,6 +87,41 @@ TEST(PagePace, AShownPageDrawsWhatItsTicksCollectedEverySecondTick)
     EXPECT_TRUE(pumpUntil([&] { return page.paints > before; }, 10000)) << "the frame reaches the window";
 }
 
+// Counts the refreshes of a window.
+struct RefreshCounter final : juce::ComponentPeer::VBlankListener
+{
+    explicit RefreshCounter(juce::ComponentPeer& window) : peer(window) { peer.addVBlankListener(this); }
+    ~RefreshCounter() override { peer.removeVBlankListener(this); }
+    RefreshCounter(const RefreshCounter&) = delete;
+    RefreshCounter& operator=(const RefreshCounter&) = delete;
+    void onVBlank() override { ++refreshes; }
+
+    juce::ComponentPeer& peer;
+    int refreshes = 0;
+};
+
+TEST(PagePace, TheTickThatLetsAFrameThroughDrawsItBeforeItEnds)
+{
+    PacedPage page;
+    Window window(page);
+    ASSERT_TRUE(pumpUntil([&] { return page.paints > 0; }, 10000)) << "the window's first frame";
+    ASSERT_NE(page.getPeer(), nullptr);
+    RefreshCounter counter(*page.getPeer());
+    // The framework draws a new frame only once the display took the last one, which it learns
+    // at a refresh: each try starts after two refreshes of the window.
+    int framesDrawnWithinTheTick = 0;
+    for (int attempt = 0; attempt < 20 && framesDrawnWithinTheTick < 2; ++attempt)
+    {
+        const int refreshes = counter.refreshes;
+        ASSERT_TRUE(pumpUntil([&] { return counter.refreshes >= refreshes + 2; }, 10000));
+        const int before = page.paints;
+        page.timerCallback();
+        if (page.pace.collector().isEmpty() && page.paints > before)
+            ++framesDrawnWithinTheTick;
+    }
+    EXPECT_EQ(framesDrawnWithinTheTick, 2);
+}
+
 TEST(PagePace, WhileNoWindowShowsThePagePollsSlowlyDrawsNothingAndComesBackAtOnce)
 {
     PacedPage page;
