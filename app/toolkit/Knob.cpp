@@ -114,7 +114,7 @@ float Knob::pointerAngle() const
 
 void Knob::paint(juce::Graphics& g)
 {
-    face.draw(g, physicalPixelScale(g), getLocalBounds().toFloat(), MultiRes::logicalSizeCentred);
+    face.drawPart(g, physicalPixelScale(g), getLocalBounds().toFloat(), MultiRes::logicalSizeCentred, getLocalBounds());
 
     const float centreX = static_cast<float>(getWidth()) / 2.0f;
     const float centreY = static_cast<float>(getHeight()) / 2.0f;

@@ -60,15 +60,16 @@ void Meter::paint(juce::Graphics& g)
     g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
     const float scale = physicalPixelScale(g);
     const auto whole = getLocalBounds().toFloat();
-    background.draw(g, scale, whole, MultiRes::stretchToFit);
-
     const auto region = foregroundArea();
-    if (region.getHeight() > 0)
-    {
-        juce::Graphics::ScopedSaveState state(g);
-        g.reduceClipRegion(region);
-        foreground.draw(g, scale, whole, MultiRes::stretchToFit);
-    }
+    // The rows that change between frames lie wholly on one side of the level: each side is one
+    // image copy of its own rows. Under a foreground that lets the background show through, the
+    // background is drawn whole, as the foreground blends over it.
+    auto backgroundArea = getLocalBounds();
+    if (!region.isEmpty() && foreground.coversSolidly(scale, whole, MultiRes::stretchToFit))
+        backgroundArea =
+            fillFromTop ? backgroundArea.withTop(region.getBottom()) : backgroundArea.withBottom(region.getY());
+    background.drawPart(g, scale, whole, MultiRes::stretchToFit, backgroundArea);
+    foreground.drawPart(g, scale, whole, MultiRes::stretchToFit, region);
     g.setImageResamplingQuality(juce::Graphics::mediumResamplingQuality);
 }
 } // namespace varnel::component

@@ -38,6 +38,19 @@ public:
     // (logicalSizeCentred), or unscaled at the origin for any other value.
     void draw(juce::Graphics& g, float scale, juce::Rectangle<float> area, int placement) const;
 
+    // Draws as draw() does, but only inside the part (in the same coordinates as the area), for a
+    // context whose colour is still fully opaque, as at the start of a component's paint. Where the
+    // image lands unscaled on whole device pixels (the plain image at scale 1, the double one at
+    // 2), the part under the clip is copied straight from the image, at a cost that follows the
+    // area drawn rather than the image's size; elsewhere the part is a clip around draw(). The
+    // context's colour is opaque black afterwards.
+    void drawPart(juce::Graphics& g, float scale, juce::Rectangle<float> area, int placement,
+                  juce::Rectangle<int> part) const;
+
+    // True when drawn into the area at this scale the image covers it with opaque pixels that
+    // land unscaled on whole device pixels: nothing beneath shows through.
+    bool coversSolidly(float scale, juce::Rectangle<float> area, int placement) const;
+
     // True when no image was ever stored (then nothing is drawn).
     bool isEmpty() const noexcept { return images.empty(); }
 
@@ -53,6 +66,12 @@ public:
     static void drawInsideClip(juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& transform);
 
 private:
+    // The resolution drawn at the scale; null when there is none.
+    const juce::Image& imageFor(float scale) const;
+    // From the image's pixels to the component's coordinates.
+    juce::AffineTransform placementTransform(const juce::Image& image, juce::Rectangle<float> area,
+                                             int placement) const;
+
     std::vector<juce::Image> images;
     int width = 0;
     int height = 0;

@@ -27,7 +27,7 @@ void Picture::paint(juce::Graphics& g)
 {
     if (image.isEmpty())
         return;
-    image.draw(g, physicalPixelScale(g), getLocalBounds().toFloat(), placement);
+    image.drawPart(g, physicalPixelScale(g), getLocalBounds().toFloat(), placement, getLocalBounds());
 }
 
 void Picture::placeCentred(juce::Rectangle<int> area)

@@ -107,6 +107,58 @@ TEST(Meter, RedrawsOnlyTheRowsBetweenTheOldAndTheNewLevel)
     EXPECT_EQ(meter.foregroundArea(), shown);
 }
 
+// A meter drawn again only where each level change asks, as the page's frames draw it, ends
+// showing what a meter drawn whole at the last level shows: rising, falling, across the ends of
+// the range, filled from the bottom or the top, with a solid or a translucent foreground, at
+// scale 1 and 2.
+TEST(Meter, DrawnOnlyWhereEachChangeAsksItEndsAsADrawAtTheLastLevel)
+{
+    using test::firstDifference;
+    using test::patternedImage;
+    DefaultLookAndFeel lookAndFeel;
+    struct Case
+    {
+        const char* name;
+        bool fromTop;
+        bool translucent;
+    };
+    const Case cases[] = {
+        {"from the bottom", false, false},
+        {"from the top", true, false},
+        {"translucent foreground", false, true},
+        {"translucent from the top", true, true},
+    };
+    const double levels[] = {-30.0, -10.0, -10.3, -50.0, 0.0, 5.0, -70.0, -59.5, -20.0, -20.0, -45.0};
+    for (const auto& c : cases)
+        for (const float scale : {1.0f, 2.0f})
+        {
+            SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+            const auto format = c.translucent ? juce::Image::ARGB : juce::Image::RGB;
+            const juce::uint8 alpha = c.translucent ? 170 : 255;
+            component::Meter meter({varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f,
+                                   {component::MultiRes{patternedImage(10, 100), patternedImage(20, 200)},
+                                    component::MultiRes{patternedImage(10, 100, format, alpha, 1),
+                                                        patternedImage(20, 200, format, alpha, 1)}},
+                                   nullptr, c.fromTop);
+            meter.setSize(10, 100);
+            FakeLeaf leaf(-60.0);
+            test::bindLeaves(meter, {&leaf});
+            auto shown = test::snapshot(meter, juce::Colours::black, scale);
+            for (const double level : levels)
+            {
+                const auto before = meter.foregroundArea();
+                leaf.getValue() = level;
+                meter.refresh(leaf.getValue());
+                const auto changed = component::Meter::changedArea(before, meter.foregroundArea());
+                juce::Graphics g(shown);
+                g.addTransform(juce::AffineTransform::scale(scale));
+                if (g.reduceClipRegion(changed))
+                    meter.paintEntireComponent(g, false);
+            }
+            EXPECT_EQ(firstDifference(shown, test::snapshot(meter, juce::Colours::black, scale)), "");
+        }
+}
+
 TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
 {
     DefaultLookAndFeel lookAndFeel;

@@ -208,6 +208,85 @@ TEST(MultiRes, UnderAClipOnlyThatPartIsDrawnWithTheSamePixelsAsAWholeDraw)
         }
 }
 
+// Drawn into a part, an image gives exactly the pixels of a whole draw clipped to that part,
+// whether it lands unscaled on whole device pixels (copied straight) or not (clipped): solid or
+// translucent, stretched, centred or at the origin, at scale 1, 1.5 and 2, with the part and the
+// clip inside, across or beyond the image.
+TEST(MultiRes, APartIsDrawnWithExactlyThePixelsOfAWholeDrawThere)
+{
+    using varnel::testing::firstDifference;
+    using varnel::testing::patternedImage;
+    struct Case
+    {
+        const char* name;
+        float scale;
+        int placement;
+        juce::Rectangle<float> area;
+        juce::uint8 alpha;
+    };
+    const Case cases[] = {
+        {"unscaled", 1.0f, MultiRes::stretchToFit, {5.0f, 7.0f, 30.0f, 20.0f}, 255},
+        {"unscaled translucent", 1.0f, MultiRes::stretchToFit, {5.0f, 7.0f, 30.0f, 20.0f}, 160},
+        {"double resolution", 2.0f, MultiRes::stretchToFit, {5.0f, 7.0f, 30.0f, 20.0f}, 255},
+        {"double resolution translucent", 2.0f, MultiRes::stretchToFit, {5.0f, 7.0f, 30.0f, 20.0f}, 160},
+        {"stretched", 1.0f, MultiRes::stretchToFit, {0.0f, 0.0f, 45.0f, 31.0f}, 255},
+        {"fractional scale", 1.5f, MultiRes::stretchToFit, {5.0f, 7.0f, 30.0f, 20.0f}, 255},
+        {"centred on a whole pixel", 1.0f, MultiRes::logicalSizeCentred, {0.0f, 0.0f, 50.0f, 40.0f}, 255},
+        {"centred on half a pixel", 1.0f, MultiRes::logicalSizeCentred, {0.0f, 0.0f, 51.0f, 41.0f}, 255},
+        {"centred on half a pixel at scale 2", 2.0f, MultiRes::logicalSizeCentred, {0.0f, 0.0f, 51.0f, 41.0f}, 200},
+        {"at the origin", 1.0f, 0, {9.0f, 9.0f, 10.0f, 10.0f}, 255},
+        {"at the origin at scale 2", 2.0f, 0, {9.0f, 9.0f, 10.0f, 10.0f}, 255},
+    };
+    const juce::Rectangle<int> parts[] = {{0, 0, 60, 60}, {8, 9, 5, 3}, {30, 20, 25, 25}, {50, 50, 5, 5}};
+    juce::RectangleList<int> clip({2, 2, 20, 12});
+    clip.add({25, 15, 30, 30});
+    for (const auto& c : cases)
+    {
+        const auto format = c.alpha == 255 ? juce::Image::RGB : juce::Image::ARGB;
+        const MultiRes image{patternedImage(30, 20, format, c.alpha), patternedImage(60, 40, format, c.alpha)};
+        for (const auto& part : parts)
+        {
+            SCOPED_TRACE(std::string(c.name) + " part " + part.toString().toStdString());
+            auto draw = [&](bool wholeDraw) {
+                const int size = juce::roundToInt(60.0f * c.scale);
+                juce::Image canvas = varnel::testing::patternedImage(size, size, juce::Image::ARGB);
+                juce::Graphics g(canvas);
+                g.addTransform(juce::AffineTransform::scale(c.scale));
+                g.reduceClipRegion(clip);
+                if (wholeDraw)
+                {
+                    g.reduceClipRegion(part);
+                    image.draw(g, c.scale, c.area, c.placement);
+                }
+                else
+                {
+                    image.drawPart(g, c.scale, c.area, c.placement, part);
+                }
+                return canvas;
+            };
+            EXPECT_EQ(firstDifference(draw(false), draw(true)), "");
+        }
+    }
+}
+
+// Only an image of opaque pixels that lands unscaled over the whole area hides what is beneath.
+TEST(MultiRes, CoversSolidlyOnlyWhenOpaqueUnscaledAndOverTheWholeArea)
+{
+    using varnel::testing::patternedImage;
+    const MultiRes solid{patternedImage(30, 20), patternedImage(60, 40)};
+    const MultiRes translucent{patternedImage(30, 20, juce::Image::ARGB, 200),
+                               patternedImage(60, 40, juce::Image::ARGB, 200)};
+    const juce::Rectangle<float> fitting(3.0f, 4.0f, 30.0f, 20.0f);
+    EXPECT_TRUE(solid.coversSolidly(1.0f, fitting, MultiRes::stretchToFit));
+    EXPECT_TRUE(solid.coversSolidly(2.0f, fitting, MultiRes::stretchToFit));
+    EXPECT_FALSE(solid.coversSolidly(1.5f, fitting, MultiRes::stretchToFit)) << "resampled";
+    EXPECT_FALSE(solid.coversSolidly(1.0f, {0.0f, 0.0f, 40.0f, 20.0f}, MultiRes::stretchToFit)) << "stretched";
+    EXPECT_FALSE(solid.coversSolidly(1.0f, {0.0f, 0.0f, 40.0f, 20.0f}, MultiRes::logicalSizeCentred))
+        << "narrower than the area";
+    EXPECT_FALSE(translucent.coversSolidly(1.0f, fitting, MultiRes::stretchToFit));
+    EXPECT_FALSE(MultiRes().coversSolidly(1.0f, fitting, MultiRes::stretchToFit));
+}
+
 TEST(MultiRes, MissingEntryOfTheChosenResolution)
 {
     MultiRes onlyDouble;

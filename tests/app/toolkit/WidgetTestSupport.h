@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace varnel::testing
@@ -84,6 +85,36 @@ inline juce::Image solidImage(int width, int height, juce::Colour colour,
     juce::Image image(format, width, height, false);
     image.clear(image.getBounds(), colour);
     return image;
+}
+
+// An image whose every pixel differs from its neighbours, so that a pixel taken from the wrong
+// place shows. With a translucent alpha the corners are translucent too, so the image stays ARGB.
+// Images of another seed differ in every pixel.
+inline juce::Image patternedImage(int width, int height, juce::Image::PixelFormat format = juce::Image::RGB,
+                                  juce::uint8 alpha = 255, int seed = 0)
+{
+    juce::Image image(format, width, height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelAt(x, y,
+                             juce::Colour(static_cast<juce::uint8>(x * 37 + y * 11 + seed * 101),
+                                          static_cast<juce::uint8>(y * 23 + 5), static_cast<juce::uint8>((x ^ y) * 13),
+                                          alpha));
+    return image;
+}
+
+// Empty when the two images have the same size and pixels; else where they first differ.
+inline std::string firstDifference(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return "sizes " + a.getBounds().toString().toStdString() + " and " + b.getBounds().toString().toStdString();
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return "at " + std::to_string(x) + "," + std::to_string(y) + ": "
+                       + a.getPixelAt(x, y).toString().toStdString() + " and "
+                       + b.getPixelAt(x, y).toString().toStdString();
+    return {};
 }
 
 // The pixels of the area that satisfy the predicate.
