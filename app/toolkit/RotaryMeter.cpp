@@ -80,20 +80,48 @@ juce::Path RotaryMeter::segment() const
     return path;
 }
 
+void RotaryMeter::setUnderlay(std::function<void(juce::Graphics&)> painter)
+{
+    underlay = std::move(painter);
+    setOpaque(underlay != nullptr);
+    repaint();
+}
+
+void RotaryMeter::updatePaths(float end) const
+{
+    const auto square = ringSquare();
+    if (ring.isEmpty() || square != ringBuiltFor)
+    {
+        ring.clear();
+        ring.addPieSegment(square, juce::degreesToRadians(startAngle), juce::degreesToRadians(endAngle),
+                           1.0f - thickness / radius);
+        ringBuiltFor = square;
+        arcBuilt = false;
+    }
+    if (!arcBuilt || end != arcBuiltFor)
+    {
+        arc.clear();
+        arc.addPieSegment(square.expanded(arcClipMargin), juce::degreesToRadians(fromEnd ? endAngle : startAngle),
+                          juce::degreesToRadians(end), 0.0f);
+        arcBuiltFor = end;
+        arcBuilt = true;
+    }
+}
+
 void RotaryMeter::paint(juce::Graphics& g)
 {
+    if (underlay)
+    {
+        juce::Graphics::ScopedSaveState state(g);
+        underlay(g);
+    }
     const float fixedEnd = fromEnd ? endAngle : startAngle;
     const float end = movingEnd(level);
     if (end == fixedEnd)
         return;
     // The whole ring, cut to the arc by a pie that reaches past it: the ring's curved edges are
     // drawn the same at every level, so a level change redraws only the part near the moving end.
-    juce::Path ring;
-    ring.addPieSegment(ringSquare(), juce::degreesToRadians(startAngle), juce::degreesToRadians(endAngle),
-                       1.0f - thickness / radius);
-    juce::Path arc;
-    arc.addPieSegment(ringSquare().expanded(arcClipMargin), juce::degreesToRadians(fixedEnd),
-                      juce::degreesToRadians(end), 0.0f);
+    updatePaths(end);
     g.reduceClipRegion(arc);
     g.setColour(colour);
     g.fillPath(ring);

@@ -9,6 +9,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace varnel::component
 {
 class RotaryMeter : public Component, public ref::ListeningPropertyBinder
@@ -56,7 +58,15 @@ public:
     void valueChanged(juce::Value& value) override { refresh(value); }
     void paint(juce::Graphics&) override;
 
+    // Makes the ring opaque: each paint first calls the painter, which draws, in the ring's
+    // coordinates, everything that lies beneath the ring. An owner whose widgets share the ring's
+    // square so has a change of level drawn by this ring alone. An empty painter undoes it.
+    void setUnderlay(std::function<void(juce::Graphics&)> painter);
+
 private:
+    // Brings the ring's shape and the arc that cuts it up to date with the bounds and the level.
+    void updatePaths(float end) const;
+
     // The moving end of the arc for a level, in degrees; the fixed end when nothing is shown.
     float movingEnd(float shownLevel) const;
     juce::Rectangle<float> ringSquare() const;
@@ -72,6 +82,14 @@ private:
     bool fromEnd;
     // Reused for the changed area of every refresh: a level change allocates nothing.
     mutable juce::Path wedge;
+    // The whole ring for the square it was built for, and the pie that cuts it to the arc for the
+    // moving end it was built for: a paint rebuilds only what changed.
+    mutable juce::Path ring;
+    mutable juce::Rectangle<float> ringBuiltFor;
+    mutable juce::Path arc;
+    mutable float arcBuiltFor = 0.0f;
+    mutable bool arcBuilt = false;
+    std::function<void(juce::Graphics&)> underlay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RotaryMeter)
 };

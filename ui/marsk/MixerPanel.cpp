@@ -75,7 +75,30 @@ MixerPanel::MixerPanel(tooltips::TooltipKey section, ref::PropertyPathList paths
     addAndMakeVisible(amountKnob);
     addAndMakeVisible(inputLevelRing);
     addAndMakeVisible(gainRing);
+    // The rings change with every frame: the top one, opaque, draws the square by itself, so a
+    // level change does not paint the panel, the knob and the other ring through the framework.
+    gainRing.setUnderlay([this](juce::Graphics& g) { paintBeneathGainRing(g); });
     setBounds(getX(), getY(), width, height);
+}
+
+void MixerPanel::paintBeneathGainRing(juce::Graphics& g)
+{
+    // In the order, and with the origins, that the framework paints them.
+    const auto origin = gainRing.getPosition();
+    {
+        juce::Graphics::ScopedSaveState state(g);
+        g.setOrigin(-origin);
+        paint(g);
+    }
+    for (juce::Component* part : std::initializer_list<juce::Component*>{&amountKnob, &inputLevelRing})
+    {
+        if (!part->isVisible())
+            continue;
+        juce::Graphics::ScopedSaveState state(g);
+        g.setOrigin(part->getPosition() - origin);
+        if (g.reduceClipRegion(part->getLocalBounds()))
+            part->paintEntireComponent(g, false);
+    }
 }
 
 void MixerPanel::resized()

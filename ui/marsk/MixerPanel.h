@@ -30,6 +30,10 @@ public:
     RotaryMeter& getGainRing() noexcept { return gainRing; }
 
 private:
+    // What lies beneath the gain ring, which draws the whole square: the panel, the knob and the
+    // input ring, in the gain ring's coordinates.
+    void paintBeneathGainRing(juce::Graphics& g);
+
     Button maximizerSwitch;
     Knob amountKnob;
     RotaryMeter inputLevelRing;

@@ -95,6 +95,67 @@ TEST_P(MixRingTest, TheRingDrawsItsLevelAsAShareOfTheArc)
     EXPECT_NEAR(*high, c.toAngle, 4);
 }
 
+// The gain ring draws the mix panel's square by itself. After level changes of both rings and a
+// turn of the knob, each drawn again only where it asks, the panel shows exactly what it shows
+// drawn whole, and that is what the framework draws when each widget paints itself; at scale 1
+// and 2. The mouse still reaches the knob through the rings.
+TEST_F(MarskPageTest, TheMixSquareDrawnByTheGainRingIsEachWidgetDrawnByItself)
+{
+    openPage();
+    auto& panel = page->getMixPanel(0);
+    auto& knob = panel.getAmountKnob();
+    auto& inputRing = panel.getInputLevelRing();
+    auto& gainRing = panel.getGainRing();
+    EXPECT_TRUE(gainRing.isOpaque());
+    EXPECT_EQ(panel.getComponentAt(knob.getBounds().getCentre()), &knob);
+
+    const float scales[] = {1.0f, 2.0f};
+    std::vector<juce::Image> shown;
+    for (const float scale : scales)
+        shown.push_back(testing::snapshot(panel, juce::Colours::black, scale));
+    auto drawAgain = [&](juce::Rectangle<int> area) {
+        for (std::size_t i = 0; i < shown.size(); ++i)
+        {
+            juce::Graphics g(shown[i]);
+            g.addTransform(juce::AffineTransform::scale(scales[i]));
+            if (g.reduceClipRegion(area))
+                panel.paintEntireComponent(g, false);
+        }
+    };
+    auto setLevel = [&](bool gain, int dB) {
+        auto& ring = gain ? gainRing : inputRing;
+        const float before = ring.level;
+        changeOnHardware(levelsId,
+                         offsetof(L, mixA_maximizer)
+                             + (gain ? offsetof(api::level_reading_t, gain) : offsetof(api::level_reading_t, in_level)),
+                         static_cast<std::int16_t>(dB * 256));
+        tick();
+        drawAgain(ring.changedArea(before, ring.level) + ring.getPosition());
+    };
+    setLevel(false, -30);
+    setLevel(true, -20);
+    setLevel(false, -12);
+    setLevel(true, -45);
+    knob.setValue(6.0, juce::sendNotificationSync);
+    drawAgain(knob.getBounds());
+    setLevel(false, -50);
+    setLevel(true, -3);
+    // Turning the knob up switches the maximizer on: its switch is drawn again too.
+    drawAgain(panel.getMaximizerSwitch().getBounds());
+
+    std::vector<juce::Image> whole;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+    {
+        whole.push_back(testing::snapshot(panel, juce::Colours::black, scales[i]));
+        EXPECT_EQ(testing::firstDifference(shown[i], whole[i]), "") << "scale " << scales[i];
+    }
+    gainRing.setUnderlay({});
+    EXPECT_FALSE(gainRing.isOpaque());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(testing::firstDifference(testing::snapshot(panel, juce::Colours::black, scales[i]), whole[i]), "")
+            << "scale " << scales[i];
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, MixRingTest,
                          ::testing::Values(RingCase{"GainOfZeroDrawsNoRing", true, 0, 141, 141},
                                            RingCase{"GainOfMinus20DrawsTheLastThird", true, -20, 47, 141},
