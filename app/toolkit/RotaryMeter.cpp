@@ -122,7 +122,9 @@ void RotaryMeter::paint(juce::Graphics& g)
     // The whole ring, cut to the arc by a pie that reaches past it: the ring's curved edges are
     // drawn the same at every level, so a level change redraws only the part near the moving end.
     updatePaths(end);
-    g.reduceClipRegion(arc);
+    // Where the arc does not reach (a change of the other ring's level), nothing is filled.
+    if (!g.reduceClipRegion(arc))
+        return;
     g.setColour(colour);
     g.fillPath(ring);
 }
