@@ -43,7 +43,7 @@ public:
     // image lands unscaled on whole device pixels (the plain image at scale 1, the double one at
     // 2), the part under the clip is copied straight from the image, at a cost that follows the
     // area drawn rather than the image's size; elsewhere the part is a clip around draw(). The
-    // context's colour is opaque black afterwards.
+    // context's colour may be left opaque black.
     void drawPart(juce::Graphics& g, float scale, juce::Rectangle<float> area, int placement,
                   juce::Rectangle<int> part) const;
 
