@@ -2,6 +2,10 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 namespace varnel::tree
 {
 
@@ -10,48 +14,104 @@ namespace varnel::tree
 // any leaf would call every leaf's listener of the group and its parents, and the framework
 // copies the listener list for each change (a heap allocation per changed value, fifty times a
 // second for every moving meter). The group's single listener tells the one leaf instead.
-class Group::LeafSource final : public juce::Value::ValueSource
+//
+// The source also keeps a copy of the property for the pull, which compares it with the device's
+// value for every leaf on every tick: the group's listener brings the copy up to date with every
+// change of the property. Others read the tree itself: a listener of the tree told before the
+// group must not read an old value.
+class LeafSource final : public juce::Value::ValueSource
 {
 public:
-    LeafSource(juce::ValueTree groupTree, const juce::Identifier& leafName) : name(leafName), tree(std::move(groupTree))
+    LeafSource(juce::ValueTree groupTree, const juce::Identifier& leafName)
+        : name(leafName), tree(std::move(groupTree)), shown(tree[name])
     {
     }
 
     juce::var getValue() const override { return tree[name]; }
-    void setValue(const juce::var& newValue) override { tree.setProperty(name, newValue, nullptr); }
-    // The property changed: the leaf's values tell their listeners at once.
-    void propertyChanged() { sendChangeMessage(true); }
+
+    void setValue(const juce::var& newValue) override
+    {
+        // The group's listener takes its copy from here rather than searching the tree. Should a
+        // listener told before the group write the property again, the group hears of that write
+        // first and takes this value; it then hears of this write with nothing given, and reads
+        // the tree.
+        valueBeingSet = &newValue;
+        try
+        {
+            tree.setProperty(name, newValue, nullptr);
+        }
+        catch (...)
+        {
+            valueBeingSet = nullptr;
+            throw;
+        }
+        valueBeingSet = nullptr;
+    }
+
+    // The property as the group's listener last heard of it.
+    const juce::var& current() const noexcept { return shown; }
+
+    // The property changed: the copy follows, the values on this source tell their listeners at
+    // once, then the leaf hears it (with the value written through this source, if that was the
+    // change).
+    void propertyChanged()
+    {
+        const auto* written = std::exchange(valueBeingSet, nullptr);
+        if (written != nullptr)
+            shown = *written;
+        else if (const auto* newValue = tree.getPropertyPointer(name))
+            shown = *newValue;
+        else
+            shown = juce::var();
+        const juce::ReferenceCountedObjectPtr<LeafSource> keepAlive(this); // a listener may drop the leaf
+        sendChangeMessage(true);
+        if (leaf != nullptr)
+            leaf->leafChanged(written);
+    }
 
     const juce::Identifier name;
+    Property* leaf = nullptr; // cleared by the leaf as it goes
 
 private:
     juce::ValueTree tree;
+    juce::var shown;
+    const juce::var* valueBeingSet = nullptr;
 };
 
+namespace
+{
+const void* nameKey(const juce::Identifier& name) noexcept
+{
+    return name.getCharPointer().getAddress();
+}
+} // namespace
+
 Group::Group(const juce::Identifier& name, std::initializer_list<PropertyEntry> entries,
-             std::initializer_list<Group*> subgroups)
+             std::initializer_list<Group*> subgroupsToOwn)
     : tree(name)
 {
-    children.reserve(entries.size() + subgroups.size());
-    pullers.reserve(entries.size() + subgroups.size());
-    leafSources.reserve(entries.size());
+    children.reserve(entries.size() + subgroupsToOwn.size());
+    leaves.reserve(entries.size());
+    subgroups.reserve(subgroupsToOwn.size());
+    sourcesByName.reserve(entries.size());
     for (const auto& entry : entries)
         addEntry(entry);
-    for (auto* subgroup : subgroups)
+    for (auto* subgroup : subgroupsToOwn)
         addSubgroup(subgroup);
     tree.addListener(this);
 }
 
 Group::Group(const juce::Identifier& name, std::vector<PropertyEntry> entries,
-             std::vector<std::unique_ptr<Group>> subgroups)
+             std::vector<std::unique_ptr<Group>> subgroupsToOwn)
     : tree(name)
 {
-    children.reserve(entries.size() + subgroups.size());
-    pullers.reserve(entries.size() + subgroups.size());
-    leafSources.reserve(entries.size());
+    children.reserve(entries.size() + subgroupsToOwn.size());
+    leaves.reserve(entries.size());
+    subgroups.reserve(subgroupsToOwn.size());
+    sourcesByName.reserve(entries.size());
     for (const auto& entry : entries)
         addEntry(entry);
-    for (auto& subgroup : subgroups)
+    for (auto& subgroup : subgroupsToOwn)
         addSubgroup(subgroup.release());
     tree.addListener(this);
 }
@@ -61,11 +121,17 @@ void Group::addEntry(const PropertyEntry& entry)
     auto adapter = entry.takeValue();
     tree.setProperty(entry.name, adapter->get(), nullptr);
     auto* source = new LeafSource(tree, entry.name);
-    leafSources.push_back(source);
-    auto* property = new Property(entry.name, juce::Value(source), std::move(adapter));
+    auto* property = new Property(entry.name, *source, std::move(adapter));
+    // After the leaves of the same name added before: the first one added is told first.
+    const SourceByName named{nameKey(entry.name), source};
+    sourcesByName.insert(std::upper_bound(sourcesByName.begin(), sourcesByName.end(), named,
+                                          [](const SourceByName& a, const SourceByName& b) {
+                                              return std::less<const void*>()(a.name, b.name);
+                                          }),
+                         named);
     addSubItem(property);
     children.push_back(property);
-    pullers.push_back(property);
+    leaves.push_back(property);
 }
 
 void Group::addSubgroup(Group* subgroup)
@@ -73,7 +139,7 @@ void Group::addSubgroup(Group* subgroup)
     tree.appendChild(subgroup->tree, nullptr);
     addSubItem(subgroup);
     children.push_back(subgroup);
-    pullers.push_back(subgroup);
+    subgroups.push_back(subgroup);
 }
 
 Group::~Group()
@@ -81,8 +147,9 @@ Group::~Group()
     tree.removeListener(this);
     // Delete the leaves and subgroups while this group is still whole.
     children.clear();
-    pullers.clear();
-    leafSources.clear();
+    leaves.clear();
+    subgroups.clear();
+    sourcesByName.clear();
     clearSubItems();
 }
 
@@ -90,12 +157,14 @@ void Group::valueTreePropertyChanged(juce::ValueTree& changedTree, const juce::I
 {
     // Also called for the properties of the subgroups' trees: those have their own listener.
     if (changedTree == tree)
-        for (auto* source : leafSources)
-            if (source->name == property)
-            {
-                source->propertyChanged();
-                break;
-            }
+    {
+        const auto key = nameKey(property);
+        auto named =
+            std::lower_bound(sourcesByName.begin(), sourcesByName.end(), key,
+                             [](const SourceByName& a, const void* b) { return std::less<const void*>()(a.name, b); });
+        for (; named != sourcesByName.end() && named->name == key; ++named)
+            named->source->propertyChanged();
+    }
     if (getOwnerView() != nullptr)
         repaintItem();
 }
@@ -119,28 +188,32 @@ Item* Group::find(const PathCursor& cursor)
 
 void Group::pull()
 {
-    for (auto* puller : pullers)
-        puller->pull();
+    for (auto* leaf : leaves)
+        leaf->pull();
+    for (auto* subgroup : subgroups)
+        subgroup->pull();
 }
 
 void Group::pullAfterFailedSync()
 {
-    for (auto* puller : pullers)
-        puller->pullAfterFailedSync();
+    for (auto* leaf : leaves)
+        leaf->pullAfterFailedSync();
+    for (auto* subgroup : subgroups)
+        subgroup->pullAfterFailedSync();
 }
 
-Property::Property(const juce::Identifier& nameToUse, juce::Value valueOnTree,
+Property::Property(const juce::Identifier& nameToUse, LeafSource& sourceToUse,
                    std::unique_ptr<dev::ValueInterface> adapterToOwn)
-    : name(nameToUse), value(std::move(valueOnTree)), adapter(std::move(adapterToOwn))
+    : name(nameToUse), source(sourceToUse), value(&sourceToUse), adapter(std::move(adapterToOwn))
 {
     // Only actions have no zero of their own.
     isAction = adapter->defaultValue().isVoid();
-    value.addListener(this);
+    source.leaf = this;
 }
 
 Property::~Property()
 {
-    value.removeListener(this);
+    source.leaf = nullptr;
 }
 
 Item* Property::find(const PathCursor& cursor)
@@ -155,7 +228,7 @@ void Property::pull()
 {
     userChangeWaits = false;
     const auto deviceValue = adapter->get();
-    if (deviceValue != value.getValue())
+    if (deviceValue != source.current())
     {
         const auto* outer = valueBeingPulled;
         valueBeingPulled = &deviceValue;
@@ -170,12 +243,12 @@ void Property::pullAfterFailedSync()
         pull();
 }
 
-void Property::valueChanged(juce::Value& changedValue)
+void Property::leafChanged(const juce::var* written)
 {
-    const auto newValue = changedValue.getValue();
+    const auto& newValue = source.current();
 
     // The notification of this leaf's own pull: the device already holds it.
-    if (valueBeingPulled != nullptr && newValue.equalsWithSameType(*valueBeingPulled))
+    if (valueBeingPulled != nullptr && (written == valueBeingPulled || newValue.equalsWithSameType(*valueBeingPulled)))
         return;
 
     if (adapter->isReadOnly())
@@ -187,8 +260,9 @@ void Property::valueChanged(juce::Value& changedValue)
 
     // Every other write reaches the pending copy, even one that equals the
     // device's current value: the user may be undoing a change that is still
-    // waiting for the next synchronisation.
-    adapter->set(newValue);
+    // waiting for the next synchronisation. Handed over as a copy: the adapter
+    // may change the leaf again.
+    adapter->set(juce::var(newValue));
     userChangeWaits = !isAction;
 }
 

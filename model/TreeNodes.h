@@ -47,6 +47,8 @@ public:
 };
 
 class Property;
+// The value source of a leaf (defined with the nodes).
+class LeafSource;
 
 class Group : public Item, public juce::ValueTree::Listener, public ValuePuller
 {
@@ -84,21 +86,29 @@ private:
     void addSubgroup(Group* subgroup);
     void valueTreePropertyChanged(juce::ValueTree& changedTree, const juce::Identifier& property) override;
 
-    class LeafSource;
+    // A leaf's source under the address of its name's text (names are pooled: one text per
+    // name), kept sorted by that address so that a changed property finds its leaf at once.
+    struct SourceByName
+    {
+        const void* name;
+        LeafSource* source;
+    };
 
     juce::ValueTree tree;
-    std::vector<Item*> children;       // owned through the TreeViewItem sub-items
-    std::vector<ValuePuller*> pullers; // the same nodes, for the 20 ms pull
+    std::vector<Item*> children; // owned through the TreeViewItem sub-items
+    // The same nodes, for the 20 ms pull, in the same order (leaves, then subgroups).
+    std::vector<Property*> leaves;
+    std::vector<Group*> subgroups;
     // The value source of each leaf, kept alive by the leaf's value: told by this group's one
     // listener on the tree when the leaf's property changed.
-    std::vector<LeafSource*> leafSources;
+    std::vector<SourceByName> sourcesByName;
 };
 
-class Property : public Item, public juce::Value::Listener, public ValuePuller, public ref::PropertyInterface
+class Property : public Item, public ValuePuller, public ref::PropertyInterface
 {
 public:
-    // Made by its group: the value must refer to the group's tree property.
-    Property(const juce::Identifier& name, juce::Value valueOnTree, std::unique_ptr<dev::ValueInterface> adapter);
+    // Made by its group, over the source of the group's tree property.
+    Property(const juce::Identifier& name, LeafSource& source, std::unique_ptr<dev::ValueInterface> adapter);
     ~Property() override;
 
     juce::Identifier getIdentifier() const override { return name; }
@@ -120,11 +130,16 @@ public:
     std::unique_ptr<juce::Component> createItemComponent() override;
 
 private:
-    // A write from the user interface: handed to the adapter, unless the leaf
-    // is read-only or the change is this leaf's own pull.
-    void valueChanged(juce::Value& changedValue) override;
+    friend class LeafSource;
+
+    // Told by the source after each change of the tree property, once the widgets bound to it
+    // heard it, with the value written through the source when that was the change. A write from
+    // the user interface is handed to the adapter, unless the leaf is read-only or the change is
+    // this leaf's own pull.
+    void leafChanged(const juce::var* written);
 
     juce::Identifier name;
+    LeafSource& source; // kept alive by the value
     juce::Value value;
     std::unique_ptr<dev::ValueInterface> adapter;
     bool isAction = false;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace ids = varnel::tree::ids;
 using varnel::ref::PropertyPath;
 using varnel::testing::FakeCommand;
@@ -313,6 +317,137 @@ TEST_F(ParameterTreeTest, ActionRunsOncePerWriteAndIsResetByThePull)
     autoGain.getValue().removeListener(&widget);
 }
 
+// Whoever writes a leaf (a preset through the tree, the device through the pull, the user through
+// the leaf's value, as a number or as the text of the tree display's field), the leaf and its
+// tree property show the same value, a bound widget hears each change exactly once, and what the
+// device is sent is the user's and the preset's writes only.
+TEST_F(ParameterTreeTest, EveryWriterKeepsTheLeafItsTreePropertyAndTheDeviceInStep)
+{
+    auto& gain = leaf({ids::Main, ids::Microphone, ids::Volume});
+    auto microphone = root().getTree().getChild(0);
+    RecordingListener widget;
+    juce::Value bound; // as a binder holds it
+    bound.referTo(gain.getValue());
+    bound.addListener(&widget);
+
+    struct Step
+    {
+        const char* label;
+        std::function<void()> write;
+        juce::var shown;
+        std::size_t heard;          // notifications of the widget
+        std::optional<double> sent; // handed to the device's pending copy
+    };
+    const auto onHardware = [this](double value) {
+        device.changeOnHardware([value](auto& block) { block.micGain = value; });
+        holder.pull();
+    };
+    const std::vector<Step> steps{
+        {"a preset's write",
+         [&] {
+             holder.presetQueue->push({microphone, ids::Volume, juce::var(7.5)});
+             holder.applyQueuedPresetWrites();
+         },
+         7.5, 1, 7.5},
+        {"its synchronisation: the pull finds nothing new", [&] { tick(); }, 7.5, 0, {}},
+        {"a change on the hardware", [&] { onHardware(3.0); }, 3.0, 1, {}},
+        {"the user's write", [&] { gain.getValue() = 9.0; }, 9.0, 1, 9.0},
+        {"the same write again", [&] { gain.getValue() = 9.0; }, 9.0, 0, {}},
+        {"its synchronisation", [&] { tick(); }, 9.0, 0, {}},
+        {"text, as the tree display's field writes it", [&] { gain.getValue() = juce::var("4.25"); }, "4.25", 1, 4.25},
+        {"its synchronisation: the number equals the text", [&] { tick(); }, "4.25", 0, {}},
+        {"the hardware again", [&] { onHardware(-1.0); }, -1.0, 1, {}},
+        {"a write straight on the tree", [&] { microphone.setProperty(ids::Volume, 2.0, nullptr); }, 2.0, 1, 2.0},
+        {"the pull before its synchronisation", [&] { holder.pull(); }, -1.0, 1, {}},
+        {"a pull with nothing changed", [&] { holder.pull(); }, -1.0, 0, {}},
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.label);
+        const auto heardBefore = widget.heard.size();
+        const auto setsBefore = device.setCalls;
+        step.write();
+
+        const auto shown = gain.getValue().getValue();
+        EXPECT_TRUE(shown.equalsWithSameType(step.shown)) << shown.toString();
+        EXPECT_TRUE(microphone[ids::Volume].equalsWithSameType(shown));
+        EXPECT_TRUE(bound.getValue().equalsWithSameType(shown));
+        ASSERT_EQ(widget.heard.size() - heardBefore, step.heard);
+        if (step.heard > 0)
+        {
+            EXPECT_TRUE(widget.heard.back().equalsWithSameType(shown));
+        }
+        EXPECT_EQ(device.setCalls - setsBefore, step.sent ? 1 : 0);
+        if (step.sent)
+        {
+            EXPECT_EQ(device.pending.micGain, *step.sent);
+        }
+    }
+    bound.removeListener(&widget);
+}
+
+// Whoever else listens to a group's tree, through the group's handle, another handle or its
+// parent's, reads the leaf's new value when told of a change, whoever made it.
+TEST_F(ParameterTreeTest, AListenerOnTheTreeReadsTheLeafsNewValue)
+{
+    auto& gain = leaf({ids::Main, ids::Microphone, ids::Volume});
+    auto* microphone = dynamic_cast<Group*>(findPath(root(), PropertyPath({ids::Main, ids::Microphone}, false)));
+    ASSERT_NE(microphone, nullptr);
+
+    struct Reader : juce::ValueTree::Listener
+    {
+        explicit Reader(juce::Value& valueToRead) : value(valueToRead) {}
+        void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier& property) override
+        {
+            if (property == ids::Volume)
+                read.push_back(value.getValue());
+        }
+        juce::Value& value;
+        std::vector<juce::var> read;
+    };
+    Reader onTheGroupsHandle(gain.getValue());
+    Reader onAnotherHandle(gain.getValue());
+    Reader onTheParent(gain.getValue());
+    juce::ValueTree anotherHandle = microphone->getTree();
+    microphone->getTree().addListener(&onTheGroupsHandle);
+    anotherHandle.addListener(&onAnotherHandle);
+    root().getTree().addListener(&onTheParent);
+
+    device.changeOnHardware([](auto& block) { block.micGain = 30.0; });
+    holder.pull();
+    gain.getValue() = 18.0;
+    microphone->getTree().setProperty(ids::Volume, 5.0, nullptr);
+
+    const std::vector<juce::var> expected{30.0, 18.0, 5.0};
+    EXPECT_EQ(onTheGroupsHandle.read, expected);
+    EXPECT_EQ(onAnotherHandle.read, expected);
+    EXPECT_EQ(onTheParent.read, expected);
+    microphone->getTree().removeListener(&onTheGroupsHandle);
+    anotherHandle.removeListener(&onAnotherHandle);
+    root().getTree().removeListener(&onTheParent);
+}
+
+// A widget's value may outlive the tree (the page drops the tree before its widgets): it then
+// reads and writes the property its leaf had.
+TEST_F(ParameterTreeTest, AValueHeldPastTheTreeReadsTheLeafsProperty)
+{
+    auto& gain = leaf({ids::Main, ids::Microphone, ids::Volume});
+    auto microphone = root().getTree().getChild(0);
+    juce::Value held;
+    held.referTo(gain.getValue());
+    gain.getValue() = 18.0;
+
+    holder.setRoot(nullptr);
+    EXPECT_EQ(held.getValue(), juce::var(18.0));
+    microphone.setProperty(ids::Volume, 5.0, nullptr);
+    EXPECT_EQ(held.getValue(), juce::var(5.0));
+    held = 6.0;
+    EXPECT_EQ(microphone[ids::Volume], juce::var(6.0));
+    EXPECT_EQ(held.getValue(), juce::var(6.0));
+    EXPECT_EQ(device.setCalls, 1); // the leaves went with the tree: only the first write was sent
+}
+
 TEST_F(ParameterTreeTest, ApplyPendingWorksInBatchesOfTenInOrder)
 {
     auto speaker = root().getTree().getChild(1);
@@ -451,5 +586,52 @@ TEST(ParameterTreeLeaves, ALeafHearsItsOwnGroupsPropertyOnlyNotALikeNamedOneBelo
 
     outerLeaf.getValue().removeListener(&outerWidget);
     innerLeaf.getValue().removeListener(&innerWidget);
+}
+
+// Among many leaves of one group, each hears the changes of its own property and of no other,
+// whether they come through the tree or the pull.
+TEST(ParameterTreeLeaves, EachOfManyLeavesOfAGroupHearsOnlyItsOwnProperty)
+{
+    constexpr int count = 40;
+    std::vector<double> deviceValues(count, 0.0);
+    std::vector<juce::Identifier> names;
+    std::vector<PropertyEntry> entries;
+    for (int i = 0; i < count; ++i)
+    {
+        // Names in an order unlike their texts' (Leaf7, Leaf14, ..., Leaf0, ...).
+        names.emplace_back("Leaf" + juce::String((i * 7) % count));
+        entries.emplace_back(names.back(),
+                             dev::Value<double, 0>([&deviceValues, i] { return deviceValues[i]; }, {}, {}));
+    }
+    Group group(juce::Identifier("Many"), std::move(entries), {});
+    auto leafAtIndex = [&group](int i) -> Property& {
+        return *dynamic_cast<Property*>(group.getChildren()[static_cast<std::size_t>(i)]);
+    };
+    std::vector<RecordingListener> widgets(count);
+    for (int i = 0; i < count; ++i)
+        leafAtIndex(i).getValue().addListener(&widgets[static_cast<std::size_t>(i)]);
+
+    for (int i = 0; i < count; ++i)
+    {
+        group.getTree().setProperty(names[static_cast<std::size_t>(i)], i + 0.5, nullptr);
+        for (int j = 0; j < count; ++j)
+            ASSERT_EQ(widgets[static_cast<std::size_t>(j)].heard.size(), j <= i ? 1u : 0u) << i << " " << j;
+        EXPECT_EQ(leafAtIndex(i).getValue().getValue(), juce::var(i + 0.5));
+    }
+
+    // The device holds what the tree shows, except every third leaf.
+    for (int i = 0; i < count; ++i)
+        deviceValues[static_cast<std::size_t>(i)] = i % 3 == 0 ? -1.0 - i : i + 0.5;
+    group.pull();
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& heard = widgets[static_cast<std::size_t>(i)].heard;
+        ASSERT_EQ(heard.size(), i % 3 == 0 ? 2u : 1u) << i;
+        EXPECT_EQ(heard.back(), juce::var(deviceValues[static_cast<std::size_t>(i)])) << i;
+        EXPECT_EQ(group.getTree()[names[static_cast<std::size_t>(i)]], heard.back()) << i;
+    }
+
+    for (int i = 0; i < count; ++i)
+        leafAtIndex(i).getValue().removeListener(&widgets[static_cast<std::size_t>(i)]);
 }
 } // namespace
