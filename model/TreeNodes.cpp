@@ -227,9 +227,9 @@ Item* Property::find(const PathCursor& cursor)
 void Property::pull()
 {
     userChangeWaits = false;
-    const auto deviceValue = adapter->get();
-    if (deviceValue != source.current())
+    if (const auto differing = adapter->getIfDifferent(source.current()))
     {
+        const auto& deviceValue = *differing;
         const auto* outer = valueBeingPulled;
         valueBeingPulled = &deviceValue;
         value = deviceValue; // notifies the bound widgets at once

@@ -8,9 +8,11 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -27,6 +29,16 @@ struct ValueInterface
     virtual bool hasChangeTest() const = 0;
     // The device's current value, converted for display.
     virtual juce::var get() const = 0;
+    // The same where it differs from `shown` as juce::var compares them (a number equals a number
+    // of another type of the same value); nothing where they are equal. The pull asks this of
+    // every leaf on every tick.
+    virtual std::optional<juce::var> getIfDifferent(const juce::var& shown) const
+    {
+        auto current = get();
+        if (current == shown)
+            return std::nullopt;
+        return current;
+    }
     // Converts the value and hands it to the device (or runs the action).
     virtual void set(const juce::var& newValue) = 0;
     // Runs the change test.
@@ -67,13 +79,33 @@ inline int saturatingInt(const juce::var& v)
 
 namespace detail
 {
+// Whether juce::var(value) == shown, without making the var: the framework's comparisons of a
+// bool, an int and a double with a value of any type, written out for the numbers the device gives.
+inline bool equalsShown(bool value, const juce::var& shown)
+{
+    return static_cast<bool>(shown) == value;
+}
+
+inline bool equalsShown(int value, const juce::var& shown)
+{
+    // An int against a double, a 64-bit int or a text is compared the other way round.
+    return shown.isInt() ? static_cast<int>(shown) == value : juce::var(value) == shown;
+}
+
+inline bool equalsShown(double value, const juce::var& shown)
+{
+    return std::abs(static_cast<double>(shown) - value) < std::numeric_limits<double>::epsilon();
+}
+
+// Each conversion turns the device's value into the number shown (`display`, a bool, int or
+// double) and back.
 template <typename T, int N>
 struct VarConversion;
 
 template <>
 struct VarConversion<bool, 0>
 {
-    static juce::var toVar(bool v) { return juce::var(v); }
+    static bool display(bool v) { return v; }
     static bool fromVar(const juce::var& v) { return static_cast<bool>(v); }
     static juce::var zero() { return juce::var(false); }
 };
@@ -81,7 +113,7 @@ struct VarConversion<bool, 0>
 template <>
 struct VarConversion<int, 0>
 {
-    static juce::var toVar(int v) { return juce::var(v); }
+    static int display(int v) { return v; }
     static int fromVar(const juce::var& v) { return saturatingInt(v); }
     static juce::var zero() { return juce::var(0); }
 };
@@ -89,7 +121,7 @@ struct VarConversion<int, 0>
 template <>
 struct VarConversion<double, 0>
 {
-    static juce::var toVar(double v) { return juce::var(v); }
+    static double display(double v) { return v; }
     static double fromVar(const juce::var& v) { return static_cast<double>(v); }
     static juce::var zero() { return juce::var(0.0); }
 };
@@ -104,13 +136,13 @@ struct EnumConversion
 
     using Underlying = std::underlying_type_t<Enum>;
 
-    static juce::var toVar(Enum v)
+    static int display(Enum v)
     {
         const auto byte = static_cast<std::uint8_t>(static_cast<Underlying>(v));
         if constexpr (EnumIsSigned<Enum>::value)
-            return juce::var(static_cast<int>(static_cast<std::int8_t>(byte)));
+            return static_cast<int>(static_cast<std::int8_t>(byte));
         else
-            return juce::var(static_cast<int>(byte));
+            return static_cast<int>(byte);
     }
 
     static Enum fromVar(const juce::var& v)
@@ -150,7 +182,14 @@ struct Value : ValueInterface
 
     bool isReadOnly() const override { return !setter; }
     bool hasChangeTest() const override { return static_cast<bool>(changeTest); }
-    juce::var get() const override { return Conversion::toVar(getter()); }
+    juce::var get() const override { return juce::var(Conversion::display(getter())); }
+    std::optional<juce::var> getIfDifferent(const juce::var& shown) const override
+    {
+        const auto current = Conversion::display(getter());
+        if (detail::equalsShown(current, shown))
+            return std::nullopt;
+        return juce::var(current);
+    }
     void set(const juce::var& newValue) override { setter(Conversion::fromVar(newValue)); }
     bool changed() const override { return changeTest(); }
     juce::var defaultValue() const override { return Conversion::zero(); }

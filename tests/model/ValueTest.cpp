@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -72,6 +76,69 @@ TEST(TypedValue, GetWrapsTheGetterResultInItsOwnType)
     EXPECT_EQ(static_cast<int>(count.get()), -7);
     EXPECT_TRUE(gain.get().isDouble());
     EXPECT_DOUBLE_EQ(static_cast<double>(gain.get()), 3.25);
+}
+
+// The pull asks every leaf whether the device's value differs from the one shown: the answer must
+// be the framework's comparison of the two, whatever type the shown value has (a widget may have
+// written a double into an int leaf, the tree display a text), and a differing value is the one
+// get gives.
+TEST(TypedValue, GetIfDifferentAnswersAsTheFrameworksComparison)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<std::pair<const char*, std::unique_ptr<dev::ValueInterface>>> adapters;
+    const auto add = [&adapters](const char* label, auto adapter) {
+        adapters.emplace_back(label, std::make_unique<decltype(adapter)>(std::move(adapter)));
+    };
+    add("true", dev::Value<bool, 0>([] { return true; }, {}, {}));
+    add("false", dev::Value<bool, 0>([] { return false; }, {}, {}));
+    add("int 0", dev::Value<int, 0>([] { return 0; }, {}, {}));
+    add("int 5", dev::Value<int, 0>([] { return 5; }, {}, {}));
+    add("int -1", dev::Value<int, 0>([] { return -1; }, {}, {}));
+    add("int max", dev::Value<int, 0>([] { return std::numeric_limits<int>::max(); }, {}, {}));
+    add("double 0", dev::Value<double, 0>([] { return 0.0; }, {}, {}));
+    add("double 5", dev::Value<double, 0>([] { return 5.0; }, {}, {}));
+    add("double 3.25", dev::Value<double, 0>([] { return 3.25; }, {}, {}));
+    add("double tiny", dev::Value<double, 0>([] { return 1e-17; }, {}, {}));
+    add("double NaN", dev::Value<double, 0>([nan] { return nan; }, {}, {}));
+    add("unsigned enumeration 255", dev::Value<UnsignedSource>([] { return UnsignedSource::Last; }, {}, {}));
+    add("signed enumeration -1", dev::Value<SignedSource>([] { return SignedSource::None; }, {}, {}));
+    add("action", dev::Action([] {}));
+
+    const std::vector<juce::var> shownValues{juce::var(),
+                                             juce::var(true),
+                                             juce::var(false),
+                                             juce::var(0),
+                                             juce::var(1),
+                                             juce::var(5),
+                                             juce::var(-1),
+                                             juce::var(255),
+                                             juce::var(std::numeric_limits<int>::max()),
+                                             juce::var(juce::int64{5}),
+                                             juce::var(0.0),
+                                             juce::var(5.0),
+                                             juce::var(3.25),
+                                             juce::var(-1.0),
+                                             juce::var(1e-17),
+                                             juce::var(5.0000001),
+                                             juce::var(nan),
+                                             juce::var("5"),
+                                             juce::var("3.25"),
+                                             juce::var("-1"),
+                                             juce::var("text")};
+
+    for (const auto& [label, adapter] : adapters)
+        for (const auto& shown : shownValues)
+        {
+            SCOPED_TRACE(std::string(label) + " against " + shown.toString().toStdString());
+            const auto current = adapter->get();
+            const auto differing = adapter->getIfDifferent(shown);
+            ASSERT_EQ(differing.has_value(), current != shown);
+            if (differing)
+            {
+                EXPECT_TRUE(differing->hasSameTypeAs(current));
+                EXPECT_EQ(differing->toString(), current.toString());
+            }
+        }
 }
 
 TEST(TypedValue, SetConvertsWithTheFrameworkConversions)
