@@ -57,6 +57,14 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
+// The payload a call sends, for its record; none when the pointer is null.
+std::span<const std::uint8_t> sentBytes(const void* data, std::uint32_t length)
+{
+    if (data == nullptr)
+        return {};
+    return {static_cast<const std::uint8_t*>(data), length};
+}
+
 void copyText(char16_t (&target)[tusb::kDeviceTextChars], std::string_view text)
 {
     std::fill(std::begin(target), std::end(target), u'\0');
@@ -136,6 +144,7 @@ void EmulatedBus::restoreDefaults()
     asioFrames = 512;
     clock = nullptr;
     log.clear();
+    logStart = 0;
     logLimit = defaultLogLimit;
 }
 
@@ -415,21 +424,30 @@ void EmulatedBus::setAsioBufferSize(std::uint32_t frames)
 std::vector<CallRecord> EmulatedBus::callLog()
 {
     Scope scope(*this);
-    return {log.begin(), log.end()};
+    unwindLog();
+    return log;
 }
 
 void EmulatedBus::clearCallLog()
 {
     Scope scope(*this);
     log.clear();
+    logStart = 0;
 }
 
 void EmulatedBus::setCallLogLimit(std::size_t limit)
 {
     Scope scope(*this);
+    unwindLog();
     logLimit = limit;
-    while (log.size() > logLimit)
-        log.pop_front();
+    if (log.size() > logLimit)
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(log.size() - logLimit));
+}
+
+void EmulatedBus::unwindLog()
+{
+    std::rotate(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(logStart), log.end());
+    logStart = 0;
 }
 
 std::optional<Fault> EmulatedBus::takeFault(Function function, std::optional<std::uint16_t> address)
@@ -445,13 +463,19 @@ std::optional<Fault> EmulatedBus::takeFault(Function function, std::optional<std
     return fault;
 }
 
-void EmulatedBus::record(CallRecord entry)
+void EmulatedBus::recordWorkingCall()
 {
     if (logLimit == 0)
         return;
-    log.push_back(std::move(entry));
-    while (log.size() > logLimit)
-        log.pop_front();
+    if (log.size() < logLimit)
+    {
+        // Filling the log: the next call starts a record of its own.
+        log.push_back(std::move(workingCall));
+        workingCall = {};
+        return;
+    }
+    std::swap(log[logStart], workingCall);
+    logStart = (logStart + 1) % log.size();
 }
 
 EmulatedDevice* EmulatedBus::deviceFor(tusb::Handle handle, tusb::Status& status)
@@ -514,21 +538,26 @@ void EmulatedBus::refreshDriverList()
 // ---------------------------------------------------------------- driver functions
 
 template <typename Body>
-tusb::Status EmulatedBus::driverCall(CallRecord rec, FaultRule rule, Body body)
+tusb::Status EmulatedBus::driverCall(CallStart start, FaultRule rule, Body body)
 {
     Scope scope(*this);
+    auto& rec = workingCall;
+    rec.function = start.function;
+    rec.args.assign(start.args.begin(), start.args.end());
+    rec.data.assign(start.data.begin(), start.data.end());
+    rec.result = tusb::kStatusOk;
     const auto fault = rule == FaultRule::answersFirst ? takeFault(rec.function) : std::nullopt;
     rec.result = fault ? fault->status : body(rec);
     const auto result = rec.result;
-    record(std::move(rec));
+    recordWorkingCall();
     return result;
 }
 
 template <typename Body>
-tusb::Status EmulatedBus::deviceCall(CallRecord rec, tusb::Handle handle, FaultRule rule, Body body,
+tusb::Status EmulatedBus::deviceCall(CallStart start, tusb::Handle handle, FaultRule rule, Body body,
                                      std::optional<std::uint16_t> address)
 {
-    return driverCall(std::move(rec), FaultRule::own, [&](CallRecord& call) {
+    return driverCall(start, FaultRule::own, [&](CallRecord& call) {
         tusb::Status handleStatus = tusb::kStatusOk;
         auto* device = deviceFor(handle, handleStatus);
         const bool takesFault = rule != FaultRule::own && (device != nullptr || rule != FaultRule::openDeviceOnly);
@@ -680,7 +709,8 @@ tusb::Status EmulatedBus::audioControlRequestGet(tusb::Handle handle, std::uint8
             if (device.dfuMode || entity != kEntity || request != expected || message == nullptr || !message->readable
                 || length != message->size)
                 return tusb::kStatusRequestStalled;
-            call.data = device.read(address, now());
+            const auto& bytes = device.read(address, now());
+            call.data.assign(bytes.begin(), bytes.end());
             std::copy(call.data.begin(), call.data.end(), static_cast<std::uint8_t*>(data));
             *transferred = static_cast<std::uint32_t>(call.data.size());
             return tusb::kStatusOk;
@@ -695,14 +725,12 @@ tusb::Status EmulatedBus::audioControlRequestSet(tusb::Handle handle, std::uint8
 {
     if (transferred != nullptr)
         *transferred = 0;
-    CallRecord rec{
-        Function::AudioControlRequestSet,
-        {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr, timeoutMs}};
-    if (data != nullptr)
-        rec.data.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
     const auto address = static_cast<std::uint16_t>((selector << 8) | channel);
     return deviceCall(
-        std::move(rec), handle, FaultRule::afterHandle,
+        {Function::AudioControlRequestSet,
+         {handle, entity, request, selector, channel, data != nullptr, length, transferred != nullptr, timeoutMs},
+         sentBytes(data, length)},
+        handle, FaultRule::afterHandle,
         [&](EmulatedDevice& device, CallRecord& call) {
             if (data == nullptr || transferred == nullptr)
                 return tusb::kStatusInvalidParameter;
@@ -735,29 +763,28 @@ tusb::Status EmulatedBus::classVendorRequest(bool out, tusb::Handle handle, std:
 {
     if (transferred != nullptr)
         *transferred = 0;
-    CallRecord rec{
-        out ? Function::ClassVendorRequestOut : Function::ClassVendorRequestIn,
-        {handle, recipient, type, request, value, index, length, data != nullptr, transferred != nullptr, timeoutMs}};
-    if (out && data != nullptr)
-        rec.data.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + length);
-    return deviceCall(std::move(rec), handle, FaultRule::openDeviceOnly, [&](EmulatedDevice& device, CallRecord&) {
-        if (length != 0 && data == nullptr)
-            return tusb::kStatusInvalidParameter;
-        // The only vendor requests the firmware knows: restart into the DFU image (0xF2, from
-        // the application) and back (0xF3, from the DFU image), addressed to the DFU interface.
-        const bool enter = out && request == tusb::kVendorRequestEnterDfu && !device.dfuMode;
-        const bool leave = out && request == tusb::kVendorRequestLeaveDfu && device.dfuMode;
-        const bool hasDfu = device.descriptor != DescriptorVariant::noDfuInterface;
-        if (!((enter || leave) && hasDfu && recipient == 1 && type == 1 && value == device.dfuInterfaceNumber()))
-            return tusb::kStatusRequestStalled;
-        depart(device);
-        if (enter)
-            device.enterDfuMode();
-        else
-            device.leaveDfuMode();
-        arrive(device);
-        return tusb::kStatusOk;
-    });
+    return deviceCall(
+        {out ? Function::ClassVendorRequestOut : Function::ClassVendorRequestIn,
+         {handle, recipient, type, request, value, index, length, data != nullptr, transferred != nullptr, timeoutMs},
+         out ? sentBytes(data, length) : std::span<const std::uint8_t>()},
+        handle, FaultRule::openDeviceOnly, [&](EmulatedDevice& device, CallRecord&) {
+            if (length != 0 && data == nullptr)
+                return tusb::kStatusInvalidParameter;
+            // The only vendor requests the firmware knows: restart into the DFU image (0xF2, from
+            // the application) and back (0xF3, from the DFU image), addressed to the DFU interface.
+            const bool enter = out && request == tusb::kVendorRequestEnterDfu && !device.dfuMode;
+            const bool leave = out && request == tusb::kVendorRequestLeaveDfu && device.dfuMode;
+            const bool hasDfu = device.descriptor != DescriptorVariant::noDfuInterface;
+            if (!((enter || leave) && hasDfu && recipient == 1 && type == 1 && value == device.dfuInterfaceNumber()))
+                return tusb::kStatusRequestStalled;
+            depart(device);
+            if (enter)
+                device.enterDfuMode();
+            else
+                device.leaveDfuMode();
+            arrive(device);
+            return tusb::kStatusOk;
+        });
 }
 
 tusb::Status EmulatedBus::setSampleRate(tusb::Handle handle, std::uint32_t rate)
@@ -847,18 +874,16 @@ const char* EmulatedBus::statusCodeString(tusb::Status status)
 
 tusb::Status EmulatedBus::loadFirmwareImage(const std::uint8_t* image, std::uint32_t size, std::uint32_t flags)
 {
-    CallRecord rec{Function::LoadFirmwareImageFromBuffer, {image != nullptr, size, flags}};
-    if (image != nullptr)
-        rec.data.assign(image, image + size);
-    return driverCall(std::move(rec), FaultRule::answersFirst, [&](CallRecord& call) {
-        if (image == nullptr || size == 0)
-            return tusb::kStatusInvalidParameter;
-        if (download.imageLoaded)
-            return tusb::kStatusWrongState;
-        download.image = call.data;
-        download.imageLoaded = true;
-        return tusb::kStatusOk;
-    });
+    return driverCall({Function::LoadFirmwareImageFromBuffer, {image != nullptr, size, flags}, sentBytes(image, size)},
+                      FaultRule::answersFirst, [&](CallRecord& call) {
+                          if (image == nullptr || size == 0)
+                              return tusb::kStatusInvalidParameter;
+                          if (download.imageLoaded)
+                              return tusb::kStatusWrongState;
+                          download.image = call.data;
+                          download.imageLoaded = true;
+                          return tusb::kStatusOk;
+                      });
 }
 
 tusb::Status EmulatedBus::startDfuDownload(std::uint32_t deviceIndex, std::uint32_t target, std::uint32_t flags)

@@ -6,10 +6,11 @@
 #include "platform/standin/EmulatedDevice.h"
 #include "platform/standin/StandinBus.h"
 
-#include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 
 namespace varnel::standin
 {
@@ -126,15 +127,23 @@ private:
         own,            // the function takes its faults itself, or has none
     };
 
+    // What a call's record starts with: the function, its arguments and the payload it sends.
+    struct CallStart
+    {
+        Function function;
+        std::initializer_list<std::uint64_t> args;
+        std::span<const std::uint8_t> data = {};
+    };
+
     // The frame of every driver function: under the bus lock, the call's record (function,
     // arguments, data) meets an injected fault as the rule says, else the body gives the
     // status; then the record goes into the log. Body: tusb::Status(CallRecord&).
     template <typename Body>
-    tusb::Status driverCall(CallRecord rec, FaultRule rule, Body body);
+    tusb::Status driverCall(CallStart start, FaultRule rule, Body body);
     // The same for a function on a device handle: a dead handle answers with its status, and
     // the body runs only on the open device. Body: tusb::Status(EmulatedDevice&, CallRecord&).
     template <typename Body>
-    tusb::Status deviceCall(CallRecord rec, tusb::Handle handle, FaultRule rule, Body body,
+    tusb::Status deviceCall(CallStart start, tusb::Handle handle, FaultRule rule, Body body,
                             std::optional<std::uint16_t> address = std::nullopt);
     // Runs a change of one plugged device under the bus lock. False when no device has the id
     // or the change refuses (returns false). Change: void(EmulatedDevice&) or bool(EmulatedDevice&).
@@ -145,7 +154,11 @@ private:
     // The device behind an open handle, or the status of a dead handle.
     EmulatedDevice* deviceFor(tusb::Handle handle, tusb::Status& status);
     std::optional<Fault> takeFault(Function function, std::optional<std::uint16_t> address = std::nullopt);
-    void record(CallRecord record);
+    // Puts the working record into the log (where it takes the place of the oldest one, whose
+    // storage the next call reuses); nothing when the log keeps no calls.
+    void recordWorkingCall();
+    // The log's records from the oldest on.
+    void unwindLog();
     void arrive(EmulatedDevice& device);
     void depart(EmulatedDevice& device);
     DeviceState stateOf(const EmulatedDevice& device) const;
@@ -170,7 +183,12 @@ private:
     Download download;
     std::uint32_t asioFrames = 512;
     std::function<std::uint64_t()> clock; // empty: the steady clock
-    std::deque<CallRecord> log;
+    // The call being made: its record is filled in place, in storage kept from earlier calls, so
+    // that a device polled every 20 ms makes the heap work for none of its calls.
+    CallRecord workingCall;
+    // A ring of records once full: the oldest at logStart.
+    std::vector<CallRecord> log;
+    std::size_t logStart = 0;
     // The newest calls that tests look back on (a few dozen poll ticks of a page); more would only
     // grow the memory of a program run over the emulated devices for its first minutes.
     static constexpr std::size_t defaultLogLimit = 2000;

@@ -400,7 +400,7 @@ std::vector<std::uint8_t>* EmulatedDevice::store(std::uint16_t address)
     return it == messages.end() ? nullptr : &it->second;
 }
 
-std::vector<std::uint8_t> EmulatedDevice::read(std::uint16_t address, std::uint64_t nowMs)
+const std::vector<std::uint8_t>& EmulatedDevice::read(std::uint16_t address, std::uint64_t nowMs)
 {
     if (model == Model::pello && address == pello::status)
         advancePelloStatus(nowMs);

@@ -83,8 +83,9 @@ public:
     std::vector<std::uint8_t>* store(std::uint16_t address);
 
     // The answer to a read: runs the firmware's per-read work first (meters, progress,
-    // calibrations). nowMs: the bus clock (a device without one lives at time 0).
-    std::vector<std::uint8_t> read(std::uint16_t address, std::uint64_t nowMs = 0);
+    // calibrations), then gives the message's own bytes. nowMs: the bus clock (a device without
+    // one lives at time 0).
+    const std::vector<std::uint8_t>& read(std::uint16_t address, std::uint64_t nowMs = 0);
     AfterWrite write(std::uint16_t address, std::span<const std::uint8_t> bytes, std::uint64_t nowMs = 0);
 
     void startMeasurement(PelloCommand command, bool startedOnHardware, std::uint64_t nowMs = 0);

@@ -5,6 +5,7 @@
 #include "StandinDriver.h"
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 
 using namespace varnel::testing;
@@ -205,6 +206,84 @@ TEST_F(StandinDriver, CallLogKeepsOnlyTheNewestCallsByDefault)
     ASSERT_EQ(log.size(), 2000u);
     EXPECT_EQ(log.front().args, (std::vector<std::uint64_t>{5, calls - 2000}));
     EXPECT_EQ(log.back().args, (std::vector<std::uint64_t>{5, calls - 1}));
+}
+
+// Records are kept in the order of the calls whatever the limit does meanwhile, and a record never
+// shows anything of an older call of another shape (arguments, payload).
+TEST_F(StandinDriver, CallLogKeepsTheNewestCallsInOrderAcrossLimitChanges)
+{
+    const auto h = plugAndOpen({.model = Model::marsk});
+    bus.clearCallLog();
+    std::deque<std::uint32_t> expected; // the calls the log should hold, by number
+    std::size_t limit = 2000;
+    std::uint32_t next = 0;
+    // Even numbers: a version check carrying the number and no payload; odd ones: a read of 192
+    // bytes, whose number is the one after the call before it.
+    const auto makeCalls = [&](int count) {
+        for (int i = 0; i < count; ++i, ++next)
+        {
+            if (next % 2 == 0)
+                driver.CheckApiVersion(5, next);
+            else
+                get(h, 0x0111, 192);
+            expected.push_back(next);
+            while (expected.size() > limit)
+                expected.pop_front();
+        }
+    };
+    const auto setLimit = [&](std::size_t newLimit) {
+        limit = newLimit;
+        bus.setCallLogLimit(limit);
+        while (expected.size() > limit)
+            expected.pop_front();
+    };
+
+    // Calls, a new limit, more calls, then the log is read.
+    struct Step
+    {
+        const char* label;
+        int callsBefore;
+        std::size_t limit;
+        int callsAfter;
+    };
+    const std::vector<Step> steps{
+        {"a small log filled twice over", 0, 5, 12},
+        {"went round, then raised", 3, 8, 7},
+        {"went round, then lowered", 4, 3, 0},
+        {"lowered, then used", 0, 3, 4},
+        {"keeping nothing", 1, 0, 2},
+        {"keeping again", 0, 4, 2},
+        {"went round, then lowered and used", 9, 2, 3},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.label);
+        makeCalls(step.callsBefore);
+        setLimit(step.limit);
+        makeCalls(step.callsAfter);
+        const auto log = bus.callLog();
+        ASSERT_EQ(log.size(), expected.size());
+        for (std::size_t i = 0; i < log.size(); ++i)
+        {
+            const auto number = expected[i];
+            if (number % 2 == 0)
+            {
+                EXPECT_EQ(log[i].function, Function::CheckApiVersion) << i;
+                EXPECT_EQ(log[i].args, (std::vector<std::uint64_t>{5, number})) << i;
+                EXPECT_TRUE(log[i].data.empty()) << i;
+            }
+            else
+            {
+                EXPECT_EQ(log[i].function, Function::AudioControlRequestGet) << i;
+                EXPECT_EQ(log[i].args.size(), 9u) << i;
+                EXPECT_EQ(log[i].data.size(), 192u) << i;
+                if (i > 0)
+                {
+                    EXPECT_EQ(log[i - 1].args, (std::vector<std::uint64_t>{5, number - 1})) << i;
+                }
+            }
+        }
+    }
 }
 
 // A DFU image that names the firmware it carries.
