@@ -88,16 +88,16 @@ TEST(PagePace, AShownPageDrawsWhatItsTicksCollectedEverySecondTick)
 }
 
 // Counts the refreshes of a window.
-struct RefreshCounter final : juce::ComponentPeer::VBlankListener
+struct Refreshes final : juce::ComponentPeer::VBlankListener
 {
-    explicit RefreshCounter(juce::ComponentPeer& window) : peer(window) { peer.addVBlankListener(this); }
-    ~RefreshCounter() override { peer.removeVBlankListener(this); }
-    RefreshCounter(const RefreshCounter&) = delete;
-    RefreshCounter& operator=(const RefreshCounter&) = delete;
-    void onVBlank() override { ++refreshes; }
+    explicit Refreshes(juce::ComponentPeer& window) : peer(window) { peer.addVBlankListener(this); }
+    ~Refreshes() override { peer.removeVBlankListener(this); }
+    Refreshes(const Refreshes&) = delete;
+    Refreshes& operator=(const Refreshes&) = delete;
+    void onVBlank() override { ++count; }
 
     juce::ComponentPeer& peer;
-    int refreshes = 0;
+    int count = 0;
 };
 
 TEST(PagePace, TheTickThatLetsAFrameThroughDrawsItBeforeItEnds)
@@ -106,17 +106,17 @@ TEST(PagePace, TheTickThatLetsAFrameThroughDrawsItBeforeItEnds)
     Window window(page);
     ASSERT_TRUE(pumpUntil([&] { return page.paints > 0; }, 10000)) << "the window's first frame";
     ASSERT_NE(page.getPeer(), nullptr);
-    RefreshCounter counter(*page.getPeer());
+    Refreshes refreshes(*page.getPeer());
     // The framework draws a new frame only once the display took the last one, which it learns
     // at a refresh: each try starts after two refreshes of the window.
     int framesDrawnWithinTheTick = 0;
     for (int attempt = 0; attempt < 20 && framesDrawnWithinTheTick < 2; ++attempt)
     {
-        const int refreshes = counter.refreshes;
-        ASSERT_TRUE(pumpUntil([&] { return counter.refreshes >= refreshes + 2; }, 10000));
-        const int before = page.paints;
+        const int before = refreshes.count;
+        ASSERT_TRUE(pumpUntil([&] { return refreshes.count >= before + 2; }, 10000));
+        const int paintsBefore = page.paints;
         page.timerCallback();
-        if (page.pace.collector().isEmpty() && page.paints > before)
+        if (page.pace.collector().isEmpty() && page.paints > paintsBefore)
             ++framesDrawnWithinTheTick;
     }
     EXPECT_EQ(framesDrawnWithinTheTick, 2);
@@ -175,19 +175,6 @@ TEST(PagePace, ATimerThePageStoppedStaysStoppedWhenTheWindowComesAndGoes)
     window.setVisible(true);
     EXPECT_FALSE(page.isTimerRunning());
 }
-
-// Counts the refreshes of a window.
-struct Refreshes final : juce::ComponentPeer::VBlankListener
-{
-    explicit Refreshes(juce::ComponentPeer& window) : peer(window) { peer.addVBlankListener(this); }
-    ~Refreshes() override { peer.removeVBlankListener(this); }
-    Refreshes(const Refreshes&) = delete;
-    Refreshes& operator=(const Refreshes&) = delete;
-    void onVBlank() override { ++count; }
-
-    juce::ComponentPeer& peer;
-    int count = 0;
-};
 
 TEST(PagePace, APollTimerAheadOfTheRefreshIsStartedAgainOnlyWhereTheRefreshesFitTheInterval)
 {
