@@ -87,7 +87,7 @@ void RotaryMeter::setUnderlay(std::function<void(juce::Graphics&)> painter)
     repaint();
 }
 
-void RotaryMeter::updatePaths(float end) const
+void RotaryMeter::updatePaths(float end)
 {
     const auto square = ringSquare();
     if (ring.isEmpty() || square != ringBuiltFor)
@@ -96,15 +96,14 @@ void RotaryMeter::updatePaths(float end) const
         ring.addPieSegment(square, juce::degreesToRadians(startAngle), juce::degreesToRadians(endAngle),
                            1.0f - thickness / radius);
         ringBuiltFor = square;
-        arcBuilt = false;
+        arcBuiltFor.reset();
     }
-    if (!arcBuilt || end != arcBuiltFor)
+    if (arcBuiltFor != end)
     {
         arc.clear();
         arc.addPieSegment(square.expanded(arcClipMargin), juce::degreesToRadians(fromEnd ? endAngle : startAngle),
                           juce::degreesToRadians(end), 0.0f);
         arcBuiltFor = end;
-        arcBuilt = true;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 
 namespace varnel::component
 {
@@ -65,7 +66,7 @@ public:
 
 private:
     // Brings the ring's shape and the arc that cuts it up to date with the bounds and the level.
-    void updatePaths(float end) const;
+    void updatePaths(float end);
 
     // The moving end of the arc for a level, in degrees; the fixed end when nothing is shown.
     float movingEnd(float shownLevel) const;
@@ -84,11 +85,10 @@ private:
     mutable juce::Path wedge;
     // The whole ring for the square it was built for, and the pie that cuts it to the arc for the
     // moving end it was built for: a paint rebuilds only what changed.
-    mutable juce::Path ring;
-    mutable juce::Rectangle<float> ringBuiltFor;
-    mutable juce::Path arc;
-    mutable float arcBuiltFor = 0.0f;
-    mutable bool arcBuilt = false;
+    juce::Path ring;
+    juce::Rectangle<float> ringBuiltFor;
+    juce::Path arc;
+    std::optional<float> arcBuiltFor; // none while the arc must be built
     std::function<void(juce::Graphics&)> underlay;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RotaryMeter)
