@@ -48,11 +48,15 @@ void FrameCollector::add(juce::Component& component, juce::Rectangle<int> area)
     entries.push_back({&component, area});
 }
 
-void FrameCollector::flush()
+void FrameCollector::flush(const std::function<void(juce::Component&)>& repainted)
 {
     for (auto& entry : entries)
         if (auto* component = entry.component.getComponent())
+        {
             component->repaint(entry.area);
+            if (repainted)
+                repainted(*component);
+        }
     entries.clear();
 }
 

@@ -11,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace varnel::component
@@ -41,8 +42,9 @@ public:
     // Keeps the area (in the component's own coordinates) until the next flush; a component's
     // areas are joined into one.
     void add(juce::Component& component, juce::Rectangle<int> area);
-    // Repaints every kept area of the components still alive, and forgets them.
-    void flush();
+    // Repaints every kept area of the components still alive, hands each of those components to
+    // repainted (when given), and forgets them.
+    void flush(const std::function<void(juce::Component&)>& repainted = {});
     bool isEmpty() const noexcept { return entries.empty(); }
     std::size_t size() const noexcept { return entries.size(); }
 

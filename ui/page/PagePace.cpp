@@ -1,5 +1,7 @@
 #include "ui/page/PagePace.h"
 
+#include "ui/page/ChangedWidgetPainter.h"
+
 #include <juce_gui_extra/juce_gui_extra.h>
 
 #include <cmath>
@@ -52,7 +54,10 @@ struct PagePace::RefreshStep final : juce::ComponentPeer::VBlankListener
     double refreshMs = 0.0; // the refreshes' mean interval, once two were seen
 };
 
-PagePace::PagePace(juce::Component& pageToPace, juce::Timer& pollTimer) : page(pageToPace), timer(pollTimer) {}
+PagePace::PagePace(juce::Component& pageToPace, juce::Timer& pollTimer) : page(pageToPace), timer(pollTimer)
+{
+    ChangedWidgetPainter::installOn(page);
+}
 
 PagePace::~PagePace()
 {
@@ -116,7 +121,12 @@ void PagePace::endTick()
     if (--ticksToFrame > 0)
         return;
     ticksToFrame = ticksPerFrame;
-    frames.flush();
+    // The frame is drawn by the widgets that changed, where they alone make it.
+    auto* painter = ChangedWidgetPainter::of(page);
+    frames.flush([painter](juce::Component& widget) {
+        if (painter != nullptr)
+            painter->widgetChanged(widget);
+    });
     // The frame is drawn now, while the tick's widgets are fresh in the caches, rather than
     // waking the program again for the window's next refresh. The framework leaves it to that
     // refresh when the window's last frame is still on its way to the screen. Nothing of the page

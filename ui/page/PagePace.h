@@ -3,10 +3,11 @@
 //
 // While one of the program's windows can be seen, the page polls every 20 ms and draws the changes
 // of every second tick together: 25 steady frames a second, each showing the latest values, with
-// few repaints, drawn into the page's window before the tick ends. While none can be seen (the main window minimised or hidden, no other window
-// showing), the page polls every 200 ms, enough to follow an unplugged device and what the
-// device itself asks for (the PELLO's bring-to-front, a measurement started on the hardware),
-// and draws nothing; when a window is shown again the 20 ms polling resumes with the next tick
+// few repaints, drawn into the page's window before the tick ends by the widgets that changed
+// (see ChangedWidgetPainter). While none can be seen (the main window minimised or hidden, no
+// other window showing), the page polls every 200 ms, enough to follow an unplugged device and
+// what the device itself asks for (the PELLO's bring-to-front, a measurement started on the
+// hardware), and draws nothing; when a window is shown again the 20 ms polling resumes with the next tick
 // and the first frame shows what was held back. A page that is in no window at all (tests,
 // snapshots) polls and draws as a shown one.
 //

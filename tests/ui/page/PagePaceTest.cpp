@@ -122,6 +122,61 @@ TEST(PagePace, TheTickThatLetsAFrameThroughDrawsItBeforeItEnds)
     EXPECT_EQ(framesDrawnWithinTheTick, 2);
 }
 
+// A page whose ticks move an opaque widget of its own; counts the framework's walks through the
+// page (each ends drawing over the page's children).
+class PageWithAMeter final : public juce::Component, public juce::Timer
+{
+public:
+    struct Meter final : juce::Component
+    {
+        Meter() { setOpaque(true); }
+        void paint(juce::Graphics& g) override
+        {
+            ++paints;
+            g.fillAll(juce::Colours::red);
+        }
+        int paints = 0;
+    };
+
+    PageWithAMeter()
+    {
+        setSize(200, 100);
+        addAndMakeVisible(meter);
+        meter.setBounds(20, 20, 30, 60);
+    }
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::black); }
+    void paintOverChildren(juce::Graphics&) override { ++walks; }
+    void timerCallback() override
+    {
+        const PagePace::Tick tick(pace);
+        component::repaintInFrame(meter, {0, 10, 30, 20});
+    }
+
+    Meter meter;
+    PagePace pace{*this, *this};
+    int walks = 0;
+};
+
+TEST(PagePace, AFrameOfTheWidgetsATickMovedIsDrawnByThemWithoutWalkingThePage)
+{
+    PageWithAMeter page;
+    Window window(page);
+    ASSERT_TRUE(pumpUntil([&] { return page.walks > 0; }, 10000)) << "the window's first frame";
+    // The window may still be drawn whole now and then (uncovered, activated): a frame that only
+    // the meter's tick asked for is drawn by the meter alone.
+    bool drawnByTheMeterAlone = false;
+    for (int attempt = 0; attempt < 20 && !drawnByTheMeterAlone; ++attempt)
+    {
+        const int walks = page.walks;
+        const int paints = page.meter.paints;
+        page.timerCallback();
+        page.timerCallback();
+        ASSERT_TRUE(pumpUntil([&] { return page.meter.paints > paints; }, 10000)) << "the frame reaches the window";
+        drawnByTheMeterAlone = page.walks == walks;
+    }
+    EXPECT_TRUE(drawnByTheMeterAlone);
+}
+
 TEST(PagePace, WhileNoWindowShowsThePagePollsSlowlyDrawsNothingAndComesBackAtOnce)
 {
     PacedPage page;
