@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -51,26 +52,19 @@ struct Fixture
     Fixture()
     {
         content.setSize(220, 130);
-        content.addAndMakeVisible(outside);
-        outside.setBounds(0, 0, 10, 10);
-        content.addAndMakeVisible(page);
-        page.setBounds(10, 12, 190, 110);
-        page.addAndMakeVisible(strip);
-        strip.setBounds(5, 5, 120, 95);
-        page.addAndMakeVisible(panel);
-        panel.setBounds(135, 5, 45, 95);
-        strip.addAndMakeVisible(meterA);
-        meterA.setBounds(10, 10, 21, 63);
-        strip.addAndMakeVisible(meterB);
-        meterB.setBounds(31, 10, 21, 63);
-        strip.addAndMakeVisible(ring);
-        ring.setBounds(60, 11, 41, 41);
-        strip.addAndMakeVisible(cover);
-        cover.setBounds(60, 11, 41, 41);
-        strip.addAndMakeVisible(label);
-        label.setBounds(10, 78, 40, 12);
-        strip.addChildComponent(banner);
-        banner.setBounds(0, 40, 120, 17);
+        const std::tuple<juce::Component*, juce::Component*, juce::Rectangle<int>> placed[] = {
+            {&content, &outside, {0, 0, 10, 10}}, {&content, &page, {10, 12, 190, 110}},
+            {&page, &strip, {5, 5, 120, 95}},     {&page, &panel, {135, 5, 45, 95}},
+            {&strip, &meterA, {10, 10, 21, 63}},  {&strip, &meterB, {31, 10, 21, 63}},
+            {&strip, &ring, {60, 11, 41, 41}},    {&strip, &cover, {60, 11, 41, 41}},
+            {&strip, &label, {10, 78, 40, 12}},   {&strip, &banner, {0, 40, 120, 17}},
+        };
+        for (const auto& [parent, child, bounds] : placed)
+        {
+            parent->addAndMakeVisible(child);
+            child->setBounds(bounds);
+        }
+        banner.setVisible(false);
         ChangedWidgetPainter::installOn(page);
     }
 

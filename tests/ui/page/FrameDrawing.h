@@ -1,19 +1,20 @@
 #pragma once
-// A frame drawn as a window draws it: the dirty region (in the top component) turned into whole
-// device pixels, the clip that region and the top component painted whole, over an image that
-// holds the window's earlier pixels.
-
-#include <juce_gui_basics/juce_gui_basics.h>
+// Frames drawn as a window draws them, to hold a page's painter against the framework's walk.
 
 #include "ui/page/ChangedWidgetPainter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <string>
 #include <vector>
 
 namespace varnel::testing
 {
-inline juce::Image drawFrame(juce::Component& top, const std::vector<juce::Rectangle<int>>& region, float scale,
-                             const juce::Image& before)
+// Draws over a copy of the window's earlier pixels with the clip a window gives a frame: the dirty
+// region (in the top component) turned into whole device pixels.
+template <typename Draw>
+juce::Image drawWithin(const std::vector<juce::Rectangle<int>>& region, float scale, const juce::Image& before,
+                       Draw&& draw)
 {
     auto image = before.createCopy();
     juce::RectangleList<int> pixels;
@@ -22,8 +23,15 @@ inline juce::Image drawFrame(juce::Component& top, const std::vector<juce::Recta
     juce::LowLevelGraphicsSoftwareRenderer context(image, {}, pixels);
     juce::Graphics g(context);
     g.addTransform(juce::AffineTransform::scale(scale));
-    top.paintEntireComponent(g, true);
+    draw(g);
     return image;
+}
+
+// The top component painted whole within the frame's clip.
+inline juce::Image drawFrame(juce::Component& top, const std::vector<juce::Rectangle<int>>& region, float scale,
+                             const juce::Image& before)
+{
+    return drawWithin(region, scale, before, [&top](juce::Graphics& g) { top.paintEntireComponent(g, true); });
 }
 
 // The window's earlier pixels: a colour no widget paints, so that a pixel left undrawn shows.
@@ -72,17 +80,10 @@ inline std::string frameOfChangedWidgetsAgainstTheWalk(juce::Component& page,
 
     std::string problem;
     announce();
-    {
-        auto image = before.createCopy();
-        juce::RectangleList<int> pixels;
-        for (const auto& area : region)
-            pixels.add((area.toFloat() * scale).getSmallestIntegerContainer());
-        juce::LowLevelGraphicsSoftwareRenderer context(image, {}, pixels);
-        juce::Graphics g(context);
-        g.addTransform(juce::AffineTransform::scale(scale));
+    drawWithin(region, scale, before, [&](juce::Graphics& g) {
         if (!painter->paintChangedWidgets(g))
             problem = "the frame was left to the walk";
-    }
+    });
     announce();
     const auto drawn = drawFrame(content, region, scale, before);
     const auto walked = drawFrame(content, region, scale, before); // nothing announced: the walk
