@@ -65,9 +65,9 @@ std::optional<juce::Rectangle<int>> ChangedWidgetPainter::drawnAlone(const juce:
         if (parent == nullptr || !parent->getLocalBounds().contains(bounds))
             return {};
         // The framework draws the children after this one over it.
-        for (int i = parent->getIndexOfChildComponent(node) + 1; i < parent->getNumChildComponents(); ++i)
-            if (const auto* later = parent->getChildComponent(i);
-                later->isVisible() && (later->isTransformed() || later->getBounds().intersects(bounds)))
+        const auto& siblings = parent->getChildren();
+        for (auto later = std::find(siblings.begin(), siblings.end(), node) + 1; later < siblings.end(); ++later)
+            if ((*later)->isVisible() && ((*later)->isTransformed() || (*later)->getBounds().intersects(bounds)))
                 return {};
         if (parent == &page)
             return bounds;
