@@ -1,6 +1,7 @@
 #include "ui/page/ChangedWidgetPainter.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace varnel::component
 {
@@ -110,10 +111,10 @@ bool ChangedWidgetPainter::paintChangedWidgets(juce::Graphics& g)
     frameNeedsWalk = false;
     if (!alone)
         return false;
-    // Narrowing the clip costs the more the more rectangles it holds: the widgets of one parent
-    // (a strip's meters) are drawn within their joint area first.
+    // Narrowing the clip costs more the more rectangles it holds: the widgets of one parent (a
+    // strip's meters) are drawn within their joint area first.
     std::stable_sort(drawers.begin(), drawers.end(), [](const Drawer& a, const Drawer& b) {
-        return a.widget->getParentComponent() < b.widget->getParentComponent();
+        return std::less<const juce::Component*>{}(a.widget->getParentComponent(), b.widget->getParentComponent());
     });
     for (auto first = drawers.begin(); first != drawers.end();)
     {
