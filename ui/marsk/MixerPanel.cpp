@@ -1,5 +1,6 @@
 #include "ui/marsk/MixerPanel.h"
 
+#include "app/toolkit/ChildPainting.h"
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/Palette.h"
 #include "model/StateIds.h"
@@ -91,14 +92,8 @@ void MixerPanel::paintBeneathGainRing(juce::Graphics& g)
         paint(g);
     }
     for (juce::Component* part : std::initializer_list<juce::Component*>{&amountKnob, &inputLevelRing})
-    {
-        if (!part->isVisible())
-            continue;
-        juce::Graphics::ScopedSaveState state(g);
-        g.setOrigin(part->getPosition() - origin);
-        if (g.reduceClipRegion(part->getLocalBounds()))
-            part->paintEntireComponent(g, false);
-    }
+        if (part->isVisible())
+            paintAsChild(g, *part, part->getPosition() - origin);
 }
 
 void MixerPanel::resized()

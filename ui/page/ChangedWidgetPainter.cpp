@@ -1,5 +1,7 @@
 #include "ui/page/ChangedWidgetPainter.h"
 
+#include "app/toolkit/ChildPainting.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -126,16 +128,7 @@ bool ChangedWidgetPainter::paintChangedWidgets(juce::Graphics& g)
         const juce::Graphics::ScopedSaveState siblings(g);
         if (end - first == 1 || g.reduceClipRegion(joint))
             for (auto drawer = first; drawer != end; ++drawer)
-            {
-                // As the framework draws a child: within its bounds, from its origin, with its
-                // children.
-                const juce::Graphics::ScopedSaveState state(g);
-                if (g.reduceClipRegion(drawer->bounds))
-                {
-                    g.setOrigin(drawer->bounds.getPosition());
-                    drawer->widget->paintEntireComponent(g, false);
-                }
-            }
+                paintAsChild(g, *drawer->widget, drawer->bounds.getPosition());
         first = end;
     }
     return true;

@@ -7,9 +7,9 @@
 // (see ChangedWidgetPainter). While none can be seen (the main window minimised or hidden, no
 // other window showing), the page polls every 200 ms, enough to follow an unplugged device and
 // what the device itself asks for (the PELLO's bring-to-front, a measurement started on the
-// hardware), and draws nothing; when a window is shown again the 20 ms polling resumes with the next tick
-// and the first frame shows what was held back. A page that is in no window at all (tests,
-// snapshots) polls and draws as a shown one.
+// hardware), and draws nothing; when a window is shown again the 20 ms polling resumes with the
+// next tick and the first frame shows what was held back. A page that is in no window at all
+// (tests, snapshots) polls and draws as a shown one.
 //
 // Where the poll interval is a whole number of the window's refresh intervals, the poll timer is
 // kept in step with the refreshes: the two fire together, in one wake-up of the program, instead

@@ -1,6 +1,7 @@
 #pragma once
 // Frames drawn as a window draws them, to hold a page's painter against the framework's walk.
 
+#include "app/toolkit/WidgetTestSupport.h"
 #include "ui/page/ChangedWidgetPainter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,6 +43,7 @@ inline juce::Image unpaintedWindow(const juce::Component& top, float scale)
     image.clear(image.getBounds(), juce::Colour(0xFFFF00FF));
     return image;
 }
+
 // The page's widgets of the kind T, wherever they sit below it.
 template <typename T>
 std::vector<T*> widgetsOf(juce::Component& parent)
@@ -87,10 +89,8 @@ inline std::string frameOfChangedWidgetsAgainstTheWalk(juce::Component& page,
     announce();
     const auto drawn = drawFrame(content, region, scale, before);
     const auto walked = drawFrame(content, region, scale, before); // nothing announced: the walk
-    for (int y = 0; y < drawn.getHeight() && problem.empty(); ++y)
-        for (int x = 0; x < drawn.getWidth() && problem.empty(); ++x)
-            if (drawn.getPixelAt(x, y) != walked.getPixelAt(x, y))
-                problem = "differs from the walk at " + std::to_string(x) + "," + std::to_string(y);
+    if (const auto difference = firstDifference(drawn, walked); problem.empty() && !difference.empty())
+        problem = "differs from the walk " + difference;
     content.removeChildComponent(&page);
     return problem;
 }
