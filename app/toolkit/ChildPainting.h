@@ -6,11 +6,13 @@
 namespace varnel::component
 {
 // Paints the child at the position (in the graphics' coordinates) as the framework paints a child:
-// within its bounds, from its origin, with its own children; the graphics' state is kept.
+// from its origin, with its own children, within its bounds (a child that paints unclipped is
+// trusted to stay inside them, and the clip is left as it is); the graphics' state is kept.
 inline void paintAsChild(juce::Graphics& g, juce::Component& child, juce::Point<int> position)
 {
     const juce::Graphics::ScopedSaveState state(g);
-    if (g.reduceClipRegion(child.getLocalBounds() + position))
+    const auto bounds = child.getLocalBounds() + position;
+    if (child.isPaintingUnclipped() ? g.clipRegionIntersects(bounds) : g.reduceClipRegion(bounds))
     {
         g.setOrigin(position);
         child.paintEntireComponent(g, false);

@@ -40,12 +40,12 @@ void FrameCollector::add(juce::Component& component, juce::Rectangle<int> area)
         return;
     // A widget changes once per tick at most and is looked for among the last ones first.
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
-        if (entry->component.getComponent() == &component)
+        if (entry->address == &component && entry->component.getComponent() == &component)
         {
             entry->area = entry->area.getUnion(area);
             return;
         }
-    entries.push_back({&component, area});
+    entries.push_back({&component, &component, area});
 }
 
 void FrameCollector::flush(const std::function<void(juce::Component&)>& repainted)

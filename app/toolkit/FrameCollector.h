@@ -54,6 +54,9 @@ public:
 private:
     struct Entry
     {
+        // The address is compared when looking for a component; only a match is asked whether
+        // the component is still the one that was added (a new one may have its address).
+        juce::Component* address;
         juce::Component::SafePointer<juce::Component> component;
         juce::Rectangle<int> area;
     };

@@ -12,6 +12,10 @@ Meter::Meter(ref::PropertyPathList paths, float minimumLevel, float maximumLevel
       fillFromTop(fromTop)
 {
     setOpaque(true);
+    // Both images are drawn within the meter's bounds and nothing else: the framework (and the
+    // page's painter) need not narrow the clip to the meter before painting it, a saving that
+    // counts for thirty meters in every frame.
+    setPaintingIsUnclipped(true);
     setInterceptsMouseClicks(false, false);
 }
 

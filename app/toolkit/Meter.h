@@ -1,7 +1,7 @@
 #pragma once
 // A level meter drawn from two images: the background (empty meter) whole,
 // the foreground (full meter) from the bottom up to the level, or, for
-// reduction meters, from the top down to it.
+// reduction meters, from the top down to it. It paints nothing outside its bounds.
 
 #include "app/toolkit/Component.h"
 #include "app/toolkit/ImageButtonPictures.h"

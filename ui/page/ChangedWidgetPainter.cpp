@@ -58,8 +58,7 @@ void ChangedWidgetPainter::widgetChanged(juce::Component& widget)
 
 std::optional<juce::Rectangle<int>> ChangedWidgetPainter::drawnAlone(const juce::Component& widget) const
 {
-    if (!widget.isVisible() || !widget.isOpaque() || !isPlain(widget) || widget.isPaintingUnclipped()
-        || widget.getCachedComponentImage() != nullptr)
+    if (!widget.isVisible() || !widget.isOpaque() || !isPlain(widget) || widget.getCachedComponentImage() != nullptr)
         return {};
     auto bounds = widget.getBounds(); // in the parent of the node below
     for (const juce::Component* node = &widget;;)
@@ -96,8 +95,8 @@ bool ChangedWidgetPainter::collectDrawers(juce::Graphics& g)
         const auto bounds = drawnAlone(*widget);
         if (!bounds)
             return false;
-        if (g.clipRegionIntersects(*bounds))
-            drawers.push_back({widget, *bounds});
+        // A widget whose area the frame does not draw draws nothing: the clip leaves it out.
+        drawers.push_back({widget, *bounds});
     }
     // The area to draw must lie within the drawers: anything else is drawn the framework's way.
     const juce::Graphics::ScopedSaveState outside(g);
@@ -113,8 +112,9 @@ bool ChangedWidgetPainter::paintChangedWidgets(juce::Graphics& g)
     frameNeedsWalk = false;
     if (!alone)
         return false;
-    // Narrowing the clip costs more the more rectangles it holds: the widgets of one parent (a
-    // strip's meters) are drawn within their joint area first.
+    // Narrowing the clip, and every drawing within it, costs more the more rectangles it holds:
+    // the widgets of one parent (a strip's meters) are drawn within their joint area. Within it,
+    // widgets that paint unclipped are drawn without narrowing the clip again.
     std::stable_sort(drawers.begin(), drawers.end(), [](const Drawer& a, const Drawer& b) {
         return std::less<const juce::Component*>{}(a.widget->getParentComponent(), b.widget->getParentComponent());
     });
@@ -125,8 +125,9 @@ bool ChangedWidgetPainter::paintChangedWidgets(juce::Graphics& g)
         auto end = first + 1;
         for (; end != drawers.end() && end->widget->getParentComponent() == parent; ++end)
             joint = joint.getUnion(end->bounds);
+        const bool narrow = end - first > 1 || first->widget->isPaintingUnclipped();
         const juce::Graphics::ScopedSaveState siblings(g);
-        if (end - first == 1 || g.reduceClipRegion(joint))
+        if (!narrow || g.reduceClipRegion(joint))
             for (auto drawer = first; drawer != end; ++drawer)
                 paintAsChild(g, *drawer->widget, drawer->bounds.getPosition());
         first = end;

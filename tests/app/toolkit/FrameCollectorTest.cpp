@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace varnel::testing
 {
@@ -66,6 +68,26 @@ TEST(FrameCollector, AWidgetDeletedBeforeTheFrameIsLeftOut)
     widget.reset();
     frames.flush(); // must not touch the deleted widget
     EXPECT_TRUE(frames.isEmpty());
+}
+
+TEST(FrameCollector, AWidgetMadeWhereADeletedOneWasIsRepaintedOnItsOwn)
+{
+    FrameCollector frames;
+    std::optional<juce::Component> storage; // the new widget takes the very address of the old one
+    storage.emplace().setSize(10, 10);
+    const auto* address = &*storage;
+    std::vector<juce::Component*> repainted;
+    {
+        const FrameCollector::Open open(frames);
+        repaintInFrame(*storage, {0, 0, 5, 5});
+        storage.reset();
+        storage.emplace().setSize(10, 10);
+        ASSERT_EQ(&*storage, address);
+        repaintInFrame(*storage, {5, 5, 5, 5});
+    }
+    EXPECT_EQ(frames.size(), 2u) << "the new widget's area is not joined to the old one's";
+    frames.flush([&repainted](juce::Component& widget) { repainted.push_back(&widget); });
+    EXPECT_EQ(repainted, std::vector<juce::Component*>{&*storage});
 }
 
 TEST(FrameCollector, ACollectorDeletedWhileOpenLeavesNoneOpen)

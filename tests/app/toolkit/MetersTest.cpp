@@ -159,6 +159,51 @@ TEST(Meter, DrawnOnlyWhereEachChangeAsksItEndsAsADrawAtTheLastLevel)
         }
 }
 
+TEST(Meter, PaintsUnclippedWithinItsBounds)
+{
+    // The framework paints a meter without narrowing the clip to it: whatever the level, the scale
+    // and the stretch of its images, nothing outside the device pixels under its bounds changes.
+    DefaultLookAndFeel lookAndFeel;
+    const juce::Colour untouched(0xFF123456);
+    const juce::Point<int> at(3, 5);
+    for (const bool fromTop : {false, true})
+        for (const float scale : {1.0f, 1.5f, 2.0f})
+            for (const double level : {-60.0, -45.0, -30.3, 0.0, 5.0})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "from top " << fromTop << ", scale " << scale << ", level " << level);
+                component::Meter meter(
+                    {varnel::ref::PropertyPath{"Level"}}, -60.0f, 0.0f,
+                    {component::MultiRes{test::patternedImage(10, 100), test::patternedImage(20, 200)},
+                     component::MultiRes{test::patternedImage(10, 100, juce::Image::ARGB, 170, 1),
+                                         test::patternedImage(20, 200, juce::Image::ARGB, 170, 1)}},
+                    nullptr, fromTop);
+                meter.setSize(9, 77); // the images stretched
+                FakeLeaf leaf(level);
+                test::bindLeaves(meter, {&leaf});
+                meter.refresh(leaf.getValue());
+                ASSERT_TRUE(meter.isPaintingUnclipped());
+
+                juce::Image image(juce::Image::ARGB, 30, 180, true);
+                image.clear(image.getBounds(), untouched);
+                {
+                    juce::Graphics g(image);
+                    g.addTransform(juce::AffineTransform::scale(scale));
+                    g.setOrigin(at);
+                    meter.paintEntireComponent(g, false);
+                }
+                const auto under = ((meter.getLocalBounds() + at).toFloat() * scale).getSmallestIntegerContainer();
+                int changedOutside = 0;
+                int changedUnder = 0;
+                for (int y = 0; y < image.getHeight(); ++y)
+                    for (int x = 0; x < image.getWidth(); ++x)
+                        if (image.getPixelAt(x, y) != untouched)
+                            ++(under.contains(x, y) ? changedUnder : changedOutside);
+                EXPECT_EQ(changedOutside, 0);
+                EXPECT_GT(changedUnder, 0);
+            }
+}
+
 TEST(Meter, FollowsItsLeafAndAskesTheLevelSourceWhenThereIsOne)
 {
     DefaultLookAndFeel lookAndFeel;

@@ -18,19 +18,30 @@ namespace
 using component::ChangedWidgetPainter;
 
 // A widget that fills itself and draws an antialiased line across, so that a part drawn from the
-// wrong origin or outside its clip shows.
+// wrong origin or outside its clip shows. One that paints unclipped keeps its line inside.
 class Swatch : public juce::Component
 {
 public:
-    Swatch(juce::Colour fillColour, bool opaque) : colour(fillColour) { setOpaque(opaque); }
+    enum class Clip
+    {
+        toBounds,
+        none,
+    };
+    Swatch(juce::Colour fillColour, bool opaque, Clip clip = Clip::toBounds) : colour(fillColour)
+    {
+        setOpaque(opaque);
+        setPaintingIsUnclipped(clip == Clip::none);
+    }
     void paint(juce::Graphics& g) override
     {
+        g.setColour(colour);
         if (isOpaque())
-            g.fillAll(colour);
+            g.fillRect(getLocalBounds()); // not the whole clip, which for one unclipped reaches past it
         else
             g.fillEllipse(getLocalBounds().toFloat().reduced(2.0f)); // leaves its corners to what is beneath
         g.setColour(colour.contrasting());
-        g.drawLine(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()), 1.5f);
+        const float inset = isPaintingUnclipped() ? 1.0f : 0.0f;
+        g.drawLine(inset, inset, static_cast<float>(getWidth()) - inset, static_cast<float>(getHeight()) - inset, 1.5f);
     }
     juce::Colour colour;
 };
@@ -44,9 +55,9 @@ public:
     int walks = 0;
 };
 
-// A window's content holding a page with a strip of two meters, a ring under an opaque cover, a
-// panel beside the strip and a banner that can show over the meters, and a widget outside the
-// page.
+// A window's content holding a page with a strip of three meters (two of which paint unclipped),
+// a ring under an opaque cover, a panel beside the strip and a banner that can show over the
+// meters, and a widget outside the page.
 struct Fixture
 {
     Fixture()
@@ -57,7 +68,8 @@ struct Fixture
             {&page, &strip, {5, 5, 120, 95}},     {&page, &panel, {135, 5, 45, 95}},
             {&strip, &meterA, {10, 10, 21, 63}},  {&strip, &meterB, {31, 10, 21, 63}},
             {&strip, &ring, {60, 11, 41, 41}},    {&strip, &cover, {60, 11, 41, 41}},
-            {&strip, &label, {10, 78, 40, 12}},   {&strip, &banner, {0, 40, 120, 17}},
+            {&strip, &meterC, {104, 10, 12, 63}}, {&strip, &label, {10, 78, 40, 12}},
+            {&strip, &banner, {0, 40, 120, 17}},
         };
         for (const auto& [parent, child, bounds] : placed)
         {
@@ -75,7 +87,8 @@ struct Fixture
     Swatch strip{juce::Colours::navy, true};
     Swatch panel{juce::Colours::teal, true};
     Swatch meterA{juce::Colours::red, true};
-    Swatch meterB{juce::Colours::green, true};
+    Swatch meterB{juce::Colours::green, true, Swatch::Clip::none};
+    Swatch meterC{juce::Colours::blue, true, Swatch::Clip::none};
     Swatch ring{juce::Colours::yellow, false};
     Swatch cover{juce::Colours::orange, true};
     Swatch banner{juce::Colours::white, false};
@@ -87,6 +100,7 @@ enum class Widget
 {
     meterA,
     meterB,
+    meterC,
     ring,
     cover,
     strip,
@@ -101,6 +115,7 @@ juce::Component& widgetOf(Fixture& f, Widget which)
     {
         case Widget::meterA: return f.meterA;
         case Widget::meterB: return f.meterB;
+        case Widget::meterC: return f.meterC;
         case Widget::ring: return f.ring;
         case Widget::cover: return f.cover;
         case Widget::strip: return f.strip;
@@ -127,7 +142,17 @@ const FrameCase frameCases[] = {
      {{Widget::meterA, {0, 7, 21, 13}}, {Widget::meterB, {0, 30, 21, 33}}},
      false,
      true},
+    {"TheChangedRowsOfTwoUnclippedMeters",
+     {Widget::meterC, Widget::meterB},
+     {{Widget::meterB, {0, 20, 21, 9}}, {Widget::meterC, {0, 3, 12, 40}}},
+     false,
+     true},
     {"AWholeMeter", {Widget::meterB}, {{Widget::meterB, {0, 0, 21, 63}}}, false, true},
+    {"AnUnclippedMeterThatDidNotAskForTheWholeArea",
+     {Widget::meterB},
+     {{Widget::meterB, {0, 5, 21, 10}}, {Widget::meterC, {0, 5, 12, 10}}},
+     false,
+     false},
     {"ARingDrawnByTheOpaqueWidgetOverIt", {Widget::ring}, {{Widget::ring, {20, 0, 21, 21}}}, false, true},
     {"AMeterAndAWidgetOutsideThePage",
      {Widget::outside, Widget::meterA},
