@@ -29,6 +29,18 @@ inline bool waitUntilFramed(juce::Component& window, int timeoutMs = 10000)
         timeoutMs);
 }
 
+// Has the window painted at once, unless a paint of it is still on its way to the display. At a
+// window's first paint the framework asks the display once more for the bounds it knows; under
+// a window manager those may be out of date by then (a notice of the manager's placement, read
+// after the test asked for a move or a size), and the manager grants that request last,
+// undoing the test's. A test that moves or resizes a new window paints it first.
+inline void paintOnce(juce::Component& window)
+{
+    window.repaint();
+    if (auto* peer = window.getPeer())
+        peer->performAnyPendingRepaintsNow();
+}
+
 // The window's frame as the system reports it; none without a window manager.
 inline juce::BorderSize<int> frameOf(const juce::Component& window)
 {

@@ -184,6 +184,7 @@ TEST_F(MainWindowTest, AWindowThatGrowsForAnArrivedPageStaysWithinTheDisplay)
 {
     open(0, 0);
     ASSERT_TRUE(testing::waitUntilFramed(*window));
+    testing::paintOnce(*window);
     const auto area = window->getParentMonitorArea();
     struct Case
     {
@@ -248,6 +249,7 @@ TEST_F(MainWindowTest, ASizeTheSystemGaveIsBroughtBackToThePagesRatio)
         window.reset();
         open(0, 1);
         ASSERT_TRUE(testing::waitUntilFramed(*window));
+        testing::paintOnce(*window);
         const auto at = window->getParentMonitorArea().getTopLeft() + juce::Point<int>(300, 300);
         window->setTopLeftPosition(at);
         ASSERT_TRUE(testing::pumpUntil(
