@@ -2,6 +2,7 @@
 
 #include "app/ApplicationIcon.h"
 #include "app/Translations.h"
+#include "app/shell/QueuedEventWake.h"
 #include "app/shell/TrayIcon.h"
 #include "app/UserFolders.h"
 
@@ -79,6 +80,7 @@ MainWindow::MainWindow(const juce::String& name, MainComponent::Services service
 
     startTimer(500);
     setVisible(true);
+    eventWake = std::make_unique<QueuedEventWake>(*this);
 
     trayIcon = std::make_unique<VarnelTray>(*this);
     trayIcon->setIconImage(applicationIcon(), applicationIcon());
@@ -88,6 +90,7 @@ MainWindow::MainWindow(const juce::String& name, MainComponent::Services service
 MainWindow::~MainWindow()
 {
     trayIcon.reset();
+    eventWake.reset();
     sizeSettler.reset();
     setConstrainer(nullptr);
     constrainer.reset();

@@ -19,6 +19,7 @@
 
 namespace varnel
 {
+class QueuedEventWake;
 class VarnelTray;
 
 // Applies the size limits and the aspect ratio to the window's client area:
@@ -92,6 +93,8 @@ private:
     std::unique_ptr<VarnelTray> trayIcon;
     std::unique_ptr<VarnelCustomConstrainer> constrainer;
     std::unique_ptr<SizeSettler> sizeSettler;
+    // So that the window hears of every size and place it is given (X11).
+    std::unique_ptr<QueuedEventWake> eventWake;
     juce::Rectangle<int> lastBounds;         // after the last move or size change
     juce::Rectangle<int> boundsBeforeResize; // before the last size change
     bool minimisedByClose = false;

@@ -1,4 +1,5 @@
 #include "FakeDevices.h"
+#include "support/AnotherDisplayClient.h"
 #include "support/MessageLoop.h"
 #include "support/WindowManager.h"
 #include "app/ApplicationIcon.h"
@@ -277,6 +278,24 @@ TEST_F(MainWindowTest, ASizeTheSystemGaveIsBroughtBackToThePagesRatio)
                 EXPECT_EQ(window->getPosition(), before.getPosition());
         }
     }
+}
+
+// Another program (a window manager) resizes the window. A call that waits for the display's
+// answer (the mouse buttons' state, as the size check asks for it) reads the notice of the new
+// size ahead of the event loop, into the client library's queue; nothing else comes after it.
+// The window still learns its new size.
+TEST_F(MainWindowTest, LearnsASizeWhoseNoticeWasReadAheadOfTheEventLoop)
+{
+    open(0, 0); // the label: nothing on it repaints by itself
+    ASSERT_TRUE(testing::waitUntilFramed(*window));
+    testing::paintOnce(*window);
+    const auto before = window->getBounds();
+
+    ASSERT_TRUE(testing::resizeFromAnotherClient(*window->getPeer(), before.getWidth() + 80, before.getHeight() + 40));
+    juce::ignoreUnused(juce::ModifierKeys::getCurrentModifiersRealtime());
+
+    EXPECT_TRUE(testing::pumpUntil([&] { return window->getWidth() != before.getWidth(); }, 10000))
+        << window->getBounds().toString();
 }
 
 TEST_F(MainWindowTest, CloseButtonKeepsTheProgramRunning)
