@@ -23,7 +23,10 @@ public:
 private:
     void timerCallback() override
     {
-        if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+        const bool held = juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
+        // The query waited for the display's answer: events sent before it may wait unread.
+        window.wakeQueuedEvents();
+        if (held)
             return;
         stopTimer();
         window.settleSize();
@@ -216,6 +219,18 @@ void MainWindow::settleSize()
 }
 
 void MainWindow::timerCallback()
+{
+    followWindowState();
+    wakeQueuedEvents();
+}
+
+void MainWindow::wakeQueuedEvents()
+{
+    if (eventWake != nullptr)
+        eventWake->wakeIfEventsWait();
+}
+
+void MainWindow::followWindowState()
 {
     if (auto* peer = getPeer(); peer != nullptr && peer->isMinimised())
     {

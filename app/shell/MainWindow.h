@@ -79,6 +79,10 @@ private:
     void resized() override;
     void moved() override;
     void timerCallback() override;
+    // Follows the display and the minimised window (every half second or so).
+    void followWindowState();
+    // After a call that waited for the display, and now and then.
+    void wakeQueuedEvents();
     // Applies the constrainer to a size the system gave the window.
     void settleSize();
     juce::BorderSize<int> nativeFrame() const;

@@ -15,24 +15,17 @@ QueuedEventWake::QueuedEventWake(juce::Component& owner) : window(owner)
         juce::XWindowSystemUtilities::ScopedXLock lock;
         wakeType = juce::X11Symbols::getInstance()->xInternAtom(display, "VARNEL_EVENT_WAKE", False);
     }
-    startTimer(checkIntervalMs);
 }
 
-QueuedEventWake::~QueuedEventWake()
-{
-    stopTimer();
-}
-
-void QueuedEventWake::timerCallback()
+void QueuedEventWake::wakeIfEventsWait()
 {
     auto* peer = window.getPeer();
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-    if (peer == nullptr || display == nullptr)
+    if (peer == nullptr || display == nullptr || wakeType == 0)
         return;
 
     auto* x11 = juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    // Only counts what is queued: no round trip, nothing read.
     if (x11->xEventsQueued(display, QueuedAlready) == 0)
         return;
 
@@ -50,8 +43,7 @@ void QueuedEventWake::timerCallback()
 #else
 
 QueuedEventWake::QueuedEventWake(juce::Component& owner) : window(owner) {}
-QueuedEventWake::~QueuedEventWake() = default;
-void QueuedEventWake::timerCallback() {}
+void QueuedEventWake::wakeIfEventsWait() {}
 
 #endif
 } // namespace varnel
