@@ -5,6 +5,8 @@
 #include "app/ApplicationSettings.h"
 #include "app/Instance.h"
 
+#include <spdlog/spdlog.h>
+
 namespace varnel
 {
 KorvaneApplication::KorvaneApplication(std::unique_ptr<DevicePageFactory> pageFactory)
@@ -43,6 +45,16 @@ void KorvaneApplication::initialise(const juce::String& commandLine)
     auto newLookAndFeel = std::make_unique<KVLookAndFeel>();
     juce::LookAndFeel::setDefaultLookAndFeel(newLookAndFeel.get());
     lookAndFeel = std::move(newLookAndFeel);
+
+    // Nowhere to show the window (no display to connect to, as when started outside a desktop
+    // session): say so and end, rather than fail at the first question about the screen.
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    {
+        spdlog::error("no display to show the window on: {} ends", getApplicationName().toStdString());
+        setApplicationReturnValue(1);
+        quit();
+        return;
+    }
 
     lockHeld = instanceLock.tryEnter();
     if (mustQuitAsSecondInstance(lockHeld, commandLine))

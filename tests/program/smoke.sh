@@ -2,7 +2,8 @@
 # Starts VARNEL KORVANE under a virtual display and checks that its window
 # appears (saving a screenshot), that a second start without arguments ends at
 # once while a start with the instance text runs beside the first, and that
-# every instance quits with exit status 0. No instance outlives the test.
+# every instance quits with exit status 0; started with no display, it ends
+# with status 1 and says why. No instance outlives the test.
 #
 #   smoke.sh PROGRAM INSTANCE_HEADER OUTPUT_FOLDER
 set -uo pipefail
@@ -88,6 +89,11 @@ quit_through_tray() {
   xdotool key Up Return
   expect_clean_end "$pid" "$what"
 }
+
+# Without a display to show its window on, it says so and ends with status 1 (it once crashed).
+nowhere="$(env -u DISPLAY timeout 60 "$program" 2>&1)"; status=$?
+[ "$status" -eq 1 ] || fail "without a display the program ended with status $status: $nowhere"
+grep -q "no display to show the window on" <<<"$nowhere" || fail "without a display the program said: $nowhere"
 
 "$program" & first=$!; pids+=("$first")
 wait_for_window "$first" || fail "the first instance shows no window"
