@@ -3,6 +3,9 @@
 #include "app/toolkit/FrameCollector.h"
 #include "app/toolkit/LayoutHelpers.h"
 
+#include <array>
+#include <cmath>
+
 namespace varnel::component
 {
 namespace
@@ -61,11 +64,26 @@ juce::Rectangle<int> RotaryMeter::changedArea(float before, float after) const
     const float b = movingEnd(after);
     if (a == b)
         return {};
-    wedge.clear();
-    wedge.addPieSegment(ringSquare(), juce::degreesToRadians(juce::jmin(a, b)),
-                        juce::degreesToRadians(juce::jmax(a, b)), 1.0f - thickness / radius);
+    // The bounds of the ring between the two positions: the ends of both edges at either angle,
+    // and the outer edge's farthest points at the quarter turns it passes.
+    const auto centre = ringSquare().getCentre();
+    const float from = juce::jmin(a, b);
+    const float to = juce::jmax(a, b);
+    const auto at = [centre](float ringRadius, float degrees) {
+        return centre.getPointOnCircumference(ringRadius, juce::degreesToRadians(degrees));
+    };
+    std::array<juce::Point<float>, 12> points{};
+    std::size_t count = 0;
+    for (const float end : {from, to})
+    {
+        points[count++] = at(radius, end);
+        points[count++] = at(radius - thickness, end);
+    }
+    for (float quarter = std::ceil(from / 90.0f) * 90.0f; quarter < to && count < points.size(); quarter += 90.0f)
+        points[count++] = at(radius, quarter);
+    const auto area = juce::Rectangle<float>::findAreaContainingPoints(points.data(), static_cast<int>(count));
     // A pixel of margin for the edges' antialiasing.
-    return wedge.getBounds().getSmallestIntegerContainer().expanded(2).getIntersection(getLocalBounds());
+    return area.getSmallestIntegerContainer().expanded(2).getIntersection(getLocalBounds());
 }
 
 juce::Path RotaryMeter::segment() const

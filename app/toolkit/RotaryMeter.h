@@ -81,8 +81,6 @@ private:
     float startAngle;
     float endAngle;
     bool fromEnd;
-    // Reused for the changed area of every refresh: a level change allocates nothing.
-    mutable juce::Path wedge;
     // The whole ring for the square it was built for, and the pie that cuts it to the arc for the
     // moving end it was built for: a paint rebuilds only what changed.
     juce::Path ring;
