@@ -91,7 +91,9 @@ quit_through_tray() {
 }
 
 # Without a display to show its window on, it says so and ends with status 1 (it once crashed).
-nowhere="$(env -u DISPLAY timeout 60 "$program" 2>&1)"; status=$?
+# The display named is one that cannot exist: with none named the framework tries display :0,
+# which a test running beside this one may have started.
+nowhere="$(DISPLAY=":" timeout 60 "$program" 2>&1)"; status=$?
 [ "$status" -eq 1 ] || fail "without a display the program ended with status $status: $nowhere"
 grep -q "no display to show the window on" <<<"$nowhere" || fail "without a display the program said: $nowhere"
 
