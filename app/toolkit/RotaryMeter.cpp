@@ -72,7 +72,7 @@ juce::Rectangle<int> RotaryMeter::changedArea(float before, float after) const
     const auto at = [centre](float ringRadius, float degrees) {
         return centre.getPointOnCircumference(ringRadius, juce::degreesToRadians(degrees));
     };
-    std::array<juce::Point<float>, 12> points{};
+    std::array<juce::Point<float>, 8> points{}; // four ends, and at most four quarter turns
     std::size_t count = 0;
     for (const float end : {from, to})
     {

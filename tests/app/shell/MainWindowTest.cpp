@@ -286,6 +286,9 @@ TEST_F(MainWindowTest, ASizeTheSystemGaveIsBroughtBackToThePagesRatio)
 // The window still learns its new size.
 TEST_F(MainWindowTest, LearnsASizeWhoseNoticeWasReadAheadOfTheEventLoop)
 {
+#if !(JUCE_LINUX || JUCE_BSD)
+    GTEST_SKIP() << "the client library's queue is X11's";
+#endif
     open(0, 0); // the label: nothing on it repaints by itself
     ASSERT_TRUE(testing::waitUntilFramed(*window));
     testing::paintOnce(*window);
