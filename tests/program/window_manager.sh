@@ -28,14 +28,27 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-openbox >"$home/openbox.log" 2>&1 &
-pids+=($!)
-disown
-for _ in $(seq 1 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# On a loaded machine the display xvfb-run hands over may not take connections yet: openbox,
+# started then, gives up at once. Wait for the display, and start openbox again should it end
+# before it manages the screen.
+for _ in $(seq 1 100); do
+  xprop -root >/dev/null 2>&1 && break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$home/openbox.log")"
+managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+for attempt in 1 2 3; do
+  openbox >"$home/openbox.log" 2>&1 &
+  manager=$!
+  pids+=("$manager")
+  disown
+  for _ in $(seq 1 200); do
+    managed && break
+    kill -0 "$manager" 2>/dev/null || break
+    sleep 0.1
+  done
+  managed && break
+done
+managed || fail "openbox did not start: $(cat "$home/openbox.log")"
 
 export VARNEL_TEST_WINDOW_MANAGER=openbox
 "$app_tests" --gtest_filter='MainWindowTest.*' --gtest_brief=1 || fail "the main window's tests"
