@@ -36,7 +36,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for attempt in 1 2 3; do
+for _ in 1 2 3; do
   openbox >"$home/openbox.log" 2>&1 &
   manager=$!
   pids+=("$manager")
@@ -46,7 +46,8 @@ for attempt in 1 2 3; do
     kill -0 "$manager" 2>/dev/null || break
     sleep 0.1
   done
-  managed && break
+  # Started again only when it ended: one still running is not joined by a second.
+  if managed || kill -0 "$manager" 2>/dev/null; then break; fi
 done
 managed || fail "openbox did not start: $(cat "$home/openbox.log")"
 
