@@ -66,7 +66,7 @@ public:
         const juce::ReferenceCountedObjectPtr<LeafSource> keepAlive(this); // a listener may drop the leaf
         sendChangeMessage(true);
         if (leaf != nullptr)
-            leaf->leafChanged(written);
+            leaf->valueChanged(written);
     }
 
     const juce::Identifier name;
@@ -243,7 +243,7 @@ void Property::pullAfterFailedSync()
         pull();
 }
 
-void Property::leafChanged(const juce::var* written)
+void Property::valueChanged(const juce::var* written)
 {
     const auto& newValue = source.current();
 

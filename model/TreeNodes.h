@@ -135,8 +135,9 @@ private:
     // Told by the source after each change of the tree property, once the widgets bound to it
     // heard it, with the value written through the source when that was the change. A write from
     // the user interface is handed to the adapter, unless the leaf is read-only or the change is
-    // this leaf's own pull.
-    void leafChanged(const juce::var* written);
+    // this leaf's own pull. The leaf is no juce::Value::Listener (see LeafSource): its source
+    // calls this directly, so it takes the written value rather than a juce::Value.
+    void valueChanged(const juce::var* written);
 
     juce::Identifier name;
     LeafSource& source; // kept alive by the value
