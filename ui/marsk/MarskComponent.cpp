@@ -197,7 +197,7 @@ void MarskComponent::setOnboardingStep(int n)
 {
     // Under the firmware banner the tiles belong to the banner.
     if (tour.isOnPage() && !isBannerShown())
-        tour.show(n >= tourStepCount ? 0 : n);
+        tour.buildOnboardingStep(n >= tourStepCount ? 0 : n);
 }
 
 void MarskComponent::onOnboardingNext(int n)

@@ -150,7 +150,7 @@ void PageTour::addToPage()
     onPage = true;
 }
 
-void PageTour::show(int n)
+void PageTour::buildOnboardingStep(int n)
 {
     const int stepCount = static_cast<int>(steps.size());
     step = n >= 0 && n < stepCount ? n : 0;

@@ -98,12 +98,13 @@ public:
              StatusBar& statusBar, Actions actions);
 
     // Adds the tiles and the tour's widgets to the page, hidden, above what it holds, and sets
-    // their look. Once, before the first show.
+    // their look. Once, before the first step is built.
     void addToPage();
     bool isOnPage() const noexcept { return onPage; }
 
-    // Shows step n (0 hides the tour; outside the table counts as 0).
-    void show(int n);
+    // Lays out and shows the tour's widgets for step n, which the page's setOnboardingStep has
+    // brought into the table (0 hides the tour; anything outside the table still counts as 0).
+    void buildOnboardingStep(int n);
     int getStep() const noexcept { return step; }
 
     // What the page does on Next (Finish on the last step) at step n, through its own way of

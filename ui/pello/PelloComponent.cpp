@@ -207,7 +207,7 @@ void PelloComponent::setOnboardingStep(int n)
 {
     // Under the firmware banner the page shows nothing else.
     if (tour.isOnPage() && !isBannerShown())
-        tour.show(n);
+        tour.buildOnboardingStep(n >= tourStepCount ? 0 : n);
 }
 
 void PelloComponent::onOnboardingNext(int n)
