@@ -53,7 +53,7 @@ SettingsComponent_Marsk::SettingsComponent_Marsk(ref::Identity* parent, DeviceRo
         if (on != last)
         {
             last = on;
-            onSwitchToggled(GeneralSwitch::automaticUpdates);
+            onAutomaticUpdatesToggled();
         }
     };
 

@@ -122,8 +122,11 @@ DeviceSettingsComponent::DeviceSettingsComponent(ref::PropertyPathList paths, re
         styleSettingsLabel(switchLabels[i], row.label);
         switches[i]->setToggleState(getBoolSetting(settingsSection, row.key, row.defaultValue),
                                     juce::dontSendNotification);
-        switches[i]->onClick = [this, which = row.which] { onSwitchToggled(which); };
     }
+    getSwitch(GeneralSwitch::automaticUpdates).onClick = [this] { onAutomaticUpdatesToggled(); };
+    getSwitch(GeneralSwitch::usageData).onClick = [this] { onSendUsageDataToggled(); };
+    getSwitch(GeneralSwitch::showTooltips).onClick = [this] { onShowTooltipsToggled(); };
+    getSwitch(GeneralSwitch::retriggerOnboarding).onClick = [this] { onRetriggerOnboardingToggled(); };
 
     for (const auto& row : model.links)
     {
@@ -299,12 +302,32 @@ void DeviceSettingsComponent::onFirmwareFileChosen(const juce::FileChooser& choo
     });
 }
 
-void DeviceSettingsComponent::onSwitchToggled(GeneralSwitch which)
+bool DeviceSettingsComponent::storeSwitch(GeneralSwitch which)
 {
     const auto& row = kSwitchRows[static_cast<std::size_t>(which)];
     const bool on = getSwitch(which).getToggleState();
     setSetting(settingsSection, row.key, on);
-    if (which == GeneralSwitch::retriggerOnboarding && on && startOnboarding)
+    return on;
+}
+
+void DeviceSettingsComponent::onAutomaticUpdatesToggled()
+{
+    storeSwitch(GeneralSwitch::automaticUpdates);
+}
+
+void DeviceSettingsComponent::onSendUsageDataToggled()
+{
+    storeSwitch(GeneralSwitch::usageData);
+}
+
+void DeviceSettingsComponent::onShowTooltipsToggled()
+{
+    storeSwitch(GeneralSwitch::showTooltips);
+}
+
+void DeviceSettingsComponent::onRetriggerOnboardingToggled()
+{
+    if (storeSwitch(GeneralSwitch::retriggerOnboarding) && startOnboarding)
     {
         startOnboarding();
         closeWindowLater();

@@ -104,7 +104,12 @@ public:
     void onCheckForUpdatesClicked();
     void onManualUpdateClicked();
     void onFirmwareFileChosen(const juce::FileChooser& chooser);
-    void onSwitchToggled(GeneralSwitch which);
+    // The four switches: each stores its state under its key of the section "general".
+    void onAutomaticUpdatesToggled();
+    void onSendUsageDataToggled();
+    void onShowTooltipsToggled();
+    // Switched on, it also starts the page's first-run tour and closes this window.
+    void onRetriggerOnboardingToggled();
 
     // ---- for the tests ----
     juce::ConcertinaPanel& getSections() noexcept { return sections; }
@@ -161,6 +166,9 @@ protected:
     const SettingsPageFacts& pageFacts() const noexcept { return facts; }
 
 private:
+    // Stores the switch's state under its key and returns it.
+    bool storeSwitch(GeneralSwitch which);
+
     SettingsPageFacts facts;
     Model model;
     SeparatorLine titleSeparator{false};
