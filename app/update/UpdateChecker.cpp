@@ -68,7 +68,7 @@ UpdateChecker::~UpdateChecker()
     poll.reset();
 }
 
-bool UpdateChecker::startCheck(DeviceModel deviceKind, CheckDone done)
+bool UpdateChecker::checkForUpdates(DeviceModel deviceKind, CheckDone done)
 {
     if (checking)
         return false;

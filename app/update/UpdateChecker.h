@@ -44,7 +44,7 @@ public:
     // `done` runs on the message thread, from the message loop, with what the
     // server has newer: nothing when a query failed (lastCheckFailed then
     // tells the two apart). False, and nothing started, while a check runs.
-    bool startCheck(DeviceModel deviceKind, CheckDone done);
+    bool checkForUpdates(DeviceModel deviceKind, CheckDone done);
     bool isChecking() const noexcept { return checking; }
     // Drops a running check; its `done` is not called.
     void cancelCheck();

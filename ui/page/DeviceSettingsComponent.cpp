@@ -275,7 +275,7 @@ void DeviceSettingsComponent::onCheckForUpdatesClicked()
         return;
     // At the check's end the window opens also when nothing is newer, to say so (or that the
     // check failed); it clears the flag when it closes.
-    const bool started = updateChecker->startCheck(model.kind, [this](update::Offer offer) {
+    const bool started = updateChecker->checkForUpdates(model.kind, [this](update::Offer offer) {
         updateChecker->showUpdateWindow(facts.device, offer, facts.page, model.kind);
     });
     if (!started)

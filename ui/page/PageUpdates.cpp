@@ -50,7 +50,7 @@ void PageUpdates::updateFirmware()
 void PageUpdates::offerWhatIsNewer()
 {
     // The checker is this object's: when the page goes during the check, so does the check.
-    const bool started = updateChecker->startCheck(model, [this](update::Offer offer) {
+    const bool started = updateChecker->checkForUpdates(model, [this](update::Offer offer) {
         if (offer != update::Offer::nothing && device != nullptr)
             updateChecker->showUpdateWindow(device, offer, &page, model); // clears the flag when it closes
         else

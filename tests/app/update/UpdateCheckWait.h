@@ -14,7 +14,7 @@ inline std::optional<update::Offer> checkAndWait(update::UpdateChecker& checker,
                                                  int timeoutMs = 20000)
 {
     auto result = std::make_shared<std::optional<update::Offer>>();
-    if (!checker.startCheck(kind, [result](update::Offer offer) { *result = offer; }))
+    if (!checker.checkForUpdates(kind, [result](update::Offer offer) { *result = offer; }))
         return std::nullopt;
     if (!pumpUntil([&] { return result->has_value(); }, timeoutMs))
         checker.cancelCheck();

@@ -384,14 +384,14 @@ TEST_F(UpdateCheckerServer, OneCheckAtATimeAndADroppedCheckNeverAnswers)
     server.setSlow("query-KV3-win", 0.5);
     int firstAnswers = 0;
     auto dropped = std::make_unique<UpdateChecker>("5.2.1", "2.2.4", server.siteRoot());
-    ASSERT_TRUE(dropped->startCheck(DeviceModel::marsk, [&firstAnswers](Offer) { ++firstAnswers; }));
+    ASSERT_TRUE(dropped->checkForUpdates(DeviceModel::marsk, [&firstAnswers](Offer) { ++firstAnswers; }));
     EXPECT_TRUE(dropped->isChecking());
-    EXPECT_FALSE(dropped->startCheck(DeviceModel::marsk, [&firstAnswers](Offer) { ++firstAnswers; }))
+    EXPECT_FALSE(dropped->checkForUpdates(DeviceModel::marsk, [&firstAnswers](Offer) { ++firstAnswers; }))
         << "a check already running is not started twice";
 
     UpdateChecker cancelled("5.2.1", "2.2.4", server.siteRoot());
     int cancelledAnswers = 0;
-    ASSERT_TRUE(cancelled.startCheck(DeviceModel::marsk, [&cancelledAnswers](Offer) { ++cancelledAnswers; }));
+    ASSERT_TRUE(cancelled.checkForUpdates(DeviceModel::marsk, [&cancelledAnswers](Offer) { ++cancelledAnswers; }));
     ASSERT_TRUE(testing::pumpUntil([&] { return server.requests().size() == 2; }));
     dropped.reset();
     cancelled.cancelCheck();
