@@ -93,8 +93,8 @@ WizardFrame::~WizardFrame()
 
 void WizardFrame::showPage(std::unique_ptr<WizardPanel> newPage, bool backVisible)
 {
-    // A message speaks of the page that showed it: it goes with that page.
-    clearMessage();
+    // The message bar stays as it is: a warning goes with the user to the next pages (a gain
+    // found on a clipping signal is still said there) until a measurement starts again.
     if (page != nullptr)
     {
         removeChildComponent(page.get());

@@ -67,7 +67,9 @@ public:
     // The page before the last move; the first page when there is none.
     void back();
 
-    // The message bar: a warning with the text (hidden when empty), or no message.
+    // The message bar: a warning with the text (hidden when empty), or no message. A message
+    // stays while the user moves between pages: only clearMessage (a measurement's start), a
+    // new message or the bar's close button (which hides the bar and keeps its text) change it.
     void showMessage(const juce::String& text);
     void clearMessage();
 
@@ -89,8 +91,8 @@ protected:
 
     // Shows the page of the page index (showPage); an index without a page keeps the page shown.
     virtual void createPage() = 0;
-    // Replaces the page shown (the frame owns the new one), clears the message bar and binds the
-    // new page to the page's parameter tree when it uses parameters.
+    // Replaces the page shown (the frame owns the new one) and binds the new page to the page's
+    // parameter tree when it uses parameters. The message bar keeps its message.
     void showPage(std::unique_ptr<WizardPanel> page, bool backVisible);
     WizardPanel* getShownPage() const noexcept { return page.get(); }
 

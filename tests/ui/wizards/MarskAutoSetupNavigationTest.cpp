@@ -136,7 +136,6 @@ TEST_F(MarskAutoSetupNavigation, TheFrameKeepsItsHistoryAndIgnoresWhatLeadsNowhe
     EXPECT_GE(f.getBackButton().getWidth(), 80);
 }
 
-// Mended: a page's message stayed on the bar after the wizard had moved to another page.
 // The device as it is plugged (moving meters, its own calibrations) lets a user finish every
 // path: nothing clips that the user did not make clip.
 TEST_F(MarskAutoSetupNavigation, EveryPathFinishesOnTheDeviceAsPlugged)
@@ -167,27 +166,50 @@ TEST_F(MarskAutoSetupNavigation, EveryPathFinishesOnTheDeviceAsPlugged)
     }
 }
 
-TEST_F(MarskAutoSetupNavigation, AMessageGoesWithItsPageOrWhenClosedOrCleared)
+// Mended: the wizard cleared its message whenever it showed another page. A message stays while
+// the user moves between pages (Back, Next, the question and switch pages) until a measurement
+// starts; the bar's close button hides it and keeps its text, on every page after too.
+TEST_F(MarskAutoSetupNavigation, AMessageStaysAcrossPagesUntilClosedOrAMeasurementStarts)
 {
+    const juce::String clipping = "Clipping detected! Please repeat measurement.";
+    ASSERT_TRUE(standin::bus().setCalibrationBehaviour(page->busId, {.durationMs = 2000, .clipping = true}));
     auto& f = open(input1);
-    f.goTo(4);
-    f.showMessage("Clipping detected! Please repeat measurement.");
+    for (const juce::String action : {"Dynamic microphone", "Advanced", "Talk", "Low-cut ON"})
+        perform(action);
+    ASSERT_EQ(pageIndex(), 4);
+    perform(measure);
+    ASSERT_EQ(pageIndex(), 4);
+    ASSERT_EQ(message(), clipping);
     EXPECT_EQ(f.getInformationBar().getBounds(), juce::Rectangle<int>(10, 593 - 24, 935, 23));
-    click(back);
-    EXPECT_EQ(pageIndex(), 0);
-    EXPECT_EQ(message(), juce::String());
-    EXPECT_FALSE(f.getInformationBar().isVisible());
-    f.next();
-    EXPECT_EQ(message(), juce::String());
 
-    f.showMessage("Clipping detected! Please repeat measurement.");
-    clickNow(f.getInformationBar().getCloseButton()); // hidden, its text kept
-    EXPECT_FALSE(f.getInformationBar().isVisible());
-    EXPECT_EQ(f.getInformationBar().getText().getText(), "Clipping detected! Please repeat measurement.");
+    const Step moves[] = {{back, 3, true}, {"Low-cut OFF", 4, true}, {back, 3, true},         {back, 2, true},
+                          {back, 1, true}, {back, 0, false},         {"Line input", 1, true}, {"Basic", 4, true}};
+    for (const auto& move : moves)
+    {
+        perform(move.action);
+        ASSERT_EQ(pageIndex(), move.page) << move.action;
+        EXPECT_EQ(message(), clipping) << "after " << move.action << ", on page " << move.page;
+    }
 
-    f.showMessage("x");
-    f.clearMessage();
+    // Closed: hidden with its text, and it does not come back with another page.
+    clickNow(f.getInformationBar().getCloseButton());
     EXPECT_FALSE(f.getInformationBar().isVisible());
+    EXPECT_EQ(f.getInformationBar().getText().getText(), clipping);
+    perform(back);
+    perform("Basic");
+    EXPECT_FALSE(f.getInformationBar().isVisible());
+    EXPECT_EQ(f.getInformationBar().getText().getText(), clipping);
+
+    // A new message shows again, and the next measurement's start clears it.
+    f.showMessage(clipping);
+    ASSERT_EQ(message(), clipping);
+    ASSERT_TRUE(standin::bus().setCalibrationBehaviour(page->busId, {.durationMs = 2000}));
+    click("Start measure");
+    EXPECT_EQ(message(), juce::String());
+    EXPECT_EQ(f.getInformationBar().getText().getText(), juce::String());
+    run(15100);
+    EXPECT_EQ(pageIndex(), 8) << "the basic path's summary";
+    EXPECT_EQ(message(), juce::String());
 }
 
 TEST_F(MarskAutoSetupNavigation, OneWizardPerPageAndEachWritesOnlyItsOwnInput)

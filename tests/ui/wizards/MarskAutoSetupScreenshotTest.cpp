@@ -51,5 +51,20 @@ TEST_F(MarskAutoSetupScreenshot, TheMeasurementRunningAndItsMessage)
     run(6000);
     expectFullyPainted("marsk-autosetup-sound-test-running");
 }
+
+// The message stays on the bar on the pages after: below the switch page's warning.
+TEST_F(MarskAutoSetupScreenshot, AMessageKeptOnThePageBefore)
+{
+    calibrationAnswers({.durationMs = 2000, .clipping = true});
+    open(input1);
+    frame().goTo(3);
+    click("Low-cut ON");
+    click("Start measure");
+    run(15100);
+    frame().back(); // as the Back button does, without its click's flash
+    ASSERT_EQ(pageIndex(), 3);
+    ASSERT_EQ(message(), "Clipping detected! Please repeat measurement.");
+    expectFullyPainted("marsk-autosetup-low-cut-message-kept");
+}
 } // namespace
 } // namespace varnel::testing::marskwizard

@@ -182,7 +182,10 @@ TEST_F(WizardRun, GainMeasurementOutcomes)
     const GainOutcome outcomes[] = {
         {"success", {.statusReads = 60}, 5, ""},
         {"no signal", {.statusReads = 60, .resultFlags = 0}, 4, "No signal detected! Please repeat measurement."},
-        {"clipping then success", {.statusReads = 120, .clipAtPercent = 70}, 5, ""},
+        {"clipping then success",
+         {.statusReads = 120, .clipAtPercent = 70},
+         5,
+         "Clipping detected! Please repeat measurement."},
         {"clipping then failure",
          {.statusReads = 120, .resultFlags = 0, .clipAtPercent = 70},
          4,
@@ -364,23 +367,77 @@ TEST_F(WizardRun, NoiseMeasurementWithClippingStaysEvenOnSuccess)
     EXPECT_FALSE(measurementPage().getRun().isRunning());
 }
 
-// Mended: a page's message stayed on the bar after the wizard had moved on, where it spoke of a
-// measurement the page shown does not have.
-TEST_F(WizardRun, APagesMessageGoesWithItsPage)
+// Mended: the wizard cleared its message whenever it showed another page. A message stays while
+// the user moves between pages (Back, Next, the choice pages) until a measurement starts.
+TEST_F(WizardRun, AMessageStaysWhileTheUserMovesBetweenPages)
 {
+    const juce::String noSignal = "No signal detected! Please repeat measurement.";
     script({.statusReads = 60, .resultFlags = 0});
     act("W c1 c0 m");
-    EXPECT_EQ(message(), "No signal detected! Please repeat measurement.");
-    act("b");
-    EXPECT_EQ(pageIndex(), 3);
-    EXPECT_EQ(message(), juce::String());
+    ASSERT_EQ(pageIndex(), 4);
+    ASSERT_EQ(message(), noSignal);
+    const std::pair<const char*, int> moves[] = {{"b", 3}, {"c0", 4}, {"b", 3}, {"b", 0}, {"c1", 3}, {"c0", 4}};
+    for (const auto& [move, pageAfter] : moves)
+    {
+        act(move);
+        ASSERT_EQ(pageIndex(), pageAfter) << move;
+        EXPECT_EQ(message(), noSignal) << "after " << move << ", on page " << pageAfter;
+    }
+    script({.statusReads = 60});
+    auto* shown = &measurementPage();
+    clickNow(shown->getStartButton());
+    EXPECT_EQ(message(), juce::String()) << "cleared as the measurement starts";
     EXPECT_FALSE(wizard()->getInfoBar().isVisible());
-    act("c0");
-    EXPECT_EQ(message(), juce::String()) << "nor does it come back with the page";
-    script({.statusReads = 120, .clipAtPercent = 70});
-    act("m");
-    EXPECT_EQ(pageIndex(), 5) << "clipping, then a success";
+    for (int i = 0; i < measurementSteps && wizard()->getPage() == shown && shown->getRun().isRunning(); ++i)
+        step(*shown, shown->getCountdown());
+    EXPECT_EQ(pageIndex(), 5);
     EXPECT_EQ(message(), juce::String());
+}
+
+// Mended: a gain found on a clipping signal moved on to the next page without a word of the
+// clipping. The clipping message goes on with the wizard, to page 5 or, for both inputs, to the
+// summary, and on through the pages after, until the next measurement starts.
+TEST_F(WizardRun, AGainFoundOnAClippingSignalMovesOnWithTheClippingMessage)
+{
+    const juce::String clipping = "Clipping detected! Please repeat measurement.";
+    struct Road
+    {
+        const char* name;
+        const char* toTheGainPage;
+        int pageAfter;          // the gain measurement's success
+        const char* onwards;    // from there to the next measurement page
+        std::vector<int> pages; // after each of those moves
+    };
+    const Road roads[] = {
+        {"microphone", "W c0 c1 c0", 5, "c1 c0 c0", {6, 7, 8}},
+        {"instrument", "W c1 c0", 5, "c0 c0 c0", {6, 7, 8}},
+        {"both inputs", "W c2", 10, "b", {4}},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        script({.statusReads = 60});
+        act(road.toTheGainPage);
+        script({.statusReads = 120, .clipAtPercent = 70});
+        act("m");
+        EXPECT_EQ(pageIndex(), road.pageAfter) << "the measurement succeeded";
+        EXPECT_EQ(message(), clipping);
+        std::istringstream moves(road.onwards);
+        std::string move;
+        for (const int expected : road.pages)
+        {
+            moves >> move;
+            act(move);
+            ASSERT_EQ(pageIndex(), expected) << move;
+            EXPECT_EQ(message(), clipping) << "on page " << expected;
+        }
+        script({.statusReads = 60});
+        clickNow(measurementPage().getStartButton());
+        EXPECT_EQ(message(), juce::String()) << "cleared as the next measurement starts";
+        page->autoSetupWindow->closeButtonPressed();
+        settle();
+        tick();
+    }
 }
 
 // Mended: the noise page reset the instrument's clipping before its ring started, so a clip at

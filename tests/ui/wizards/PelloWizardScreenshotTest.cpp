@@ -77,6 +77,22 @@ TEST_F(PelloWizardScreenshotTest, AMeasurementPageRunningAndOneWithItsMessage)
     expectFullyPainted(*wizard(), "pello-wizard-4-no-signal");
 }
 
+// The message stays on the bar on the pages after: with the low-cut page's warning above it,
+// and on the preamp page after a gain found on a clipping signal.
+TEST_F(PelloWizardScreenshotTest, AMessageKeptOnThePagesAfter)
+{
+    script({.statusReads = 60, .resultFlags = 0});
+    act("W c1 c0 m b");
+    ASSERT_EQ(pageIndex(), 3);
+    ASSERT_EQ(message(), "No signal detected! Please repeat measurement.");
+    expectFullyPainted(*wizard(), "pello-wizard-3-message-kept");
+    script({.statusReads = 120, .clipAtPercent = 70});
+    act("c0 m");
+    ASSERT_EQ(pageIndex(), 5);
+    ASSERT_EQ(message(), "Clipping detected! Please repeat measurement.");
+    expectFullyPainted(*wizard(), "pello-wizard-5-clipping-kept");
+}
+
 TEST_F(PelloWizardScreenshotTest, TheStandAloneWindows)
 {
     script({.statusReads = 400, .resultFlags = 0});
