@@ -49,6 +49,10 @@ public:
 
     const std::vector<Distributor::Listener*>& getTickListeners() const noexcept { return tickListeners; }
 
+    // True while a one-shot command written for the device waits for a poll to send it; a page
+    // that sends none never has one waiting.
+    virtual bool commandWaitsToBeSent() const { return false; }
+
     // A window opened before the page had its tree: its content is bound by
     // bindWaitingWindows, if it is still open then.
     void bindWhenTreeExists(juce::Component& content);

@@ -152,6 +152,11 @@ void PelloComponent::queueCommand(api::Command command)
         api::setCommand(device->triggers().get(), command);
 }
 
+bool PelloComponent::commandWaitsToBeSent() const
+{
+    return device != nullptr && !device->triggers().isEmpty();
+}
+
 void PelloComponent::sendCommand(api::Command command)
 {
     stopPolling();

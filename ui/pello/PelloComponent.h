@@ -99,6 +99,8 @@ public:
     void sendCommand(VRN::Pello::APIv1::Command command);
     // Puts the command word into the device's pending commands for the next tick to send.
     void queueCommand(VRN::Pello::APIv1::Command command);
+    // A command word (a measurement's start among them) waits in the device's pending commands.
+    bool commandWaitsToBeSent() const override;
     // Switches the device's USB mode at once; the device then restarts. Nothing when the device
     // already runs in that mode. Throws std::runtime_error for a value of neither mode, before
     // anything is written. False when the device could not be told.

@@ -33,6 +33,11 @@ MillisecondClock clockOf(const AutoSetupBaseComponent* frame)
 {
     return frame != nullptr ? frame->getClock() : systemMillisecondClock();
 }
+
+DeviceRoot* polledPageOf(const AutoSetupBaseComponent* frame)
+{
+    return frame != nullptr ? frame->getDeviceRoot() : nullptr;
+}
 } // namespace
 
 // ---- MeasurementPage ----
@@ -41,7 +46,7 @@ MeasurementPage::MeasurementPage(AutoSetupBaseComponent* frame, MultiRes backgro
                                  const juce::String& subtitle, ref::PropertyPathList paths,
                                  std::unique_ptr<CountdownRing> ring)
     : AutoSetupPanel(frame, std::move(background), title, subtitle), ref::ListeningPropertyBinder(std::move(paths)),
-      run(clockOf(frame)), countdown(std::move(ring)),
+      run(clockOf(frame), polledPageOf(frame)), countdown(std::move(ring)),
       startButton(VarnelTextButton::Style::action, juce::String(), regularFont(13.0f))
 {
     addAndMakeVisible(*countdown);

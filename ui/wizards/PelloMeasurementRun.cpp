@@ -2,10 +2,14 @@
 
 namespace varnel::component::pello
 {
-MeasurementRun::MeasurementRun(MillisecondClock clockToUse) : clock(std::move(clockToUse)) {}
+MeasurementRun::MeasurementRun(MillisecondClock clockToUse, DeviceRoot* page)
+    : clock(std::move(clockToUse)), startPoll(page)
+{
+}
 
 void MeasurementRun::start(const Rules& newRules)
 {
+    startPoll.startWordWritten();
     rules = newRules;
     running = true;
     started = false;
@@ -30,7 +34,7 @@ bool MeasurementRun::skipPoll()
 
 void MeasurementRun::noteProgress(double progress) noexcept
 {
-    if (running && progress < 100.0)
+    if (running && progress < 100.0 && startPoll.readingsCount())
         started = true;
 }
 
@@ -38,11 +42,14 @@ MeasurementRun::Verdict MeasurementRun::judge(double progress)
 {
     if (!running)
         return Verdict::waiting;
-    if (progress == 100.0 && started)
-        return end(Verdict::finished);
-    noteProgress(progress);
-    if (progress > 100.0)
-        sawAbove100 = true;
+    if (startPoll.readingsCount())
+    {
+        if (progress == 100.0 && started)
+            return end(Verdict::finished);
+        noteProgress(progress);
+        if (progress > 100.0)
+            sawAbove100 = true;
+    }
     if (rules.timeLimitMs != 0 && clock() - startedAt >= rules.timeLimitMs)
         return end(sawAbove100 ? Verdict::invalidProgress : Verdict::timedOut);
     return Verdict::waiting;

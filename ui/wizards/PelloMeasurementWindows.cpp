@@ -70,6 +70,20 @@ const ref::PropertyPath& pathAt(const ref::ListeningPropertyBinder& binder, std:
 }
 
 constexpr int windowFailedResult = 1; // the device's AutosetupResult::Failure
+
+// The page that polls the device for the window: the page of the strip that opened it (the
+// content's parent in the tree); null when there is none.
+DeviceRoot* polledPageOfWindow(const ref::Identity& content)
+{
+    for (auto* identity = content.getParent(); identity != nullptr; identity = identity->getParent())
+    {
+        if (const auto* strip = dynamic_cast<const DeviceRootReferrer*>(identity))
+            return strip->getDeviceRoot();
+        if (auto* page = dynamic_cast<DeviceRoot*>(identity))
+            return page;
+    }
+    return nullptr;
+}
 } // namespace
 
 // ---- MeasurementComponent ----
@@ -77,7 +91,7 @@ constexpr int windowFailedResult = 1; // the device's AutosetupResult::Failure
 MeasurementComponent::MeasurementComponent(MeasurementMainComponent& owner, ref::PropertyPathList paths,
                                            const juce::String& titleText, const juce::String& subtitleText,
                                            std::unique_ptr<CountdownRing> ring, const MillisecondClock& clock)
-    : ref::ListeningPropertyBinder(std::move(paths)), main(owner), run(clock),
+    : ref::ListeningPropertyBinder(std::move(paths)), main(owner), run(clock, polledPageOfWindow(owner)),
       background(wizardImages::image(wizardImages::names::measurementWindow)),
       closeButton(VarnelTextButton::Style::action, juce::translate("Close"), boldFont(15.0f)),
       countdown(std::move(ring))

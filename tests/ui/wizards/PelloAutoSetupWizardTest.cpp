@@ -355,6 +355,159 @@ TEST_F(WizardRun, AResultCountsOnlyOnceTheDeviceShowsThisRunUnderWay)
         }
 }
 
+// The device's status written by the test before each of the page's polls, every measurement
+// place's 200 ms poll run after each tenth: the device takes every start (it hears the start
+// word) but shows only what the test writes, as a device slow to take a start would.
+class HandWrittenStatus : public WizardRun
+{
+protected:
+    static constexpr std::uint32_t neverMs = 0xFFFFFFFFu;
+    static constexpr std::uint8_t succeeded = 0x40;
+    static constexpr std::uint8_t failed = 0;
+
+    // One of the page's polls with this progress and these result flags on the device.
+    void poll(int progress, std::uint8_t flags)
+    {
+        changeOnHardware(statusId, offsetof(api::iface_status_t, autosetup_progress),
+                         static_cast<std::uint8_t>(progress));
+        changeOnHardware(statusId, offsetof(api::iface_status_t, autosetup_result_flags), flags);
+        tick();
+        if (++polls % pagePollsPerStep != 0)
+            return;
+        now += static_cast<juce::uint32>(MeasurementRun::pollIntervalMs);
+        harvest();
+        if (auto* window = openWindow())
+        {
+            auto& m = window->getMeasurement();
+            if (m.getCountdown().isRunning())
+                m.getCountdown().timerCallback();
+            m.timerCallback();
+        }
+        else if (auto* shown = wizard() != nullptr ? dynamic_cast<MeasurementPage*>(wizard()->getPage()) : nullptr)
+        {
+            if (shown->getCountdown().isRunning())
+                shown->getCountdown().timerCallback();
+            shown->timerCallback();
+        }
+    }
+
+    // The content of the open stand-alone window; null when none is open.
+    MeasurementMainComponent* openWindow()
+    {
+        juce::ResizableWindow* window = page->autoGainWindow.getComponent();
+        if (window == nullptr)
+            window = page->denoiseWindow.getComponent();
+        return window != nullptr ? dynamic_cast<MeasurementMainComponent*>(window->getContentComponent()) : nullptr;
+    }
+
+    int polls = 0;
+};
+
+// Mended: the page reads the device's status before it sends the start word, so the first poll
+// after Start shows the device as it was. A run left through Back (or a window replaced) while
+// the device still ran it: its progress in that poll counted as this run under way, and its 100,
+// still shown while the device took the new start, as this run's success. Only the polls after
+// the one that sent the start word count now.
+TEST_F(HandWrittenStatus, ReadingsUpToThePollThatSentTheStartAreNotThisRuns)
+{
+    struct Place
+    {
+        const char* name;
+        const char* toThePage;      // the wizard up to the measurement page; empty: a window
+        const char* again;          // from the page, Back and the way to the page again
+        std::function<void()> open; // a window's start (which replaces the window of its kind)
+        const char* failure;        // this run's failure
+    };
+    const Place places[] = {
+        {"gain page", "W c1 c0", "b c0", nullptr, "No signal detected! Please repeat measurement."},
+        {"noise page", "W c0 c0 c0 m c0 c0 c0", "b c0", nullptr,
+         "Background noise too loud! Please repeat measurement."},
+        {"auto-gain window", "", "", [this] { clickNow(page->getInputStrip(0).button(InputWidget::autogain)); },
+         "No signal detected! Please repeat measurement."},
+        {"denoise window", "", "",
+         [this] {
+             // The other strip's window of the kind goes first.
+             const int strip = page->denoiseWindow.isOpen() ? 0 : 1;
+             clickNow(page->getInputStrip(strip).button(InputWidget::denoise));
+         },
+         "Background noise too loud! Please repeat measurement."},
+    };
+    struct Arrival
+    {
+        const char* name;
+        bool inTheStartPoll; // else the start poll still shows the earlier run under way
+        int polls;           // how long the device shows the earlier run's 100
+    };
+    const Arrival arrivals[] = {
+        {"its 100 in the start poll, for 0.3 s", true, 15},
+        {"its 100 in the poll after the start poll, for 0.3 s", false, 15},
+        {"its 100 in the start poll, for 1.5 s", true, 75},
+        {"its 100 in the poll after the start poll, for 1.5 s", false, 75},
+    };
+    for (const auto& place : places)
+        for (const auto& arrival : arrivals)
+        {
+            SCOPED_TRACE(std::string(place.name) + ", " + arrival.name);
+            const bool window = place.open != nullptr;
+            script({.statusReads = 60});
+            act(place.toThePage);
+            script({.startDelayMs = neverMs});
+            const int measuredPage = pageIndex();
+            // The earlier run, under way, then left.
+            if (window)
+                place.open();
+            else
+                clickNow(measurementPage().getStartButton());
+            for (int progress = 2; progress <= 26; progress += 2)
+                poll(progress, failed);
+            if (window)
+            {
+                place.open();
+            }
+            else
+            {
+                act(place.again);
+                ASSERT_EQ(pageIndex(), measuredPage);
+                clickNow(measurementPage().getStartButton());
+            }
+            autoGainReports = 0; // the earlier window's end
+            denoiseReports.clear();
+            // This run: the start poll, the earlier run's 100, then this run, which fails.
+            auto* content = openWindow();
+            std::vector<std::pair<int, std::uint8_t>> readings;
+            if (!arrival.inTheStartPoll)
+                readings.emplace_back(30, failed);
+            readings.insert(readings.end(), static_cast<std::size_t>(arrival.polls), {100, succeeded});
+            for (int progress = 0; progress <= 100; progress += 2)
+                readings.emplace_back(progress, failed);
+            readings.insert(readings.end(), 600, {100, failed}); // 12 s: past the deadline
+            for (const auto& [progress, flags] : readings)
+            {
+                if (window ? content->getMeasurement().hasReported()
+                                 || content->getMeasurement().getCloseButton().isVisible()
+                           : pageIndex() != measuredPage || !measurementPage().getRun().isRunning())
+                    break;
+                poll(progress, flags);
+            }
+            if (window)
+            {
+                EXPECT_EQ(openWindow(), content) << "no success closed it";
+                EXPECT_EQ(autoGainReports, 0);
+                EXPECT_TRUE(denoiseReports.empty());
+                EXPECT_EQ(content->getInfoBar().getText().getText(), place.failure);
+                clickNow(content->getMeasurement().getCloseButton());
+            }
+            else
+            {
+                EXPECT_EQ(pageIndex(), measuredPage) << "no success moved the wizard on";
+                EXPECT_EQ(message(), place.failure);
+                page->autoSetupWindow->closeButtonPressed();
+            }
+            settle();
+            tick();
+        }
+}
+
 TEST_F(WizardRun, NoiseMeasurementWithClippingStaysEvenOnSuccess)
 {
     script({.statusReads = 60});
