@@ -5,7 +5,8 @@
 // against the page ("Main").
 //
 // Lifetime: the header holds the preset store its selector works on (the selector goes first)
-// and the one open settings window, which it deletes when it goes.
+// and the one open settings window, which its page closes before anything of the page goes (the
+// header deletes one still open when it goes itself).
 
 #include "app/Tooltips.h"
 #include "app/toolkit/Button.h"
@@ -47,6 +48,9 @@ public:
     ComboBox& getSampleRateBox() noexcept { return sampleRateBox; }
     Button& getSettingsButton() noexcept { return settingsButton; }
     SettingsWindow* getSettingsWindow() const noexcept { return settingsWindow.getComponent(); }
+    // Deletes the open settings window, if any: the page does so first when it goes, since the
+    // window's end touches the page's update state, which goes before the header.
+    void closeSettingsWindow() { settingsWindow.close(); }
 
     // What the settings window shows: the MARSK settings screen unless a test sets its own on
     // the page it builds. An empty maker (or one that makes nothing) opens no window.

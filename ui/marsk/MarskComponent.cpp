@@ -152,6 +152,9 @@ void MarskComponent::deleteOpenWindows()
     // the strips.
     autoSetupWindows.close();
     autoSetupWindows.forgetCalibration();
+    // The settings window's end clears the update flag of a check it still runs; the header that
+    // holds the window goes after the page's update state.
+    header.closeSettingsWindow();
 }
 
 void MarskComponent::addConnectionOverlays()

@@ -8,7 +8,8 @@
 // Lifetime: the main component owns the page and the device list owns the device; the page is
 // deleted before the device (the main component stops its polling first). The page owns its
 // tree, which its widgets are bound to; the tree is its first member and goes last, after every
-// widget and window bound to it. Everything runs on the message thread.
+// widget and window bound to it. Its destructor closes the auto-setup wizard and the header's
+// settings window before any other part of the page goes. Everything runs on the message thread.
 
 #include "app/Tooltips.h"
 #include "app/toolkit/ChannelsCaption.h"

@@ -4,9 +4,10 @@
 // firmware versions, the update buttons, four switches kept in the settings file and the web
 // links. Above both: the title strip. Each window adds its sections and anything of its own.
 //
-// Lifetime: owned by its settings window, which the page's header deletes with the page, so the
-// page outlives it. An update check started here goes with it (clearing the page's update flag it
-// held); update windows opened from here live on their own and clear that flag when they close.
+// Lifetime: owned by its settings window, which the page closes before any of its own parts go,
+// so the page, its update state included, outlives it. An update check started here goes with
+// it (clearing the page's update flag it held); update windows opened from here live on their
+// own and clear that flag when they close.
 
 #include "app/toolkit/CapsuleToggleButton.h"
 #include "app/toolkit/ConcertinaHeader.h"

@@ -37,6 +37,9 @@ public:
     juce::Label& getSampleRateLabel() noexcept { return sampleRateLabel; }
     Picture& getLogo() noexcept { return *logo; }
     SettingsWindow* getSettingsWindow() const noexcept { return settingsWindow.getComponent(); }
+    // Deletes the open settings window, if any: the page does so first when it goes, since the
+    // window's end touches the page's update state, which goes before the header.
+    void closeSettingsWindow() { settingsWindow.close(); }
 
 private:
     DeviceRoot* deviceRoot;

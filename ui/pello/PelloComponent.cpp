@@ -110,6 +110,9 @@ void PelloComponent::closeWindows()
     denoiseWindow.close();
     autoGainWindow.close();
     autoSetupWindow.close();
+    // The settings window's end clears the update flag of a check it still runs; the header that
+    // holds the window goes after the page's update state.
+    header.closeSettingsWindow();
 }
 
 void PelloComponent::sendPendingCommand()

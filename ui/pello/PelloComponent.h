@@ -7,8 +7,8 @@
 // Lifetime: the main component owns the page and the device list owns the device; the page is
 // deleted before the device (the main component stops its polling first). The page owns its
 // tree, which its widgets are bound to, and the slots of the windows its strips and caption
-// open, its last members: the windows end before any other part of the page goes. Everything
-// runs on the message thread.
+// open, its last members; its destructor closes those windows and the header's settings window
+// before any other part of the page goes. Everything runs on the message thread.
 
 #include "app/Tooltips.h"
 #include "app/toolkit/ChannelsCaption.h"
