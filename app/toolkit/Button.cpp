@@ -7,6 +7,8 @@ namespace varnel::component
 namespace
 {
 constexpr palette::ColourId noColourId = palette::transparent;
+// A disabled button is drawn at this strength, as the look-and-feel draws its disabled text buttons.
+constexpr float disabledOpacity = 0.5f;
 
 enum TextColourSlot
 {
@@ -98,6 +100,19 @@ palette::ColourId Button::textColourIdFor(bool highlighted, bool down) const
 }
 
 void Button::paintButton(juce::Graphics& g, bool highlighted, bool down)
+{
+    if (isEnabled())
+    {
+        paintFace(g, highlighted, down);
+        return;
+    }
+    // A click does nothing now: the button shows it.
+    g.beginTransparencyLayer(disabledOpacity);
+    paintFace(g, highlighted, down);
+    g.endTransparencyLayer();
+}
+
+void Button::paintFace(juce::Graphics& g, bool highlighted, bool down)
 {
     const float scale = physicalPixelScale(g);
     imageFor(highlighted, down)

@@ -1,6 +1,7 @@
 #pragma once
 // The kit's image button: four images (default, pressed, hover, active), an
-// optional text and a tooltip; bound to a boolean leaf, optionally inverted.
+// optional text and a tooltip; bound to a boolean leaf, optionally inverted. Disabled, it is
+// drawn at half strength.
 
 #include "app/Tooltips.h"
 #include "app/toolkit/MultiRes.h"
@@ -72,6 +73,9 @@ protected:
     void valueChanged(juce::Value& value) override { refresh(value); }
 
 private:
+    // The image and the text of the state, at full strength.
+    void paintFace(juce::Graphics& g, bool highlighted, bool down);
+
     tooltips::TooltipKey tooltipKey;
     ButtonImageSet images;
     juce::String text;

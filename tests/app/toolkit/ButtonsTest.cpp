@@ -9,6 +9,7 @@
 #include "app/toolkit/ToggleTextButtons.h"
 #include "device/pello/PelloApiV1.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -215,6 +216,37 @@ TEST(ImageButton, ChoosesTheTextColourByState)
         button->setToggleState(c.on, juce::dontSendNotification);
         EXPECT_EQ(button->textColourIdFor(c.highlighted, c.down), c.expected);
     }
+}
+
+// A click on a disabled button does nothing: the button shows it, image and text at half
+// strength, and in full again once enabled.
+TEST(ImageButton, DisabledItIsDrawnAtHalfStrength)
+{
+    varnel::testing::DefaultLookAndFeel lookAndFeel;
+    const juce::Colour face(120, 0, 0); // darker than the text
+    ButtonImageSet images;
+    images.defaultImage = MultiRes{solidImage(100, 30, face)};
+    auto button = imageButton(false, images, plainText, "MUTE");
+    button->setSize(100, 30);
+    const auto brightest = [](const juce::Image& image) {
+        float brightness = 0.0f;
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                brightness = std::max(brightness, image.getPixelAt(x, y).getBrightness());
+        return brightness;
+    };
+    const auto enabled = snapshot(*button, juce::Colours::black);
+    EXPECT_TRUE(near(enabled.getPixelAt(1, 1), face, 4));
+    EXPECT_GT(brightest(enabled), 0.9f) << "the text in full";
+
+    button->setEnabled(false);
+    const auto disabled = snapshot(*button, juce::Colours::black);
+    varnel::testing::keepSnapshot(disabled, "image-button-disabled");
+    EXPECT_TRUE(near(disabled.getPixelAt(1, 1), juce::Colour(60, 0, 0), 4)) << "half of the face over black";
+    EXPECT_NEAR(brightest(disabled), 0.5f, 0.05f) << "the text at half strength";
+
+    button->setEnabled(true);
+    EXPECT_EQ(varnel::testing::firstDifference(snapshot(*button, juce::Colours::black), enabled), "");
 }
 
 TEST(ImageButton, DrawsItsTextCentredOrFromTheInset)
