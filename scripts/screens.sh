@@ -72,6 +72,7 @@ pello-page                          pello-page
 pello-page@2x                       pello-page@2x
 pello-page-measurement              pello-page-measurement-banner
 pello-page-96k                      pello-page-inputs-locked-at-96k
+pello-page-unread                   pello-page-before-first-read
 pello-page-banner                   pello-page-outdated-firmware
 pello-page-banner@2x                pello-page-outdated-firmware@2x
 pello-page-dfu                      pello-page-firmware-download-mode

@@ -208,8 +208,17 @@ InputChannelPanel::InputChannelPanel(tooltips::TooltipKey key, ref::PropertyPath
     button(InputWidget::autogain).onClick = [this] { onAutogainClicked(); };
     button(InputWidget::denoise).onClick = [this] { onDenoiseClicked(); };
     button(InputWidget::compress).onClick = [this] { onCompressClicked(); };
+    // Until the page has read its device (enableMeasurements).
+    for (auto which : {InputWidget::autogain, InputWidget::denoise})
+        button(which).setEnabled(false);
     setOpaque(true);
     setSize(width, height);
+}
+
+void InputChannelPanel::enableMeasurements()
+{
+    for (auto which : {InputWidget::autogain, InputWidget::denoise})
+        button(which).setEnabled(true);
 }
 
 void InputChannelPanel::resized()

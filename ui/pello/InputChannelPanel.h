@@ -94,6 +94,11 @@ public:
     void setDspLockedForHighRate(bool locked);
     bool isDspLocked() const noexcept { return dspLocked; }
 
+    // A measurement needs the device's answers: Autogain and Denoise show disabled from the
+    // strip's construction until the page has read its device, and are enabled from then on (the
+    // 96 kHz lock covers Denoise apart from this).
+    void enableMeasurements();
+
     // The measurement windows' callbacks: hide the banner, show the result and tell the device
     // the window closed.
     void onDenoiseFinished(bool keep);

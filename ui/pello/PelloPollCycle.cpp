@@ -3,7 +3,8 @@
 // synchronisation read (a custom-button press that shows the application, a measurement started
 // on the hardware, a change to or from 96 kHz), the synchronisation, the pull into the tree and
 // the tick listeners. A device error ends the tick: the tree keeps its values and the listeners
-// wait for the next tick.
+// wait for the next tick. The first synchronisation that succeeds (the tree is then built)
+// enables the strips' measurement buttons and locks the inputs of a device at 96 kHz.
 
 #include "device/pello/PelloDevice.h"
 #include "model/PelloTree.h"
@@ -26,7 +27,13 @@ void PelloComponent::timerCallback()
 PollSteps PelloComponent::pollSteps()
 {
     return {.buildTree = [this] { return tree::buildPelloTree(device); },
-            .treeBound = [this] { followSampleRateOfNewTree(); },
+            .treeBound =
+                [this] {
+                    // The first successful read: the measurements can run from now on.
+                    microphoneStrip.enableMeasurements();
+                    instrumentStrip.enableMeasurements();
+                    followSampleRateOfNewTree();
+                },
             .followDevice =
                 [this] {
                     // Each change acts once, since the next synchronisation makes the previous

@@ -1,6 +1,6 @@
 // Windows opened while the PELLO did not answer yet: the page has no tree to bind them to. The
 // settings window and the wizard are bound as soon as the tree is built; a measurement, which
-// needs the device's answers, is not started before.
+// needs the device's answers, is not started before, and its buttons show it.
 #include "ui/wizards/PelloWizardTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -78,6 +78,39 @@ TEST_F(PelloEarlyWindows, AMeasurementIsNotStartedBeforeTheFirstAnswer)
     ASSERT_NE(page->autoGainWindow.getComponent(), nullptr);
     EXPECT_GT(boundBinders(*page->autoGainWindow->getContentComponent()), 0);
     EXPECT_TRUE(page->getMeasurementBanner().isVisible());
+}
+
+// Autogain and Denoise of both strips show disabled while the device's reads fail, and enabled
+// from the first read that succeeds on, whatever fails after it; the strips' other buttons are
+// usable throughout.
+TEST_F(PelloEarlyWindows, AutogainAndDenoiseShowDisabledUntilTheFirstAnswerAndEnabledFromThenOn)
+{
+    const auto expectMeasurementButtons = [this](bool enabled, const char* when) {
+        for (int channel : {0, 1})
+        {
+            auto& strip = page->getInputStrip(channel);
+            EXPECT_EQ(strip.button(InputWidget::autogain).isEnabled(), enabled) << when << ", strip " << channel;
+            EXPECT_EQ(strip.button(InputWidget::denoise).isEnabled(), enabled) << when << ", strip " << channel;
+            EXPECT_TRUE(strip.button(InputWidget::compress).isEnabled()) << when << ", strip " << channel;
+            EXPECT_TRUE(strip.button(InputWidget::mute).isEnabled()) << when << ", strip " << channel;
+        }
+    };
+    ASSERT_FALSE(page->isLive());
+    expectMeasurementButtons(false, "at construction");
+    tick(3);
+    ASSERT_FALSE(page->isLive());
+    expectMeasurementButtons(false, "while the reads fail");
+
+    answer();
+    ASSERT_TRUE(page->isLive());
+    expectMeasurementButtons(true, "after the first answer");
+
+    bus.injectFault(standin::Function::AudioControlRequestGet, {tusb::kStatusFailed, false, -1}, addressOf(settingsId));
+    tick(3);
+    expectMeasurementButtons(true, "when the reads fail again");
+    bus.clearFaults();
+    tick();
+    expectMeasurementButtons(true, "when the device answers again");
 }
 } // namespace
 } // namespace varnel::testing

@@ -174,6 +174,47 @@ TEST_F(PelloPageTest, ADeviceRunningAt96kHzIsLockedBeforeThePageIsFirstShown)
     EXPECT_TRUE(page->getInputStrip(1).isDspLocked());
 }
 
+// The 96 kHz lock and the wait for the first read combine: a device at 96 kHz whose first reads
+// fail shows Autogain and Denoise disabled and unlocked; its first answer locks the inputs and
+// enables both buttons (Denoise under the lock's cover); leaving 96 kHz uncovers Denoise, still
+// enabled.
+TEST_F(PelloPageTest, ADeviceAt96kHzThatAnswersLateIsLockedAndItsMeasurementsEnabledAtTheFirstAnswer)
+{
+    plugAndOpen();
+    device->sampleRate().set(96000);
+    device->sync(true);
+    bus.injectFault(standin::Function::AudioControlRequestGet, {tusb::kStatusFailed, false, -1}, addressOf(settingsId));
+    makePage();
+    tick();
+    ASSERT_FALSE(page->isLive());
+    struct Shown
+    {
+        bool locked, covered, autogain, denoise;
+    };
+    const auto expectStrips = [this](Shown shown, const char* when) {
+        for (int channel : {0, 1})
+        {
+            auto& strip = page->getInputStrip(channel);
+            SCOPED_TRACE(juce::String(when) + ", strip " + juce::String(channel));
+            EXPECT_EQ(strip.isDspLocked(), shown.locked);
+            EXPECT_EQ(strip.widget(InputWidget::denoiseLock)->isVisible(), shown.covered);
+            EXPECT_EQ(strip.widget(InputWidget::compressLock)->isVisible(), shown.covered);
+            EXPECT_EQ(strip.button(InputWidget::autogain).isEnabled(), shown.autogain);
+            EXPECT_EQ(strip.button(InputWidget::denoise).isEnabled(), shown.denoise);
+        }
+    };
+    expectStrips({false, false, false, false}, "before the first answer");
+
+    bus.clearFaults();
+    tick();
+    ASSERT_TRUE(page->isLive());
+    expectStrips({true, true, true, true}, "at the first answer");
+
+    leafOf(*page, ids::HardwareBox, ids::SampleRate).getValue() = 44100;
+    tick(2); // sets the rate, then sees the change
+    expectStrips({false, false, true, true}, "back at 44.1 kHz");
+}
+
 // Counts the page's ticks that reached the listeners.
 class TickCounter final : public component::Distributor::Listener
 {

@@ -1,5 +1,5 @@
 // The PELLO page drawn at display scales 1 and 2 in its states: live with moving levels, under
-// the measurement banner, and under the firmware banner. Every pixel is the page's own (it is
+// the measurement banner, under the firmware banner, and before its first read of the device. Every pixel is the page's own (it is
 // opaque and its panels cover it); each panel shows its own artwork unless a banner lies over
 // it, and the texts are drawn. With VARNEL_SNAPSHOT_DIR set the pictures are kept to look at.
 #include "PelloPageTestSupport.h"
@@ -126,6 +126,34 @@ TEST_F(PelloScreenshotTest, TheFirmwareBanner)
                        Area::instrumentStrip, Area::loopbackStrip, Area::speakerStrip, Area::headphoneStrip,
                        Area::monitorPanel, Area::statusBar});
         expectText(picture, scale, page->getBannerTitle(), 40);
+    });
+}
+
+// Before the page has read its device, Autogain and Denoise of both strips are drawn at half
+// strength: "Denoise" shows no text of the full text colour; from the first read on it does.
+TEST_F(PelloScreenshotTest, TheMeasurementButtonsBeforeAndAfterTheFirstRead)
+{
+    plugAndOpen();
+    bus.injectFault(standin::Function::AudioControlRequestGet, {tusb::kStatusFailed, false, -1}, addressOf(settingsId));
+    makePage();
+    ASSERT_FALSE(page->isLive());
+    const auto denoiseText = [this](const juce::Image& picture, float scale, int channel) {
+        auto& denoise = page->getInputStrip(channel).button(component::pello::InputWidget::denoise);
+        return textPixels(picture, page->getLocalArea(&denoise, denoise.getLocalBounds()),
+                          denoise.findColour(palette::standardText), scale);
+    };
+    expectFullyPainted("pello-page-unread", [&](const juce::Image& picture, float scale) {
+        for (int channel : {0, 1})
+            EXPECT_EQ(denoiseText(picture, scale, channel), 0) << "strip " << channel << " before the first read";
+    });
+
+    bus.clearFaults();
+    tick();
+    ASSERT_TRUE(page->isLive());
+    expectFullyPainted("pello-page-read", [&](const juce::Image& picture, float scale) {
+        for (int channel : {0, 1})
+            EXPECT_GT(denoiseText(picture, scale, channel), static_cast<int>(10 * scale * scale))
+                << "strip " << channel << " after the first read";
     });
 }
 
