@@ -4,6 +4,7 @@
 // bounded wait for things that happen on other threads.
 
 #include "platform/standin/StandinBus.h"
+#include "support/ReactionDeadline.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/base_sink.h>
@@ -79,7 +80,7 @@ private:
 
 // Waits until the predicate holds; a generous bound only keeps a broken test from hanging.
 template <typename Predicate>
-bool eventually(Predicate predicate, std::chrono::milliseconds bound = std::chrono::seconds(20))
+bool eventually(Predicate predicate, std::chrono::milliseconds bound = reactionDeadline)
 {
     const auto end = std::chrono::steady_clock::now() + bound;
     while (!predicate())

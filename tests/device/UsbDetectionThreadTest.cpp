@@ -154,7 +154,7 @@ class DeadlockGuard
 public:
     explicit DeadlockGuard(const char* step)
         : watcher([this, step] {
-              if (!eventually([this] { return finished.load(); }, std::chrono::seconds(30)))
+              if (!eventually([this] { return finished.load(); }))
               {
                   std::fprintf(stderr, "deadlock in: %s\n", step);
                   std::_Exit(3);

@@ -1,5 +1,6 @@
 // Starting another program: the arguments arrive unchanged, no shell reads them.
 #include "platform/ProcessStart.h"
+#include "support/ReactionDeadline.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,9 @@ protected:
 
     std::string awaitOutput()
     {
-        // The started program writes it soon; 20 s only ends a test whose program never ran.
-        for (int i = 0; i < 2000 && !std::filesystem::exists(output); ++i)
+        // The started program writes it soon; the deadline only ends a test whose program never ran.
+        const auto end = std::chrono::steady_clock::now() + testing::reactionDeadline;
+        while (!std::filesystem::exists(output) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::stringstream text;
         text << std::ifstream(output).rdbuf();

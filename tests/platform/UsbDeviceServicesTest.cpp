@@ -4,6 +4,7 @@
 #include "StandinDriver.h"
 
 #include "platform/UsbDeviceServices.h"
+#include "support/ReactionDeadline.h"
 
 #include <chrono>
 #include <future>
@@ -70,7 +71,7 @@ public:
     std::vector<std::wstring> waitFor(std::size_t count)
     {
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(20), [&] { return events.size() >= count; });
+        changed.wait_for(lock, reactionDeadline, [&] { return events.size() >= count; });
         return events;
     }
 

@@ -5,6 +5,8 @@
 // machine any fixed wait is sometimes too short. The deadline is far beyond any reaction, so
 // that only a real fault reaches it.
 
+#include "support/ReactionDeadline.h"
+
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -12,9 +14,6 @@
 
 namespace varnel::testing
 {
-// Long enough for any reaction of the program on a busy machine; reached only by a fault.
-inline constexpr int reactionDeadlineMs = 20000;
-
 // Runs the message loop until the condition holds or the deadline is reached; true when the
 // condition holds. The condition is looked at every few milliseconds.
 inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = reactionDeadlineMs)

@@ -15,7 +15,7 @@ inline bool underWindowManager()
 }
 
 // The window manager has framed the window (at once without a window manager).
-inline bool waitUntilFramed(juce::Component& window, int timeoutMs = 10000)
+inline bool waitUntilFramed(juce::Component& window, int timeoutMs = reactionDeadlineMs)
 {
     if (!underWindowManager())
         return true;

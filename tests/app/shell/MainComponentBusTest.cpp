@@ -149,7 +149,7 @@ TEST_F(MainComponentBusTest, ArrivalWhileAPageIsShownIsOnlyCounted)
     plug(Model::pello);
     start();
     plug(Model::pello);
-    ASSERT_TRUE(testing::pumpUntil([&] { return component->countOf(DeviceKind::pello) == 2; }, 10000));
+    ASSERT_TRUE(testing::pumpUntil([&] { return component->countOf(DeviceKind::pello) == 2; }));
     EXPECT_TRUE(record.log.empty());
     EXPECT_EQ(component->getShownDevice(), DeviceKind::marsk);
 }
@@ -209,7 +209,7 @@ TEST_F(MainComponentBusTest, ShowDeviceForACountedMobileMarskKeepsThePelloPage)
     plug(Model::pello);
     start();
     plug(Model::marskMobile);
-    ASSERT_TRUE(testing::pumpUntil([&] { return component->getConnectedDevices() == 3; }, 10000));
+    ASSERT_TRUE(testing::pumpUntil([&] { return component->getConnectedDevices() == 3; }));
     auto* page = component->getShownPage();
 
     component->showDevice(DeviceKind::marsk);
@@ -224,7 +224,7 @@ TEST_F(MainComponentBusTest, ShowDeviceSwitchesToThePluggedInOtherKind)
     plug(Model::pello);
     start();
     plug(Model::marsk, "MKCCCC03C0DE");
-    ASSERT_TRUE(testing::pumpUntil([&] { return component->countOf(DeviceKind::marsk) == 1; }, 10000));
+    ASSERT_TRUE(testing::pumpUntil([&] { return component->countOf(DeviceKind::marsk) == 1; }));
     component->showDevice(DeviceKind::marsk);
     EXPECT_EQ(component->getShownDevice(), DeviceKind::marsk);
     EXPECT_EQ(shownSerial(), "MKCCCC03");
@@ -241,7 +241,7 @@ TEST_F(MainComponentBusTest, EndingWhileTheWatcherHandsAReportOverDoesNotHang)
     std::promise<void> done;
     auto finished = done.get_future();
     std::thread watchdog([&finished] {
-        if (finished.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        if (finished.wait_for(testing::reactionDeadline) != std::future_status::ready)
         {
             std::fprintf(stderr, "hung while the watcher handed a report over\n");
             std::abort();

@@ -170,7 +170,7 @@ TEST_F(MainComponentTest, ArrivalIsLookedAtWhenTheWaitsTimerEndsNotWhileTheRepor
     EXPECT_THAT(component->getPendingArrivals(), ElementsAre(DeviceKind::marsk));
     expectLabel({600, 300});
 
-    ASSERT_TRUE(testing::pumpUntil([&] { return component->getShownDevice() == DeviceKind::marsk; }, 10000));
+    ASSERT_TRUE(testing::pumpUntil([&] { return component->getShownDevice() == DeviceKind::marsk; }));
     EXPECT_THAT(bus.log, ElementsAre("scan marsk", "page marsk"));
     EXPECT_THAT(component->getPendingArrivals(), IsEmpty());
     expectPage(DeviceKind::marsk, MainComponent::marskPageSize);
@@ -515,7 +515,7 @@ void mustReturnSoon(Action action)
     std::promise<void> done;
     auto finished = done.get_future();
     std::thread watchdog([&finished] {
-        if (finished.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        if (finished.wait_for(testing::reactionDeadline) != std::future_status::ready)
         {
             std::fprintf(stderr, "hung while a hot-plug report was being handed over\n");
             std::abort();

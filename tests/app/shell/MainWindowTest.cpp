@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, AWindowThatGrowsForAnArrivedPageStaysWithinTheDisplay)
         window->getMainComponent()->showDevice(DeviceKind::marsk); // back to the label at 600 x 300
         ASSERT_EQ(window->getShownDevice(), DeviceKind::none);
         window->setTopLeftPosition(c.labelWindowAt);
-        ASSERT_TRUE(testing::pumpUntil([&] { return window->getPosition() == c.labelWindowAt; }, 10000));
+        ASSERT_TRUE(testing::pumpUntil([&] { return window->getPosition() == c.labelWindowAt; }));
 
         bus.present[DeviceKind::marsk] = 1;
         window->getMainComponent()->handleHotPlugEvent(hotPlugEventCode(0x0005, true));
@@ -213,10 +213,10 @@ TEST_F(MainWindowTest, AWindowThatGrowsForAnArrivedPageStaysWithinTheDisplay)
         EXPECT_EQ(window->getWidth(), 1304);
         EXPECT_TRUE(area.contains(outerBounds())) << outerBounds().toString() << " on " << area.toString();
         // A window manager places the window in its own time: it stays inside then too.
-        EXPECT_TRUE(testing::pumpUntil(
-            [&] { return window->getPeer()->getBounds() == window->getBounds() && area.contains(outerBounds()); },
-            10000))
-            << outerBounds().toString() << " on " << area.toString();
+        EXPECT_TRUE(testing::pumpUntil([&] {
+            return window->getPeer()->getBounds() == window->getBounds() && area.contains(outerBounds());
+        })) << outerBounds().toString()
+            << " on " << area.toString();
         if (c.labelWindowAt.x + 1304 <= area.getRight() && c.labelWindowAt.y + 730 <= area.getBottom())
         {
             EXPECT_EQ(window->getPosition(), c.labelWindowAt) << "a window that fits keeps its corner";
@@ -254,8 +254,7 @@ TEST_F(MainWindowTest, ASizeTheSystemGaveIsBroughtBackToThePagesRatio)
         const auto at = window->getParentMonitorArea().getTopLeft() + juce::Point<int>(300, 300);
         window->setTopLeftPosition(at);
         ASSERT_TRUE(testing::pumpUntil(
-            [&] { return window->getPosition() == at && window->getPeer()->getBounds() == window->getBounds(); },
-            10000));
+            [&] { return window->getPosition() == at && window->getPeer()->getBounds() == window->getBounds(); }));
         const auto before = window->getBounds();
 
         window->getPeer()->setBounds(
@@ -265,7 +264,7 @@ TEST_F(MainWindowTest, ASizeTheSystemGaveIsBroughtBackToThePagesRatio)
             return std::abs(window->getHeight() * 773 - window->getWidth() * 396) <= 773
                    && window->getWidth() != before.getWidth();
         };
-        ASSERT_TRUE(testing::pumpUntil(keepsRatio, 10000)) << window->getBounds().toString();
+        ASSERT_TRUE(testing::pumpUntil(keepsRatio)) << window->getBounds().toString();
         EXPECT_EQ(window->getMainComponent()->getBounds(), window->getLocalBounds());
         // A window manager carries a resize asked of it out in steps of its own (a move, then a
         // size): which corner stays is then its doing. A real drag is tried by the window
@@ -297,7 +296,7 @@ TEST_F(MainWindowTest, LearnsASizeWhoseNoticeWasReadAheadOfTheEventLoop)
     ASSERT_TRUE(testing::resizeFromAnotherClient(*window->getPeer(), before.getWidth() + 80, before.getHeight() + 40));
     juce::ignoreUnused(juce::ModifierKeys::getCurrentModifiersRealtime());
 
-    EXPECT_TRUE(testing::pumpUntil([&] { return window->getWidth() != before.getWidth(); }, 10000))
+    EXPECT_TRUE(testing::pumpUntil([&] { return window->getWidth() != before.getWidth(); }))
         << window->getBounds().toString();
 }
 

@@ -210,7 +210,7 @@ TEST(WindowSlot, CloseSoonHidesAtOnceAndClosesAsTheCloseButtonDoesAfterTheRunnin
     component::closeWindowSoon(*window.getContentComponent());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(deleted, 0) << "not inside the handler that asked";
-    EXPECT_TRUE(test::pumpUntil([&] { return !slot.isOpen(); }, 10000));
+    EXPECT_TRUE(test::pumpUntil([&] { return !slot.isOpen(); }));
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(deleted, 1);
 

@@ -11,7 +11,7 @@ namespace varnel::testing
 // The offer the check handed back; none when it could not start or did not end in time
 // (it is then dropped).
 inline std::optional<update::Offer> checkAndWait(update::UpdateChecker& checker, update::DeviceModel kind,
-                                                 int timeoutMs = 20000)
+                                                 int timeoutMs = reactionDeadlineMs)
 {
     auto result = std::make_shared<std::optional<update::Offer>>();
     if (!checker.checkForUpdates(kind, [result](update::Offer offer) { *result = offer; }))

@@ -13,6 +13,7 @@
 // Every request is logged with its path, query and User-Agent.
 
 #include "support/BuildPaths.h"
+#include "support/ReactionDeadline.h"
 
 #include <juce_core/juce_core.h>
 
@@ -48,7 +49,7 @@ public:
         }
         const auto portFile = folder.getChildFile("port");
         // The interpreter's start takes seconds on a loaded machine.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + reactionDeadline;
         while (started && !portFile.existsAsFile() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         port = portFile.loadFileAsString().trim().getIntValue();

@@ -47,7 +47,7 @@ protected:
         {
             UpdateThread thread(device, file.getFullPathName(), &progress, &status, std::move(md5));
             thread.startThread();
-            EXPECT_TRUE(thread.waitForThreadToExit(30000));
+            EXPECT_TRUE(thread.waitForThreadToExit(testing::reactionDeadlineMs));
         }
         return status;
     }
@@ -157,7 +157,7 @@ TEST_F(UpdateThreadTest, DeletingTheThreadWaitsForTheFlashingToEnd)
     {
         UpdateThread thread(device.get(), file.getFullPathName(), &progress, &status);
         thread.startThread();
-        testing::pumpUntil([&] { return downloadsStarted() > 0; }, 10000);
+        testing::pumpUntil([&] { return downloadsStarted() > 0; });
     }
     EXPECT_EQ(status, UpdateThread::ok);
     EXPECT_EQ(progress.load(), 100) << "the flashing ran to its end before the thread object went";

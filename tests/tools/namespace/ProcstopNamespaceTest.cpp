@@ -1,6 +1,7 @@
 // Runs the real procstop against real processes. procstop ends processes all over the
 // machine, so this program runs only as the first process of a PID namespace of its own
 // (unshare --pid --fork --mount-proc), where it can see nothing but what it started.
+#include "support/ReactionDeadline.h"
 #include "tools/ToolCases.h"
 
 #include <gtest/gtest.h>
@@ -81,13 +82,14 @@ std::optional<int> waitForEnd(pid_t child, std::chrono::milliseconds limit)
 bool waitForExec(pid_t child, const fs::path& executable)
 {
     const fs::path link = "/proc/" + std::to_string(child) + "/exe";
-    for (int i = 0; i < 4000; ++i) // 20 s: only a fault takes that long
+    const auto deadline = std::chrono::steady_clock::now() + varnel::testing::reactionDeadline;
+    do
     {
         std::error_code error;
         if (fs::read_symlink(link, error) == executable)
             return true;
         std::this_thread::sleep_for(5ms);
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return false;
 }
 
@@ -157,7 +159,8 @@ TEST_P(ProcstopInNamespace, EndsExactlyTheInstancesAndNeverItsCaller)
     {
         // The tool has ended, so whatever it sent has arrived: a process it must spare is checked
         // to stay alive a short while longer, one it ends is waited for generously.
-        const auto end = waitForEnd(running[i], scenario.running[i].expectedEnded ? 20000ms : 100ms);
+        const auto end =
+            waitForEnd(running[i], scenario.running[i].expectedEnded ? varnel::testing::reactionDeadline : 100ms);
         if (end)
             std::erase(survivors, running[i]);
         if (scenario.running[i].expectedEnded)

@@ -8,6 +8,7 @@
 // The last line is "tools_wine_tests: N passed, M failed". Wine's own exit status is not
 // reliable, so callers read that line; every exit code of a tool is taken here with
 // GetExitCodeProcess.
+#include "support/ReactionDeadline.h"
 #include "tools/ToolCases.h"
 
 #include <windows.h>
@@ -104,7 +105,7 @@ long long run(const std::wstring& executable, const std::wstring& arguments)
     const HANDLE process = start(executable, arguments);
     if (!process)
         return -2;
-    const long long code = waitForExitCode(process, 20000);
+    const long long code = waitForExitCode(process, varnel::testing::reactionDeadlineMs);
     if (code == -1)
         TerminateProcess(process, 1);
     CloseHandle(process);
@@ -239,7 +240,8 @@ void testProcstop(const std::wstring& toolsFolder, const std::wstring& workFolde
             }
             // The tool has ended, so whatever it did has happened: a process it must spare is
             // checked to stay alive a short while longer, one it ends is waited for generously.
-            const long long code = waitForExitCode(running[i], expected.expectedEnded ? 20000 : 100);
+            const long long code =
+                waitForExitCode(running[i], expected.expectedEnded ? varnel::testing::reactionDeadlineMs : 100);
             const bool ok = expected.expectedEnded ? code == 9 : code == -1;
             report(ok, std::string("procstop: ") + scenario.title + ": \"" + expected.name + "\" "
                            + (expected.expectedEnded ? "ended with 9" : "still running") + " (exit code "

@@ -120,7 +120,7 @@ TEST_P(MarskTickOrderTest, UpdateCheckThenPresetWritesThenPollThenPullThenListen
     EXPECT_DOUBLE_EQ(static_cast<double>(fader.getValue()), -10.0);
     EXPECT_EQ(listener.ticks, 2);
     // The check ends on its own: the server's answers were asked for, in order.
-    ASSERT_TRUE(testing::pumpUntil([&] { return !page->getUpdateChecker().isChecking(); }, 20000));
+    ASSERT_TRUE(testing::pumpUntil([&] { return !page->getUpdateChecker().isChecking(); }));
     EXPECT_EQ(server.requests().size(), 2);
     if (auto* window = page->getUpdateChecker().getRemoteUpdateWindow())
         delete window;

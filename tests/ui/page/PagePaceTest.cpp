@@ -79,12 +79,12 @@ TEST(PagePace, AShownPageDrawsWhatItsTicksCollectedEverySecondTick)
 {
     PacedPage page;
     Window window(page);
-    ASSERT_TRUE(pumpUntil([&] { return page.paints > 0; }, 10000)) << "the window's first frame";
+    ASSERT_TRUE(pumpUntil([&] { return page.paints > 0; })) << "the window's first frame";
     EXPECT_TRUE(everySecondTick(framesOfFourTicks(page)));
     const int before = page.paints;
     page.timerCallback();
     page.timerCallback();
-    EXPECT_TRUE(pumpUntil([&] { return page.paints > before; }, 10000)) << "the frame reaches the window";
+    EXPECT_TRUE(pumpUntil([&] { return page.paints > before; })) << "the frame reaches the window";
 }
 
 // Counts the refreshes of a window.
@@ -104,7 +104,7 @@ TEST(PagePace, TheTickThatLetsAFrameThroughDrawsItBeforeItEnds)
 {
     PacedPage page;
     Window window(page);
-    ASSERT_TRUE(pumpUntil([&] { return page.paints > 0; }, 10000)) << "the window's first frame";
+    ASSERT_TRUE(pumpUntil([&] { return page.paints > 0; })) << "the window's first frame";
     ASSERT_NE(page.getPeer(), nullptr);
     Refreshes refreshes(*page.getPeer());
     // The framework draws a new frame only once the display took the last one, which it learns
@@ -113,7 +113,7 @@ TEST(PagePace, TheTickThatLetsAFrameThroughDrawsItBeforeItEnds)
     for (int attempt = 0; attempt < 20 && framesDrawnWithinTheTick < 2; ++attempt)
     {
         const int before = refreshes.count;
-        ASSERT_TRUE(pumpUntil([&] { return refreshes.count >= before + 2; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return refreshes.count >= before + 2; }));
         const int paintsBefore = page.paints;
         page.timerCallback();
         if (page.pace.collector().isEmpty() && page.paints > paintsBefore)
@@ -161,7 +161,7 @@ TEST(PagePace, AFrameOfTheWidgetsATickMovedIsDrawnByThemWithoutWalkingThePage)
 {
     PageWithAMeter page;
     Window window(page);
-    ASSERT_TRUE(pumpUntil([&] { return page.walks > 0; }, 10000)) << "the window's first frame";
+    ASSERT_TRUE(pumpUntil([&] { return page.walks > 0; })) << "the window's first frame";
     // The window may still be drawn whole now and then (uncovered, activated): a frame that only
     // the meter's tick asked for is drawn by the meter alone.
     bool drawnByTheMeterAlone = false;
@@ -171,7 +171,7 @@ TEST(PagePace, AFrameOfTheWidgetsATickMovedIsDrawnByThemWithoutWalkingThePage)
         const int paints = page.meter.paints;
         page.timerCallback();
         page.timerCallback();
-        ASSERT_TRUE(pumpUntil([&] { return page.meter.paints > paints; }, 10000)) << "the frame reaches the window";
+        ASSERT_TRUE(pumpUntil([&] { return page.meter.paints > paints; })) << "the frame reaches the window";
         drawnByTheMeterAlone = page.walks == walks;
     }
     EXPECT_TRUE(drawnByTheMeterAlone);
@@ -261,7 +261,7 @@ TEST(PagePace, TheWindowsRefreshRestartsOnlyARunningPollTimerAtItsPace)
 {
     PacedPage page;
     Window window(page);
-    ASSERT_TRUE(pumpUntil([&] { return page.getPeer() != nullptr; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return page.getPeer() != nullptr; }));
     Refreshes refreshes(*page.getPeer());
 
     page.pace.start();
@@ -270,22 +270,22 @@ TEST(PagePace, TheWindowsRefreshRestartsOnlyARunningPollTimerAtItsPace)
     {
         // A tick just before a refresh, as one ahead of it would be.
         const int before = refreshes.count;
-        ASSERT_TRUE(pumpUntil([&] { return refreshes.count > before; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return refreshes.count > before; }));
         page.timerCallback();
-        ASSERT_TRUE(pumpUntil([&] { return refreshes.count > before + 1; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return refreshes.count > before + 1; }));
         EXPECT_FALSE(page.isTimerRunning()) << "stopped before the refresh";
     }
 
     page.pace.start();
     window.setVisible(false);
     const int hiddenAt = refreshes.count;
-    ASSERT_TRUE(pumpUntil([&] { return refreshes.count >= hiddenAt + 3; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return refreshes.count >= hiddenAt + 3; }));
     EXPECT_TRUE(page.isTimerRunning());
     EXPECT_EQ(page.getTimerInterval(), PagePace::hiddenIntervalMs);
 
     window.setVisible(true);
     const int shownAt = refreshes.count;
-    ASSERT_TRUE(pumpUntil([&] { return refreshes.count >= shownAt + 3; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return refreshes.count >= shownAt + 3; }));
     EXPECT_EQ(page.getTimerInterval(), PagePace::shownIntervalMs);
     page.stopTimer();
 }

@@ -48,7 +48,7 @@ TEST_F(MarskAutoSetupPlacementTest, TheWizardOpensAtItsSizeCentredOnThePageEvery
 {
     showPageInAWindow();
     ASSERT_TRUE(waitUntilFramed(*pageWindow));
-    ASSERT_TRUE(pumpUntil([&] { return pageWindow->getPeer()->getBounds() == pageWindow->getBounds(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return pageWindow->getPeer()->getBounds() == pageWindow->getBounds(); }));
     // A window manager may still be moving the page's window into its frame.
     const auto pageCentre = [&] { return page->getScreenBounds().getCentre(); };
     const juce::Rectangle<int> wanted(component::WizardFrame::frameWidth, component::WizardFrame::frameHeight);
@@ -74,11 +74,11 @@ TEST_F(MarskAutoSetupPlacementTest, TheWizardOpensAtItsSizeCentredOnThePageEvery
                    && std::abs(offset.x) <= 1 + frame.getLeftAndRight()
                    && std::abs(offset.y) <= 1 + frame.getTopAndBottom();
         };
-        EXPECT_TRUE(pumpUntil(placed, 10000))
-            << wizard->getPeer()->getBounds().toString() << ", the page's centre at " << pageCentre().toString();
+        EXPECT_TRUE(pumpUntil(placed)) << wizard->getPeer()->getBounds().toString() << ", the page's centre at "
+                                       << pageCentre().toString();
 
         wizard->closeButtonPressed();
-        ASSERT_TRUE(pumpUntil([&] { return wizard == nullptr; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return wizard == nullptr; }));
     }
 }
 } // namespace

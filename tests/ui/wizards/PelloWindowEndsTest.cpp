@@ -138,7 +138,7 @@ TEST_P(WindowEnds, EveryWayOfEndingRunsTheSameEnd)
     }
 
     end();
-    ASSERT_TRUE(pumpUntil([&] { return first == nullptr; }, 10000)) << "the window goes";
+    ASSERT_TRUE(pumpUntil([&] { return first == nullptr; })) << "the window goes";
     if (page != nullptr)
         tick(); // the wizard's end leaves its closing command to the next poll
 

@@ -2,6 +2,7 @@
 // Windows. Devices are created in the (Wine) system's device tree for one test; their
 // interfaces count as present once enabled.
 #include "platform/UsbDeviceServices.h"
+#include "support/ReactionDeadline.h"
 #include "windows/WineTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +193,7 @@ TEST(WindowsDeviceNotificationLoop, StopBeforeRunMakesRunReturn)
         loop->run();
         return true;
     });
-    ASSERT_EQ(finished.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(finished.wait_for(varnel::testing::reactionDeadline), std::future_status::ready);
     EXPECT_TRUE(finished.get());
 }
 
@@ -205,7 +206,7 @@ TEST(WindowsDeviceNotificationLoop, LoopsOnSeveralThreadsAtOnce)
         loop->run();
         return true;
     });
-    ASSERT_EQ(second.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(second.wait_for(varnel::testing::reactionDeadline), std::future_status::ready);
     EXPECT_TRUE(second.get());
 }
 

@@ -34,12 +34,12 @@ public:
 // Repaints the window and waits for the paint, a few times over.
 void expectRepaintsReachTheScreen(CountingWindow& window)
 {
-    ASSERT_TRUE(pumpUntil([&] { return window.paints > 0; }, 10000)) << "the first paint, as the window shows";
+    ASSERT_TRUE(pumpUntil([&] { return window.paints > 0; })) << "the first paint, as the window shows";
     for (int i = 0; i < 3; ++i)
     {
         const int before = window.paints;
         window.repaint();
-        EXPECT_TRUE(pumpUntil([&] { return window.paints > before; }, 10000)) << "repaint " << i;
+        EXPECT_TRUE(pumpUntil([&] { return window.paints > before; })) << "repaint " << i;
     }
 }
 
