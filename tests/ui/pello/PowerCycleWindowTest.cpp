@@ -3,6 +3,7 @@
 // a device that does not take the command, and the window's end after its own click handler.
 #include "PelloPageTestSupport.h"
 
+#include "support/BlockedTime.h"
 #include "support/MessageLoop.h"
 #include "ui/pello/PowerCycleWindow.h"
 
@@ -234,9 +235,10 @@ TEST_F(PowerCycleWindowTest, ADeviceThatStaysAwayAfterItsRestartLeavesThePageUsa
     EXPECT_FALSE(bus.device(busId)->onBus);
 
     forgetTraffic();
-    const auto start = juce::Time::getMillisecondCounter();
+    // How long the ticks take is the machine's; that they wait is the program's.
+    const BlockedTime blocked;
     EXPECT_NO_THROW(tick(20));
-    EXPECT_LT(juce::Time::getMillisecondCounter() - start, 5000u) << "a tick waits for no absent device";
+    EXPECT_LT(blocked.sinceStart().count(), 5000) << "milliseconds blocked: a tick waits for no absent device";
     EXPECT_THAT(traffic(), ::testing::Each(::testing::EndsWith("(failed)")));
 
     // Opening another restart window meanwhile works as before; its OK cannot reach the device.
