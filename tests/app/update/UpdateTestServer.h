@@ -10,7 +10,8 @@
 // "<name>.slow" a number of seconds to spread the body over (in 16 pieces),
 // "<name>.hold" a byte count after which the body waits until "<name>.release" exists,
 // "<name>.behaviour" one of the hostile behaviours below (Behaviour).
-// Every request is logged with its path, query and User-Agent.
+// Every request is logged with its path, query and User-Agent, and again with its path once its
+// answer has ended.
 
 #include "support/BuildPaths.h"
 #include "support/ReactionDeadline.h"
@@ -127,6 +128,16 @@ public:
         return list;
     }
     void clearRequests() { folder.getChildFile("requests.log").deleteFile(); }
+    // Whether the answer to a request whose path ends so has ended (sent, broken off or given up).
+    bool hasAnswered(const juce::String& pathEnd) const
+    {
+        juce::StringArray lines;
+        lines.addLines(folder.getChildFile("answered.log").loadFileAsString());
+        for (const auto& line : lines)
+            if (juce::JSON::parse(line)["path"].toString().endsWith(pathEnd))
+                return true;
+        return false;
+    }
 
 private:
     void write(const juce::String& name, const juce::String& text) { folder.getChildFile(name).replaceWithText(text); }

@@ -59,11 +59,12 @@ protected:
         juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
         // Time limits far beyond any pause of a loaded machine: a download that ended by a
         // time-out would fail these tests of the window (the time-outs have tests of their own).
-        // The small byte cap stays.
+        // The connection's time-out counts too: the framework also ends a connection that
+        // brings almost nothing for that long (a stalled server's). The small byte cap stays.
         auto& current = update::updateLimits();
         for (auto* transferLimits : {&current.query, &current.downloadAnswer, &current.firmware, &current.installer})
         {
-            transferLimits->connectTimeoutMs = 5000;
+            transferLimits->connectTimeoutMs = 60000;
             transferLimits->stallTimeoutMs = 60000;
             transferLimits->deadlineMs = 60000;
         }
@@ -397,10 +398,9 @@ TEST_F(UpdateWindows, CancelDuringTheFirstDownloadOfACombinedUpdate)
                 return true;
         return false;
     }));
-    const auto clicked = juce::Time::getMillisecondCounter();
     content->getActionButton().triggerClick();
     ASSERT_TRUE(pumpToState(content, State::ended));
-    EXPECT_LT(juce::Time::getMillisecondCounter() - clicked, 1000u) << "Cancel does not wait for the server";
+    EXPECT_FALSE(server.hasAnswered("fw.dfu")) << "Cancel does not wait for the server";
     EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
     content->getActionButton().triggerClick();
     ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
@@ -428,7 +428,7 @@ TEST_F(UpdateWindows, HowEverTheWindowGoesThePageMayCheckAgain)
     server.setBehaviour("download-22", testing::UpdateTestServer::Behaviour::stall);
     // The stalled download is still running when the window goes, however slowly this run
     // reaches that point: the short stall limit would otherwise end it first.
-    update::updateLimits().downloadAnswer = {1000, 60000, 60000, 4096, 5};
+    update::updateLimits().downloadAnswer = {60000, 60000, 60000, 4096, 5};
     for (const auto state : {State::offer, State::downloadingApplication})
     {
         page.flag = true;

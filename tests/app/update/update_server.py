@@ -16,6 +16,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def do_GET(self):
+        try:
+            self.answer()
+        finally:
+            # Every answer's end, however it ended: a test can tell one that is still held.
+            with open(os.path.join(root, 'answered.log'), 'a') as log:
+                log.write(json.dumps({'path': urllib.parse.urlsplit(self.path).path}) + '\n')
+
+    def answer(self):
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         with open(os.path.join(root, 'requests.log'), 'a') as log:
