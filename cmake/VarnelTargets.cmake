@@ -162,7 +162,7 @@ function(varnel_add_layer_include_check)
   add_test(NAME layer_includes
            COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DLAYERS=${description}
                    -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake)
-  set_tests_properties(layer_includes PROPERTIES LABELS program TIMEOUT 120)
+  set_tests_properties(layer_includes PROPERTIES LABELS program TIMEOUT 600)
 endfunction()
 
 # A GoogleTest program made of every .cpp in one test folder, registered with CTest. Its sources

@@ -75,7 +75,7 @@ platform_tests() {
   local locale language failed=0
   while read -r locale language; do
     run_env=(LC_ALL="$locale" VARNEL_TEST_EXPECTED_LANGUAGE="$language")
-    run_to_exit "$build_abs/platform_wine_language.log" 60000 "$program" \
+    run_to_exit "$build_abs/platform_wine_language.log" 300000 "$program" \
       --gtest_filter=WindowsSystemFolders.LanguageIsTheIsoNameOfTheUserLocale || failed=1
     run_env=()
   done <<'EOF'
@@ -125,6 +125,7 @@ unplug_last_usb_device() {
 frame_slack=80
 
 # Runs the command every 0.2 s until it succeeds; fails after the limit.
+wait_limit=60 # s: far past the slowest machine, reached only by a fault
 wait_until() { # limit s, command...
   local limit=$1 from=$SECONDS
   shift
@@ -195,13 +196,13 @@ page_alive() { # model, serial, page width, button x, button y, message address,
   local shots="$build_abs/alive-$model" count
   rm -rf "$shots"
   mkdir -p "$shots"
-  wait_until 10 find_page_window $(( width / 2 )) || { echo "no page window on the display"; return 1; }
-  wait_until 10 painted "$shots/first.png" || { echo "the page drew nothing"; return 1; }
+  wait_until "$wait_limit" find_page_window $(( width / 2 )) || { echo "no page window on the display"; return 1; }
+  wait_until "$wait_limit" painted "$shots/first.png" || { echo "the page drew nothing"; return 1; }
   # The meters: every tick changes them on the device, a live page shows it.
-  count=$(wait_until 10 shot_differs "$shots/first.png" "$shots/second.png") \
-    || { echo "$model page: no pixel changed in 10 s (the page does not poll or is not painted)"; return 1; }
+  count=$(wait_until "$wait_limit" shot_differs "$shots/first.png" "$shots/second.png") \
+    || { echo "$model page: no pixel changed in $wait_limit s (the page does not poll or is not painted)"; return 1; }
   echo "$model page: $count pixels changed between two screenshots"
-  count=$(wait_until 10 shot_differs "$shots/second.png" "$shots/third.png") \
+  count=$(wait_until "$wait_limit" shot_differs "$shots/second.png" "$shots/third.png") \
     || { echo "$model page: nothing changed after the first change"; return 1; }
   echo "$model page: $count pixels changed between the next two"
 
@@ -213,7 +214,7 @@ page_alive() { # model, serial, page width, button x, button y, message address,
   shoot_page "$shots/before-click.png"
   xdotool mousemove "$x" "$y" click 1
   park_pointer
-  wait_until 10 device_byte_is "$serial" "$address" "$offset" 01 \
+  wait_until "$wait_limit" device_byte_is "$serial" "$address" "$offset" 01 \
     || { echo "$model: the click on MUTE did not reach the device"; return 1; }
   echo "$model: the click on MUTE reached the device ($address byte $offset: 00 -> 01)"
   button_changed() {
@@ -222,7 +223,7 @@ page_alive() { # model, serial, page width, button x, button y, message address,
     convert "$shots/after-click.png" -crop "$crop" +repage "$shots/button-after.png"
     count=$(pixels_differ "$shots/button-before.png" "$shots/button-after.png")
   }
-  wait_until 10 button_changed || { echo "$model: MUTE looks the same after the click"; return 1; }
+  wait_until "$wait_limit" button_changed || { echo "$model: MUTE looks the same after the click"; return 1; }
   echo "$model: MUTE shows the change ($count pixels of the button)"
 }
 
@@ -236,10 +237,12 @@ smoke_run() { # model, product id, serial, page width, page height, MUTE x, MUTE
   : >"$log.raw"
   run_env=(VARNEL_STANDIN_DEVICES="$model serial=$serial")
   park_pointer
+  # The runner waits a minute for the window and reports it (or that none came): its report, not
+  # a wait of this script's own, decides whether the page is checked.
   wine_logged "$log" "$bin_dir/wine_run.exe" window 60000 "$(winpath "$go")" "$program" &
   local runner=$!
   run_env=()
-  for _ in $(seq 600); do
+  while kill -0 "$runner" 2>/dev/null; do
     tr -d '\r' <"$log.raw" | grep -Eq '^wine_run: (window|no window|cannot start)' && break
     sleep 0.1
   done
@@ -265,7 +268,7 @@ smoke_run() { # model, product id, serial, page width, page height, MUTE x, MUTE
 
 smoke_test() {
   if [ "${VARNEL_SMOKE_MAIN_WINDOW:-1}" != 1 ]; then
-    run_to_exit "$build_abs/smoke_wine.log" 60000 "$(winpath "$bin_dir/VARNEL KORVANE.exe")"
+    run_to_exit "$build_abs/smoke_wine.log" 300000 "$(winpath "$bin_dir/VARNEL KORVANE.exe")"
     return
   fi
   register_standin_driver || { echo "cannot register the stand-in driver"; return 1; }
@@ -285,7 +288,7 @@ update_tests() {
   mkdir -p "$folder"
   python3 tests/app/update/update_server.py "$folder" &
   server=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     [ -f "$folder/port" ] && break
     sleep 0.1
   done

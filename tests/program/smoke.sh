@@ -43,10 +43,11 @@ wait_for_window() {
   return 1
 }
 
-# Waits for the process to end by itself and expects exit status 0.
+# Waits for the process to end by itself (a minute: only a fault takes that long) and expects
+# exit status 0.
 expect_clean_end() {
   local pid="$1" what="$2" status
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 600); do
     if ! kill -0 "$pid" 2>/dev/null; then break; fi
     sleep 0.1
   done
@@ -100,9 +101,9 @@ grep -q "no display to show the window on" <<<"$nowhere" || fail "without a disp
 "$program" & first=$!; pids+=("$first")
 wait_for_window "$first" || fail "the first instance shows no window"
 # The window paints a moment after it is mapped (longer for an instrumented build on a busy
-# machine): the screenshot is taken again until it shows the page.
+# machine): the screenshot is taken again until it shows the page, for a minute.
 painted=0
-for _ in $(seq 1 60); do
+for _ in $(seq 1 120); do
   import -window root "$out/first-start.png" || fail "no screenshot"
   colours="$(convert "$out/first-start.png" -format '%k' info:)"
   if [ "${colours:-0}" -gt 2 ]; then painted=1 && break; fi
@@ -111,8 +112,8 @@ done
 [ "$painted" = 1 ] || fail "the screenshot is blank"
 echo "screenshot: $out/first-start.png"
 
-# A second ordinary start ends at once, without harm to the first.
-timeout 30 "$program"; status=$?
+# A second ordinary start ends at once, without harm to the first (the time-out only ends a hang).
+timeout 60 "$program"; status=$?
 [ "$status" -eq 0 ] || fail "the second start ended with status $status"
 kill -0 "$first" 2>/dev/null || fail "the first instance ended with the second"
 

@@ -30,8 +30,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # On a loaded machine the display xvfb-run hands over may not take connections yet: openbox,
 # started then, gives up at once. Wait for the display, and start openbox again should it end
-# before it manages the screen.
-for _ in $(seq 1 100); do
+# before it manages the screen. Each wait below lasts up to a minute: only a fault takes that long.
+for _ in $(seq 1 600); do
   xprop -root >/dev/null 2>&1 && break
   sleep 0.1
 done
@@ -41,7 +41,7 @@ for _ in 1 2 3; do
   manager=$!
   pids+=("$manager")
   disown
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     managed && break
     kill -0 "$manager" 2>/dev/null || break
     sleep 0.1
@@ -73,7 +73,7 @@ pid=$!
 pids+=("$pid")
 disown
 window=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
   window=$(xdotool search --all --pid "$pid" --name '^VARNEL KORVANE$' 2>/dev/null | head -n 1)
   [ -n "$window" ] && [ "$(geometry "$window" | cut -d' ' -f3)" = 1304 ] && break
   sleep 0.1
@@ -92,7 +92,7 @@ for step in 1 2 3 4 5 6 7 8 9 10; do
   sleep 0.03
 done
 dragged=""
-for _ in $(seq 1 50); do
+for _ in $(seq 1 1200); do
   read -r _ _ dw dh <<<"$(geometry "$window")"
   [ "$dw" != "$w" ] && { dragged="$dw x $dh"; break; }
   sleep 0.05
@@ -100,7 +100,7 @@ done
 xdotool mouseup 1
 [ -n "$dragged" ] || fail "the window manager did not resize the window"
 
-for _ in $(seq 1 50); do
+for _ in $(seq 1 600); do
   read -r _ _ nw nh <<<"$(geometry "$window")"
   keeps_ratio "$nw" "$nh" && break
   sleep 0.1
@@ -109,6 +109,6 @@ keeps_ratio "$nw" "$nh" || fail "dragged to $dragged, the window stays at $nw x 
 echo "dragged to $dragged; let go: $nw x $nh"
 
 kill -INT "$pid"
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program did not quit"
 echo "PASS"

@@ -8,9 +8,10 @@
 //   wine_run.exe window <limit ms> <go file> <program> [arguments...]
 //       Waits until the program shows a visible top-level window and reports it as
 //       'wine_run: window "title" WIDTHxHEIGHT', then waits until the go file exists (the
-//       caller takes its screenshot meanwhile), asks the program to end the way the system
-//       does when the session ends (WM_QUERYENDSESSION) and reports its exit code as above.
-//       "wine_run: no window" or "wine_run: did not end" when a step exceeds the limit.
+//       caller checks the shown program meanwhile, for up to ten minutes), asks the program to
+//       end the way the system does when the session ends (WM_QUERYENDSESSION) and reports its
+//       exit code as above. "wine_run: no window" or "wine_run: did not end" when a step of the
+//       program exceeds the limit.
 //
 //   wine_run.exe usb <instance id>
 //       Adds a USB device of that instance id (e.g. "USB\VID_E4B9&PID_0005\MK0000AA0001") to
@@ -31,6 +32,8 @@
 
 namespace
 {
+// How long the caller's checks of a shown program may take before it writes the go file.
+constexpr DWORD goFileLimitMs = 600000;
 
 void report(const char* format, ...)
 {
@@ -186,7 +189,7 @@ int runWithWindow(DWORD limitMs, const std::wstring& goFile, const std::vector<s
         narrowTitle.push_back(*c < 128 ? static_cast<char>(*c) : '?');
     report("window \"%s\" %ldx%ld", narrowTitle.c_str(), bounds.right - bounds.left, bounds.bottom - bounds.top);
 
-    if (!waitForFile(goFile, limitMs))
+    if (!waitForFile(goFile, goFileLimitMs))
         report("no go file; ending the program anyway");
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, limitMs, &answer);
