@@ -73,11 +73,12 @@ TEST(EditorLook, EditorsWithLiveGraphsAtBothScales)
     auto& compressor = dynamic_cast<CompressorComponent&>(*editors[1].second);
     auto& ducker = dynamic_cast<DuckerComponent&>(*editors[3].second);
     varnel::standin::bus().setMetersMoving(page.busId, true);
-    varnel::testing::pumpUntil([&] {
+    const auto traced = [&](std::size_t samples) {
         page.tick();
-        return compressor.getGraph().getLevelTrace().samples.size() > 40
-               && ducker.getGraph().getOutputTrace().samples.size() > 40;
-    });
+        return compressor.getGraph().getLevelTrace().samples.size() > samples
+               && ducker.getGraph().getOutputTrace().samples.size() > samples;
+    };
+    ASSERT_TRUE(varnel::testing::pumpUntil([&] { return traced(40); }));
     dynamic_cast<EqualizerComponent&>(*editors[0].second).getGraph().getPoint(2).showInfoTip();
 
     const auto window = varnel::testing::paletteColour(palette::windowBackground);
@@ -97,9 +98,10 @@ TEST(EditorLook, EditorsWithLiveGraphsAtBothScales)
         }
     }
 
-    // The graphs are alive: the dynamics traces hold samples of the last seconds.
-    EXPECT_GT(compressor.getGraph().getLevelTrace().samples.size(), 10u);
-    EXPECT_GT(ducker.getGraph().getOutputTrace().samples.size(), 10u);
+    // The graphs are alive after being drawn: their traces take samples again. (Drawing drops the
+    // samples that scrolled past the left edge, which the pictures of a slow run may have let all
+    // but the newest do: the samples now are those of the next ticks.)
+    EXPECT_TRUE(varnel::testing::pumpUntil([&] { return traced(10); }));
 }
 // A MARSK as it comes (the stand-in's factory state) opens every editor with each knob's value
 // inside the knob's range: no "0 ms" attack or "1:0" ratio before the user touched anything.
