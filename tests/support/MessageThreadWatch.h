@@ -1,20 +1,30 @@
 #pragma once
-// Watching whether the message thread is held: a timer on the message thread that records the
-// longest time between two of its calls, less the time the message thread spent ready to run but
-// waiting for a processor (on Linux; elsewhere nothing is taken off), and a plain thread of the
-// process that only sleeps and wakes. What remains of a gap is time the message thread was busy or
-// blocked, which a wait on it is; a busy machine only stretches it by the waits for a processor.
-// The plain thread's longest pause is what scheduling does to a thread that only sleeps and wakes
-// (the framework's timer thread, which calls the heartbeat, is one); the message thread counts as
-// held only for a gap beyond that.
+// Watching whether the message thread waits. A timer on the message thread is called every few
+// milliseconds; between two of its calls the message thread's time splits three ways: time on a
+// processor (its own work, however long a slow or busy machine makes it), time ready to run but
+// waiting for a processor (the machine's load), and the rest, time it was blocked: asleep, in a
+// lock, in a system call that waits (a network or device read), or idle in the message loop until
+// the next call fell due. Only the blocked part of a gap counts: a wait on the message thread
+// shows as blocked time as long as the wait; work never does, since how long work takes is a
+// benchmark's business, not a test's.
+//
+// (support/BlockedTime.h reads the figures from the kernel.)
+//
+// Beside the heartbeat, a plain thread of the process that only sleeps and wakes: its longest
+// pause is what scheduling alone does to such a thread (the framework's timer thread, which posts
+// the heartbeat's calls, is one; while it waits for a processor the idle message thread is blocked
+// waiting for it), so the message thread counts as held only for blocked time beyond that.
 
+#include "support/BlockedTime.h"
 #include "support/MessageLoop.h"
 
+#include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -26,8 +36,10 @@ public:
     explicit Heartbeat(int intervalMs = 5) { startTimer(intervalMs); }
     ~Heartbeat() override { stopTimer(); }
 
-    // The longest gap less the time the message thread waited for a processor in it.
-    juce::uint32 longestGapMs() const { return longestGap; }
+    // The most time the message thread spent blocked within one gap between two calls.
+    juce::uint32 longestBlockedMs() const { return static_cast<juce::uint32>(longestBlocked / 1000000u); }
+    // The longest gap itself, work and waits for a processor included (for the log only).
+    juce::uint32 longestGapMs() const { return static_cast<juce::uint32>(longestGap / 1000000u); }
     int beats() const { return count; }
 
     // Waits for one more beat, so that a gap that lasts until now is measured too.
@@ -40,39 +52,31 @@ public:
 private:
     void timerCallback() override
     {
-        const auto now = juce::Time::getMillisecondCounter();
-        const auto waited = runQueueWaitMs();
-        if (last != 0)
+        const auto now = nowNs();
+        const auto times = ThreadTimes::ofThisThread();
+        if (count > 0)
         {
             const auto gap = now - last;
-            const auto waitedInGap = waited - lastWaited;
-            longestGap = std::max(longestGap, gap > waitedInGap ? gap - waitedInGap : 0u);
+            const auto accounted = times.scheduledNs() - lastTimes.scheduledNs();
+            longestGap = std::max(longestGap, gap);
+            longestBlocked = std::max(longestBlocked, gap > accounted ? gap - accounted : 0u);
         }
         last = now;
-        lastWaited = waited;
+        lastTimes = times;
         ++count;
     }
 
-    // The calling thread's total time ready to run but not running, from the kernel's scheduler
-    // statistics; 0 where they cannot be read.
-    static juce::uint32 runQueueWaitMs()
+    static std::uint64_t nowNs()
     {
-#if defined(__linux__)
-        if (auto* file = std::fopen("/proc/thread-self/schedstat", "r"))
-        {
-            unsigned long long running = 0, waiting = 0;
-            const bool read = std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
-            std::fclose(file);
-            if (read)
-                return static_cast<juce::uint32>(waiting / 1000000ull);
-        }
-#endif
-        return 0;
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
     }
 
-    juce::uint32 last = 0;
-    juce::uint32 lastWaited = 0;
-    juce::uint32 longestGap = 0;
+    std::uint64_t last = 0;
+    ThreadTimes lastTimes;
+    std::uint64_t longestGap = 0;
+    std::uint64_t longestBlocked = 0;
     int count = 0;
 };
 
@@ -109,4 +113,17 @@ private:
     std::atomic<unsigned> longestGap{0};
     std::thread thread;
 };
+
+// Whether the message thread was held in the watched stretch: blocked longer, within one gap,
+// than the allowed time beyond what scheduling alone did to a plain thread.
+inline ::testing::AssertionResult messageThreadNotHeld(const Heartbeat& heartbeat, const SchedulingProbe& probe,
+                                                       juce::uint32 allowedBlockedMs)
+{
+    const auto limit = allowedBlockedMs + probe.longestGapMs();
+    const auto blocked = heartbeat.longestBlockedMs();
+    auto result = blocked < limit ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+    return result << "blocked " << blocked << " ms within one gap (limit " << limit << " ms: " << allowedBlockedMs
+                  << " + a plain thread's longest pause " << probe.longestGapMs() << "); longest gap "
+                  << heartbeat.longestGapMs() << " ms";
+}
 } // namespace varnel::testing

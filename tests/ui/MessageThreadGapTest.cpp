@@ -1,8 +1,10 @@
 // The message thread never waits: while a device arrives (the program's own device lists,
 // hot-plug watcher and pages) and while an update check talks to a server that stalls or
-// trickles, a 5 ms timer on the message thread keeps being called, never more than 100 ms
-// apart beyond what the machine's scheduling alone does to a thread of the process. A wait
-// there (the time a device is given to come up, a query) shows as a gap as long as the wait.
+// trickles, the message thread is never blocked for more than 100 ms between two calls of a
+// 5 ms timer on it, beyond what the machine's scheduling alone does to a thread of the process.
+// A wait there (the time a device is given to come up, a query, a lock) is blocked time as long
+// as the wait; the work of building a page is not, however long a slow machine takes for it
+// (the benchmarks measure that).
 #if !defined(_WIN32)
 
 #include "app/shell/DeviceDirectory.h"
@@ -12,7 +14,6 @@
 #include "app/update/UpdateTestServer.h"
 #include "app/update/UpdateTestSupport.h"
 #include "platform/standin/StandinBus.h"
-#include "support/InstrumentedBuild.h"
 #include "support/MessageLoop.h"
 #include "support/MessageThreadWatch.h"
 #include "ui/DevicePages.h"
@@ -20,14 +21,102 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 namespace varnel::testing
 {
 namespace
 {
-constexpr juce::uint32 longestAllowedGapMs = 100 * instrumentedSlowdown;
+// Blocked time is the same on an instrumented build: only work runs slower there.
+constexpr juce::uint32 allowedBlockedMs = 100;
+
+// ---- the watch itself ----
+
+// Something done on the message thread between two heartbeats.
+struct Planted
+{
+    const char* what;
+    std::function<void()> run;
+    bool holds; // whether it is a wait that holds the message thread
+};
+
+void sleepFor(std::chrono::milliseconds time)
+{
+    std::this_thread::sleep_for(time);
+}
+
+// A read that blocks until another thread writes, 300 ms later.
+void blockingRead()
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&] {
+        sleepFor(std::chrono::milliseconds(300));
+        const char byte = 1;
+        EXPECT_EQ(::write(ends[1], &byte, 1), 1);
+    });
+    char byte = 0;
+    EXPECT_EQ(::read(ends[0], &byte, 1), 1);
+    writer.join();
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
+// Waiting 300 ms for a lock another thread holds.
+void lockHeldElsewhere()
+{
+    std::mutex lock;
+    std::atomic<bool> taken{false};
+    std::thread holder([&] {
+        const std::lock_guard held(lock);
+        taken = true;
+        sleepFor(std::chrono::milliseconds(300));
+    });
+    while (!taken.load())
+        std::this_thread::yield();
+    {
+        const std::lock_guard waited(lock);
+    }
+    holder.join();
+}
+
+// 300 ms of the thread's own processor time, however long the machine takes to give it that.
+void work()
+{
+    const auto start = ThreadTimes::ofThisThread().onProcessorNs;
+    volatile std::uint64_t sum = 0;
+    while (ThreadTimes::ofThisThread().onProcessorNs - start < 300'000'000u)
+        for (int i = 0; i < 10000; ++i)
+            sum = sum + static_cast<std::uint64_t>(i) * 7u;
+}
+
+TEST(MessageThreadWatch, JudgesWaitingNotWorking)
+{
+    const Planted cases[] = {
+        {"a 1 s sleep", [] { sleepFor(std::chrono::seconds(1)); }, true},
+        {"a 300 ms blocking read", blockingRead, true},
+        {"a 300 ms wait for a lock", lockHeldElsewhere, true},
+        {"300 ms of work", work, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SchedulingProbe probe;
+        Heartbeat heartbeat;
+        ASSERT_TRUE(pumpUntil([&] { return heartbeat.beats() > 2; }));
+        c.run();
+        ASSERT_TRUE(heartbeat.awaitNextBeat());
+        const auto verdict = messageThreadNotHeld(heartbeat, probe, allowedBlockedMs);
+        EXPECT_EQ(static_cast<bool>(verdict), !c.holds) << verdict.message();
+    }
+}
 
 // ---- device arrivals ----
 
@@ -91,7 +180,7 @@ TEST_F(ArrivalGapTest, NoArrivalHoldsTheMessageThread)
          [](ArrivalGapTest& t) { t.plug(standin::Model::pello, "PL0001"); },
          [](ArrivalGapTest& t) {
              ASSERT_TRUE(t.bus.unplug(*t.bus.findBySerial("PL0001")));
-             ASSERT_TRUE(pumpUntil([&] { return t.component->getShownDevice() == DeviceKind::none; }, 10000));
+             ASSERT_TRUE(pumpUntil([&] { return t.component->getShownDevice() == DeviceKind::none; }));
              t.plug(standin::Model::pello, "PL0001");
          },
          [](const MainComponent& c) { return c.getShownDevice() == DeviceKind::pello; }},
@@ -104,14 +193,13 @@ TEST_F(ArrivalGapTest, NoArrivalHoldsTheMessageThread)
         start();
         SchedulingProbe probe;
         Heartbeat heartbeat;
-        ASSERT_TRUE(pumpUntil([&] { return heartbeat.beats() > 2; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return heartbeat.beats() > 2; }));
         c.act(*this);
-        ASSERT_TRUE(pumpUntil([&] { return c.done(*component) && component->getPendingArrivals().empty(); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return c.done(*component) && component->getPendingArrivals().empty(); }));
         ASSERT_TRUE(heartbeat.awaitNextBeat());
-        EXPECT_LT(heartbeat.longestGapMs(), longestAllowedGapMs + probe.longestGapMs())
-            << "a plain thread's longest pause: " << probe.longestGapMs() << " ms";
-        std::printf("[ gap      ] %s: longest gap %u ms (a plain thread's: %u ms)\n", c.what, heartbeat.longestGapMs(),
-                    probe.longestGapMs());
+        EXPECT_TRUE(messageThreadNotHeld(heartbeat, probe, allowedBlockedMs));
+        std::printf("[ gap      ] %s: longest blocked %u ms, longest gap %u ms (a plain thread's pause: %u ms)\n",
+                    c.what, heartbeat.longestBlockedMs(), heartbeat.longestGapMs(), probe.longestGapMs());
         component.reset();
     }
 }
@@ -171,21 +259,20 @@ TEST_F(UpdateCheckGapTest, NoCheckHoldsTheMessageThread)
 
         SchedulingProbe probe;
         Heartbeat heartbeat;
-        ASSERT_TRUE(pumpUntil([&] { return heartbeat.beats() > 2; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return heartbeat.beats() > 2; }));
         if (c.start == Start::updateFirmwareButton)
             page->getUpdateFirmwareButton().triggerClick();
         else
             tick(); // the check falls due
-        ASSERT_TRUE(pumpUntil([&] { return page->getUpdateFlag().load(); }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return page->getUpdateFlag().load(); }));
         // The misbehaving server makes the check fail within the (shortened) time limits.
-        ASSERT_TRUE(pumpUntil([&] { return !page->getUpdateFlag().load(); }, 20000));
+        ASSERT_TRUE(pumpUntil([&] { return !page->getUpdateFlag().load(); }));
         EXPECT_EQ(page->getUpdateChecker().getRemoteUpdateWindow(), nullptr);
         EXPECT_TRUE(page->getUpdateChecker().lastCheckFailed());
         ASSERT_TRUE(heartbeat.awaitNextBeat());
-        EXPECT_LT(heartbeat.longestGapMs(), longestAllowedGapMs + probe.longestGapMs())
-            << "a plain thread's longest pause: " << probe.longestGapMs() << " ms";
-        std::printf("[ gap      ] %s: longest gap %u ms (a plain thread's: %u ms)\n", c.what, heartbeat.longestGapMs(),
-                    probe.longestGapMs());
+        EXPECT_TRUE(messageThreadNotHeld(heartbeat, probe, allowedBlockedMs));
+        std::printf("[ gap      ] %s: longest blocked %u ms, longest gap %u ms (a plain thread's pause: %u ms)\n",
+                    c.what, heartbeat.longestBlockedMs(), heartbeat.longestGapMs(), probe.longestGapMs());
         closePage();
     }
 }
