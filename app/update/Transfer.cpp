@@ -32,6 +32,15 @@ juce::uint32 now()
     return juce::Time::getMillisecondCounter();
 }
 
+// A name beside the target that no other transfer uses.
+juce::File partialFileFor(const juce::File& target)
+{
+    if (target == juce::File())
+        return {};
+    return target.getSiblingFile(target.getFileName() + "."
+                                 + juce::String::toHexString(juce::Random::getSystemRandom().nextInt64()) + ".part");
+}
+
 // Cancelled transfers until their threads have ended; the framework deletes
 // what is left at shutdown (waiting for them then).
 class RetiredTransfers final : private juce::Timer, private juce::DeletedAtShutdown
@@ -69,7 +78,8 @@ private:
 Transfer::Transfer(juce::String addressToGet, juce::String headers, juce::String site, TransferLimits limitsToUse,
                    juce::File targetFile, FileCheck fileCheck)
     : juce::Thread("UpdateTransfer"), address(std::move(addressToGet)), extraHeaders(std::move(headers)),
-      siteRoot(std::move(site)), limits(limitsToUse), target(std::move(targetFile)), check(std::move(fileCheck))
+      siteRoot(std::move(site)), limits(limitsToUse), target(std::move(targetFile)), partial(partialFileFor(target)),
+      check(std::move(fileCheck))
 {
 }
 
@@ -123,9 +133,13 @@ void Transfer::stopWith(TransferError reason)
     signalThreadShouldExit();
     if (cancelling.exchange(true))
         return;
-    // Ends a connect or read that blocks on the transfer's thread; a stream
-    // that opens later sees the stop before it connects.
+    // Nothing half-written stays, even while a read still blocks the
+    // transfer's thread (where the system lets an open file be removed; else
+    // that thread removes it once the read returns). Then the connect or read
+    // is ended; a stream that opens later sees the stop before it connects.
     canceller = std::thread([this] {
+        if (partial != juce::File())
+            partial.deleteFile();
         const std::lock_guard lock(streamLock);
         if (stream != nullptr)
             stream->cancel();
@@ -211,18 +225,24 @@ TransferError Transfer::transfer()
         target.deleteFile();
         auto error = TransferError::none;
         {
-            juce::FileOutputStream out(target);
+            juce::FileOutputStream out(partial);
             if (!out.openedOk())
                 return TransferError::writeFailed;
+            // A stop from now on finds the file and removes it; one that came
+            // before the file existed is seen by the receiving loop first.
             error = receive(web, out);
             out.flush();
             if (error == TransferError::none && out.getStatus().failed())
                 error = TransferError::writeFailed;
         }
         if (error == TransferError::none && check)
-            error = check(target);
+            error = check(partial);
+        if (error == TransferError::none && stopped())
+            error = stopReason.load();
+        if (error == TransferError::none && !partial.moveFileTo(target))
+            error = TransferError::writeFailed;
         if (error != TransferError::none)
-            target.deleteFile(); // nothing half-written or refused stays behind
+            partial.deleteFile(); // nothing half-written or refused stays behind
         return error;
     }
 }

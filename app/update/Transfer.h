@@ -54,7 +54,11 @@ public:
     using FileCheck = std::function<TransferError(const juce::File&)>;
 
     // The address and its redirects must lie on the site. With a target file
-    // the body replaces that file, else it is kept in memory.
+    // the body replaces that file, else it is kept in memory. The body is
+    // written beside the target under a name of this transfer's own and takes
+    // the target's name only once it is complete and checked, so a stopped or
+    // failed transfer never leaves a half-written file under the target's name
+    // nor touches a file another transfer wrote there.
     Transfer(juce::String address, juce::String extraHeaders, juce::String siteRoot, TransferLimits limits,
              juce::File target = {}, FileCheck check = {});
     // Cancels a running transfer and waits for its thread.
@@ -94,13 +98,15 @@ private:
     const juce::String siteRoot;
     const TransferLimits limits;
     const juce::File target;
+    const juce::File partial; // where the body is written until it is complete
     const FileCheck check;
 
     std::mutex streamLock;
     juce::WebInputStream* stream = nullptr; // the open connection, guarded by streamLock
-    // Cancels the open connection for the first stop. The framework's HTTP
-    // client cancels under the lock that its reading thread holds while it
-    // reads: a caller (the message thread) must not wait for it.
+    // Removes the partial file and cancels the open connection for the first
+    // stop. The framework's HTTP client cancels under the lock that its reading
+    // thread holds while it reads: a caller (the message thread) must not wait
+    // for it. The reading thread may go on blocking until the server lets go.
     std::atomic<bool> cancelling{false};
     std::thread canceller;
     std::atomic<TransferError> stopReason{TransferError::none};

@@ -16,7 +16,6 @@
 #include "app/update/UpdateComponentNoUpdates.h"
 #include "app/update/UpdateComponentUpdateAvailable.h"
 #include "device/UsbIds.h"
-#include "support/InstrumentedBuild.h"
 #include "support/MessageThreadWatch.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +113,10 @@ protected:
     FakePage page;
     juce::Component::SafePointer<juce::Component> window;
 };
+
+// Windows open and close in these cases, each talking to the display: the message thread may
+// wait that long on it, never for a transfer.
+constexpr juce::uint32 allowedBlockedMs = 1000;
 
 juce::MemoryBlock installerContent()
 {
@@ -245,13 +248,6 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
         testing::Heartbeat heartbeat(10);
         testing::SchedulingProbe probe;
 
-        const auto started = juce::Time::getMillisecondCounter();
-        // Answer and file each; under Wine the emulated network stack adds seconds on a busy machine.
-#if defined(_WIN32)
-        const int allowedMs = 2 * testing::ShortUpdateLimits::deadlineMs + 11500;
-#else
-        const int allowedMs = 2 * testing::ShortUpdateLimits::deadlineMs + 1500 * testing::instrumentedSlowdown;
-#endif
         UpdateComponentUpdateAvailable* content = nullptr;
         if (c.target == Target::query)
         {
@@ -270,15 +266,15 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
             const bool installer = c.target == Target::installer;
             content = open(installer ? Offer::application : Offer::firmware, firmware, application);
             content->getActionButton().triggerClick();
-            ASSERT_TRUE(testing::pumpUntil([&] { return content->getState() == State::ended; }, allowedMs));
+            // A server that stalls or trickles holds its answer until the case releases it, so
+            // only the transfer's own limits end these in time, however slow the machine.
+            ASSERT_TRUE(testing::pumpUntil([&] { return content->getState() == State::ended; }));
             EXPECT_EQ(content->getTitleLabel().getText(), c.title);
             EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
             EXPECT_TRUE(content->getActionButton().isVisible());
         }
-        EXPECT_LT(static_cast<int>(juce::Time::getMillisecondCounter() - started), allowedMs);
-        heartbeat.awaitNextBeat();
-        EXPECT_LT(heartbeat.longestGapMs(), 1000u * testing::instrumentedSlowdown + probe.longestGapMs())
-            << "the message thread was held (a plain thread's longest pause: " << probe.longestGapMs() << " ms)";
+        ASSERT_TRUE(heartbeat.awaitNextBeat());
+        EXPECT_TRUE(testing::messageThreadNotHeld(heartbeat, probe, allowedBlockedMs));
 
         if (content != nullptr)
         {
@@ -306,16 +302,23 @@ TEST_F(HostileUpdateServer, EndsInTheErrorStateAndChangesNothing)
                 EXPECT_TRUE(juce::File(path).isAChildOf(downloadFolder())) << path;
             }
         }
-        // A transfer stopped while the system's HTTP client blocked it cleans up
-        // when that call returns.
-        EXPECT_TRUE(
-            testing::pumpUntil([] { return downloadFolder().findChildFiles(juce::File::findFiles, true).isEmpty(); },
-                               3000 * testing::instrumentedSlowdown))
-            << "nothing half-written or refused stays";
+        // A stopped transfer leaves nothing half-written or refused, even while the server still
+        // holds its connection. (On Windows an open file cannot be removed: there the transfer's
+        // thread removes it once the server lets go.)
+#if defined(_WIN32)
+        for (const auto& entry : entries)
+            server.release(entry);
+#endif
+        EXPECT_TRUE(testing::pumpUntil([] {
+            return downloadFolder().findChildFiles(juce::File::findFiles, true).isEmpty();
+        })) << "nothing half-written or refused stays";
 
         for (const auto& entry : entries)
+        {
+            server.release(entry);
             for (const char* suffix : {".behaviour", ".status", ".location"})
                 server.remove(entry + suffix);
+        }
     }
 }
 

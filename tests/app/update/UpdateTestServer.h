@@ -10,8 +10,7 @@
 // "<name>.slow" a number of seconds to spread the body over (in 16 pieces),
 // "<name>.hold" a byte count after which the body waits until "<name>.release" exists,
 // "<name>.behaviour" one of the hostile behaviours below (Behaviour).
-// Every request is logged with its path, query and User-Agent, and again with its path once its
-// answer has ended.
+// Every request is logged with its path, query and User-Agent.
 
 #include "support/BuildPaths.h"
 #include "support/ReactionDeadline.h"
@@ -87,8 +86,8 @@ public:
     enum class Behaviour
     {
         truncated,  // announces more bytes than it sends, then closes
-        stall,      // accepts the request and never answers
-        trickle,    // announces the body, then sends a byte every 200 ms for 4 s
+        stall,      // accepts the request and never answers, until release(entry)
+        trickle,    // announces the body, then sends a byte every 200 ms but never the last, until release(entry)
         endless,    // no length, bytes without end until the client goes
         chunked,    // chunked pieces of the body without end, no length
         hugeLength, // announces a petabyte, sends a few bytes, closes
@@ -97,6 +96,7 @@ public:
     void setBehaviour(const juce::String& entry, Behaviour behaviour)
     {
         static const char* names[] = {"truncated", "stall", "trickle", "endless", "chunked", "huge", "redirect"};
+        remove(entry + ".release");
         write(entry + ".behaviour", names[static_cast<int>(behaviour)]);
     }
     void setRedirect(const juce::String& entry, const juce::String& location)
@@ -128,16 +128,6 @@ public:
         return list;
     }
     void clearRequests() { folder.getChildFile("requests.log").deleteFile(); }
-    // Whether the answer to a request whose path ends so has ended (sent, broken off or given up).
-    bool hasAnswered(const juce::String& pathEnd) const
-    {
-        juce::StringArray lines;
-        lines.addLines(folder.getChildFile("answered.log").loadFileAsString());
-        for (const auto& line : lines)
-            if (juce::JSON::parse(line)["path"].toString().endsWith(pathEnd))
-                return true;
-        return false;
-    }
 
 private:
     void write(const juce::String& name, const juce::String& text) { folder.getChildFile(name).replaceWithText(text); }

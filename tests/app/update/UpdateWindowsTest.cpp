@@ -398,9 +398,11 @@ TEST_F(UpdateWindows, CancelDuringTheFirstDownloadOfACombinedUpdate)
                 return true;
         return false;
     }));
+    // The server holds the request until it is released, longer than any wait here: a Cancel
+    // that waited for the server would never end the download.
     content->getActionButton().triggerClick();
-    ASSERT_TRUE(pumpToState(content, State::ended));
-    EXPECT_FALSE(server.hasAnswered("fw.dfu")) << "Cancel does not wait for the server";
+    ASSERT_TRUE(pumpToState(content, State::ended)) << "Cancel does not wait for the server";
+    server.release("file-fw.dfu");
     EXPECT_EQ(content->getActionButton().getButtonText(), "Close");
     content->getActionButton().triggerClick();
     ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # The loopback stand-in of the update server for the update tests (see UpdateTestServer.h):
 # python3 update_server.py FOLDER serves from FOLDER on 127.0.0.1 and writes its port to FOLDER/port.
-import http.server, json, os, sys, time, urllib.parse
+import http.server, json, os, select, socket, sys, time, urllib.parse
 
 root = sys.argv[1]
 
@@ -10,20 +10,17 @@ root = sys.argv[1]
 # reads to the end to keep the connection) ends that drain and lets its program exit.
 ENDLESS_SECONDS = 30
 
+# How long a stalled or trickled answer is held when the test does not release it: past the
+# minute a test waits for the client's own limits to end a transfer, so that only those limits,
+# not the server letting go, can end it in time, however slow the machine.
+HELD_SECONDS = 120
+
 
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
     def do_GET(self):
-        try:
-            self.answer()
-        finally:
-            # Every answer's end, however it ended: a test can tell one that is still held.
-            with open(os.path.join(root, 'answered.log'), 'a') as log:
-                log.write(json.dumps({'path': urllib.parse.urlsplit(self.path).path}) + '\n')
-
-    def answer(self):
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         with open(os.path.join(root, 'requests.log'), 'a') as log:
@@ -80,15 +77,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass
 
-    def wait_for_release(self, path):
+    def wait_for_release(self, path, seconds=60):
         # At most a minute: a test that failed before releasing leaves no thread behind for long.
-        end = time.monotonic() + 60
-        while not os.path.isfile(path + '.release') and time.monotonic() < end:
+        # A client that goes ends the wait too.
+        end = time.monotonic() + seconds
+        while not self.released(path) and time.monotonic() < end and not self.client_gone():
             time.sleep(0.01)
+
+    def client_gone(self):
+        readable, _, _ = select.select([self.connection], [], [], 0)
+        if not readable:
+            return False
+        try:
+            return self.connection.recv(1, socket.MSG_PEEK) == b''
+        except OSError:
+            return True
+
+    @staticmethod
+    def released(path):
+        return os.path.isfile(path + '.release')
 
     def hostile(self, behaviour, path, body):
         if behaviour == 'stall':
-            time.sleep(30)
+            self.wait_for_release(path, HELD_SECONDS)
             return
         if behaviour == 'redirect':
             self.send_response(302)
@@ -118,12 +129,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if behaviour == 'truncated':
             self.wfile.write(body)
         elif behaviour == 'trickle':
-            # For 4 s at most: long past the tests' deadline, short enough that a
-            # client whose HTTP library cannot abort a read gets its answer soon.
-            for at in range(min(len(body), 20)):
+            # A byte every 200 ms, never the last one, until released: a client whose HTTP
+            # library cannot abort a read still gets a byte soon.
+            end = time.monotonic() + HELD_SECONDS
+            for at in range(len(body) - 1):
+                if self.released(path) or time.monotonic() >= end:
+                    return
                 self.wfile.write(body[at:at + 1])
                 self.wfile.flush()
                 time.sleep(0.2)
+            self.wait_for_release(path, max(0.0, end - time.monotonic()))
         elif behaviour == 'endless':
             piece = b'x' * 65536
             end = time.monotonic() + ENDLESS_SECONDS
