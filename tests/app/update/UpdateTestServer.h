@@ -8,7 +8,7 @@
 //   /files/NAME                  the content of "file-NAME"
 // A missing file answers 404. "<name>.status" holds another status code,
 // "<name>.slow" a number of seconds to spread the body over (in 16 pieces),
-// "<name>.hold" a byte count after which the body waits until "<name>.release" exists,
+// "<name>.hold" a byte count after which the body waits until the entry is released,
 // "<name>.behaviour" one of the hostile behaviours below (Behaviour).
 // Every request is logged with its path, query and User-Agent.
 
@@ -75,12 +75,15 @@ public:
     void setStatus(const juce::String& entry, int status) { write(entry + ".status", juce::String(status)); }
     void setSlow(const juce::String& entry, double seconds) { write(entry + ".slow", juce::String(seconds)); }
     // The entry's body stops after `bytes` bytes until release(entry); a minute at most.
-    void holdAfter(const juce::String& entry, juce::int64 bytes)
+    void holdAfter(const juce::String& entry, juce::int64 bytes) { write(entry + ".hold", juce::String(bytes)); }
+    // Lets go every request of the entry held at this moment. "<name>.release" counts the
+    // releases, and a request waits for one after its own start: a release is never taken
+    // back by setting the entry up again before the server has seen it.
+    void release(const juce::String& entry)
     {
-        remove(entry + ".release");
-        write(entry + ".hold", juce::String(bytes));
+        const auto count = folder.getChildFile(entry + ".release").loadFileAsString().getIntValue();
+        write(entry + ".release", juce::String(count + 1));
     }
-    void release(const juce::String& entry) { write(entry + ".release", "1"); }
 
     // How a hostile server answers for an entry instead of the plain answer.
     enum class Behaviour
@@ -96,7 +99,6 @@ public:
     void setBehaviour(const juce::String& entry, Behaviour behaviour)
     {
         static const char* names[] = {"truncated", "stall", "trickle", "endless", "chunked", "huge", "redirect"};
-        remove(entry + ".release");
         write(entry + ".behaviour", names[static_cast<int>(behaviour)]);
     }
     void setRedirect(const juce::String& entry, const juce::String& location)

@@ -50,6 +50,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         hold = None
         if os.path.isfile(path + '.hold'):
             hold = int(open(path + '.hold').read().strip())
+        # A release counts only when it comes after this request did: a later case that sets
+        # the entry up again never takes back a release this request has not looked at yet.
+        self.releases_before = self.releases(path)
         behaviour = ''
         if os.path.isfile(path + '.behaviour'):
             behaviour = open(path + '.behaviour').read().strip()
@@ -94,8 +97,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return True
 
     @staticmethod
-    def released(path):
-        return os.path.isfile(path + '.release')
+    def releases(path):
+        try:
+            with open(path + '.release') as f:
+                return f.read().strip()
+        except OSError:
+            return ''
+
+    def released(self, path):
+        return self.releases(path) != self.releases_before
 
     def hostile(self, behaviour, path, body):
         if behaviour == 'stall':
