@@ -6,7 +6,7 @@
 //   /driver/query/?device=D      the content of "query-D"
 //   /driver/download/?uid=U      the content of "download-U"
 //   /files/NAME                  the content of "file-NAME"
-// A missing file answers 404. "<name>.status" holds another status code,
+// A missing file answers 404, unless the entry has a behaviour. "<name>.status" holds another status code,
 // "<name>.slow" a number of seconds to spread the body over (in 16 pieces),
 // "<name>.hold" a byte count after which the body waits until the entry is released,
 // "<name>.behaviour" one of the hostile behaviours below (Behaviour).

@@ -34,13 +34,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif url.path.startswith('/files/'):
             name = 'file-' + url.path[len('/files/'):]
         path = os.path.join(root, name) if name and '/' not in name else None
-        if path is None or not os.path.isfile(path):
+        # A hostile behaviour answers for its entry whether or not the entry has a body: a
+        # stalled answer must stall, not turn into a quick 404.
+        hostile = path is not None and os.path.isfile(path + '.behaviour')
+        if path is None or not (os.path.isfile(path) or hostile):
             self.send_response(404)
             self.send_header('Content-Length', '0')
             self.end_headers()
             return
-        with open(path, 'rb') as f:
-            body = f.read()
+        body = b''
+        if os.path.isfile(path):
+            with open(path, 'rb') as f:
+                body = f.read()
         status = 200
         if os.path.isfile(path + '.status'):
             status = int(open(path + '.status').read().strip())
