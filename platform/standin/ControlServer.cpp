@@ -51,14 +51,19 @@ void serve(IStandinBus& bus, int listener)
                     break;
                 line.append(buffer, static_cast<std::size_t>(n));
             }
-            const std::string answer = runControlCommand(bus, line.substr(0, line.find('\n')));
-            std::size_t sent = 0;
-            while (sent < answer.size())
+            // A client that went before it sent a whole line asked for nothing.
+            if (line.find('\n') != std::string::npos)
             {
-                const auto n = ::write(client, answer.data() + sent, answer.size() - sent);
-                if (n <= 0)
-                    break;
-                sent += static_cast<std::size_t>(n);
+                const std::string answer = runControlCommand(bus, line.substr(0, line.find('\n')));
+                // A client that went before its answer must not end this process with SIGPIPE.
+                std::size_t sent = 0;
+                while (sent < answer.size())
+                {
+                    const auto n = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+                    if (n <= 0)
+                        break;
+                    sent += static_cast<std::size_t>(n);
+                }
             }
         }
         ::close(client);

@@ -2,11 +2,18 @@
 // The varnel-usb tool changes the emulated bus of a running process through its control socket.
 
 #include "StandinDriver.h"
+#include "platform/standin/ControlSocketFolder.h"
 #include "support/BuildPaths.h"
+#include "support/ReactionDeadline.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 using namespace varnel::testing;
 
@@ -93,6 +100,49 @@ TEST_F(VarnelUsbTool, ScriptsTheNextPelloMeasurement)
     ASSERT_EQ(set(h, 0x0104, trigger).status, tusb::kStatusOk);
     EXPECT_EQ(get(h, 0x0102, 64).bytes[36], 100) << "the start taken only after ten minutes";
     EXPECT_EQ(runTool("script TOOL0002 colour=3").exitCode, 1);
+}
+
+// A raw client of this process's control socket that sends `request` and goes at once,
+// without waiting for an answer.
+bool sendAndGo(const std::string& request)
+{
+    const auto folder = varnel::standin::controlSocketFolder();
+    if (!folder)
+        return false;
+    const auto path = (*folder / (std::to_string(::getpid()) + ".sock")).native();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::strcpy(address.sun_path, path.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool sent =
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+    ::close(fd);
+    return sent;
+}
+
+// Clients that go early (a tool stopped by the user, or one that looks for the running programs
+// and leaves the ones it does not choose): the process that holds the bus goes on running.
+TEST_F(VarnelUsbTool, AClientThatGoesEarlyLeavesTheProcessRunning)
+{
+    // Gone before its answer: the command runs, its answer has nobody to go to.
+    ASSERT_TRUE(sendAndGo("plug pello serial=EARLY001\n"));
+    const auto end = std::chrono::steady_clock::now() + reactionDeadline;
+    while (!bus.findBySerial("EARLY001") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(bus.findBySerial("EARLY001").has_value());
+    // Gone before it sent a whole line: nothing runs.
+    ASSERT_TRUE(sendAndGo("unplug EARLY001"));
+    ASSERT_TRUE(sendAndGo(""));
+
+    // Still here, and still answering.
+    const auto r = runTool("list");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("serial=EARLY001"), std::string::npos) << r.output;
 }
 
 TEST_F(VarnelUsbTool, RefusesWhatItDoesNotUnderstand)
