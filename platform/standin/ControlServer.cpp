@@ -52,9 +52,9 @@ void serve(IStandinBus& bus, int listener)
                 line.append(buffer, static_cast<std::size_t>(n));
             }
             // A client that went before it sent a whole line asked for nothing.
-            if (line.find('\n') != std::string::npos)
+            if (const auto end = line.find('\n'); end != std::string::npos)
             {
-                const std::string answer = runControlCommand(bus, line.substr(0, line.find('\n')));
+                const std::string answer = runControlCommand(bus, line.substr(0, end));
                 // A client that went before its answer must not end this process with SIGPIPE.
                 std::size_t sent = 0;
                 while (sent < answer.size())

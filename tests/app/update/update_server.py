@@ -34,10 +34,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif url.path.startswith('/files/'):
             name = 'file-' + url.path[len('/files/'):]
         path = os.path.join(root, name) if name and '/' not in name else None
+        behaviour = ''
+        if path is not None and os.path.isfile(path + '.behaviour'):
+            behaviour = open(path + '.behaviour').read().strip()
         # A hostile behaviour answers for its entry whether or not the entry has a body: a
         # stalled answer must stall, not turn into a quick 404.
-        hostile = path is not None and os.path.isfile(path + '.behaviour')
-        if path is None or not (os.path.isfile(path) or hostile):
+        if path is None or not (os.path.isfile(path) or behaviour):
             self.send_response(404)
             self.send_header('Content-Length', '0')
             self.end_headers()
@@ -58,9 +60,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         # A release counts only when it comes after this request did: a later case that sets
         # the entry up again never takes back a release this request has not looked at yet.
         self.releases_before = self.releases(path)
-        behaviour = ''
-        if os.path.isfile(path + '.behaviour'):
-            behaviour = open(path + '.behaviour').read().strip()
         self.close_connection = True
         try:
             if behaviour:
