@@ -3,6 +3,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/toolkit/Fonts.h"
 #include "app/toolkit/Palette.h"
+#include "app/toolkit/WindowToFront.h"
 #include "app/update/RemoteUpdateWindow.h"
 
 #include <spdlog/spdlog.h>
@@ -337,11 +338,8 @@ void MainComponent::showDevice(DeviceKind kind)
 
 void MainComponent::bringWindowToFront()
 {
-    if (mainWindow == nullptr)
-        return;
-    mainWindow->setAlwaysOnTop(true);
-    mainWindow->toFront(true);
-    mainWindow->setAlwaysOnTop(false);
+    if (mainWindow != nullptr)
+        component::bringWindowToFront(*mainWindow);
 }
 
 void MainComponent::stopUsbDetection()

@@ -57,11 +57,14 @@ MainWindow::MainWindow(const juce::String& name, std::unique_ptr<DevicePageFacto
 MainWindow::MainWindow(const juce::String& name, MainComponent::Services services)
     : juce::DocumentWindow(
         name, juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
-        juce::DocumentWindow::closeButton, true)
+        juce::DocumentWindow::closeButton, false)
 {
     // Translations first: every text made from here on is translated.
     installTranslations(translationFile(userDocumentsFolder(), systemLanguage()));
 
+    // The window is configured before it goes on the desktop: on the desktop, a change of the
+    // title bar, of resizing or of the constrainer makes a new native window and brings it to
+    // the front (shown), so the user would see passing windows.
     mainComponent = new MainComponent(this, std::move(services));
     setUsingNativeTitleBar(true);
     setContentOwned(mainComponent, true);
@@ -70,11 +73,7 @@ MainWindow::MainWindow(const juce::String& name, MainComponent::Services service
     centreWithSize(contentSize.width, contentSize.height);
     setResizable(true, true);
 
-    juce::BorderSize<int> frame;
-    if (auto* peer = getPeer())
-        if (const auto native = peer->getFrameSizeIfPresent())
-            frame = *native;
-    constrainer = std::make_unique<VarnelCustomConstrainer>(frame);
+    constrainer = std::make_unique<VarnelCustomConstrainer>(juce::BorderSize<int>());
     constrainer->setFixedAspectRatio(aspectRatioOf(contentSize));
     passLimitsToConstrainer();
     setConstrainer(constrainer.get());
@@ -82,7 +81,11 @@ MainWindow::MainWindow(const juce::String& name, MainComponent::Services service
     sizeSettler = std::make_unique<SizeSettler>(*this);
 
     startTimer(500);
+    // One native window, made here at its place and size and shown once.
+    addToDesktop();
     setVisible(true);
+    // The frame is the native window's: known once there is one.
+    constrainer->setFrameBorder(nativeFrame());
     eventWake = std::make_unique<QueuedEventWake>(*this);
 
     trayIcon = std::make_unique<VarnelTray>(*this);

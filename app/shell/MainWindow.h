@@ -34,6 +34,7 @@ public:
                      bool isStretchingBottom, bool isStretchingRight) override;
 
     juce::BorderSize<int> getFrameBorder() const { return frameBorder; }
+    void setFrameBorder(juce::BorderSize<int> frame) { frameBorder = frame; }
 
 private:
     juce::BorderSize<int> frameBorder;

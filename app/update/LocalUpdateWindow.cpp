@@ -10,7 +10,7 @@ namespace varnel::update
 LocalUpdateWindow::LocalUpdateWindow(VRN::VarnelDevice* device, const juce::String& firmwarePath)
     : juce::DocumentWindow(
         TRANS("Software update"),
-        juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId), 0, true),
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId), 0, false),
       page(std::make_unique<component::UpdateComponent>())
 {
     page->setSize(component::updateLayout::pageWidth, component::updateLayout::pageHeight);

@@ -15,7 +15,7 @@ RemoteUpdateWindow::RemoteUpdateWindow(VRN::VarnelDevice* device, UpdateInfo fir
                                        bool checkFailed)
     : juce::DocumentWindow(
         TRANS("Software update"),
-        juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId), 0, true)
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId), 0, false)
 {
     juce::Component* content = nullptr;
     if (mask != Offer::nothing)

@@ -11,6 +11,7 @@ void placeUpdateWindow(juce::DocumentWindow& window)
     auto* active = juce::TopLevelWindow::getActiveTopLevelWindow();
     window.centreAroundComponent(active != &window ? active : nullptr, component::updateLayout::pageWidth,
                                  component::updateLayout::pageHeight);
+    window.addToDesktop();
     window.setVisible(true);
 }
 } // namespace varnel::update

@@ -6,6 +6,7 @@
 // wait for the next tick. The first synchronisation that succeeds (the tree is then built)
 // enables the strips' measurement buttons and locks the inputs of a device at 96 kHz.
 
+#include "app/toolkit/WindowToFront.h"
 #include "device/pello/PelloDevice.h"
 #include "model/PelloTree.h"
 #include "ui/pello/PelloComponent.h"
@@ -66,9 +67,7 @@ void PelloComponent::bringWindowToFront()
     auto* window = getTopLevelComponent();
     if (window == nullptr || window == this || !window->isOnDesktop())
         return;
-    window->setAlwaysOnTop(true);
-    window->toFront(true);
-    window->setAlwaysOnTop(false);
+    component::bringWindowToFront(*window);
 }
 
 void PelloComponent::followDeviceMeasurement()

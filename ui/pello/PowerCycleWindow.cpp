@@ -132,13 +132,16 @@ PowerCycleWindow::PowerCycleWindow(DeviceRoot* page, VRN::Pello::PelloDeviceMode
                                    const juce::String& message)
     : juce::DocumentWindow(
         juce::translate("macOS streaming mode"),
-        juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId), 0, true),
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId), 0, false),
       content(new PowerCycleComponent(page, requestedMode, message))
 {
     setUsingNativeTitleBar(true);
     setContentOwned(content, false);
     setResizable(false, false);
     centreWithSize(width, height);
+    // On the desktop only now, configured: there a change of title bar or resizing would make
+    // a new native window and show it.
+    addToDesktop();
     setVisible(true);
     enterModalState(true, nullptr, true);
 }

@@ -1,6 +1,7 @@
 #include "FakeDevices.h"
 #include "support/AnotherDisplayClient.h"
 #include "support/MessageLoop.h"
+#include "support/TopLevelWindowWatch.h"
 #include "support/WindowManager.h"
 #include "app/ApplicationIcon.h"
 #include "app/shell/MainWindow.h"
@@ -92,6 +93,28 @@ TEST_F(MainWindowTest, OpensVisibleAroundThePageWithItsLimitsAndTray)
 
     ASSERT_NE(window->getTrayIcon(), nullptr);
     EXPECT_EQ(window->getTrayIcon()->getConnectedDevices(), 0);
+}
+
+// The main window goes on the desktop once, configured (see TopLevelWindowWatch), and draws its
+// first frame in that native window.
+TEST_F(MainWindowTest, GoesOnTheDesktopOnceConfiguredAsOneNativeWindow)
+{
+    for (const auto& [marsks, pellos] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{0, 0}})
+    {
+        SCOPED_TRACE(::testing::Message() << marsks << " MARSK, " << pellos << " PELLO");
+        window.reset();
+        testing::TopLevelWindowWatch watch;
+        open(marsks, pellos);
+        auto* peer = window->getPeer();
+        ASSERT_NE(peer, nullptr);
+        EXPECT_NE(peer->getStyleFlags() & juce::ComponentPeer::windowIsResizable, 0);
+        EXPECT_EQ(peer->getConstrainer(), window->getCustomConstrainer());
+
+        testing::paintOnce(*window);
+        ASSERT_TRUE(testing::deliverQueuedMessages());
+        EXPECT_EQ(window->getPeer(), peer);
+        EXPECT_TRUE(watch.shownOnceAsConfigured(*window));
+    }
 }
 
 TEST_F(MainWindowTest, TrayShowsTheApplicationIcon)

@@ -1,6 +1,7 @@
 #include "KitTestSupport.h"
 #include "app/toolkit/AlertBox.h"
 #include "app/toolkit/PopupWindow.h"
+#include "support/TopLevelWindowWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,12 @@ TEST(PopupWindow, ShowsItsContentCentredAndUnresizableAndDeletesItselfOnClose)
 {
     DefaultLookAndFeel lookAndFeel;
     bool contentDeleted = false;
+    test::TopLevelWindowWatch watch;
     juce::Component::SafePointer<component::PopupWindow> window =
         new component::PopupWindow("Settings", std::make_unique<TrackedContent>(420, 190, contentDeleted), true);
 
     ASSERT_NE(window.getComponent(), nullptr);
+    EXPECT_TRUE(watch.shownOnceAsConfigured(*window));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isOnDesktop());
     EXPECT_EQ(window->getName(), "Settings");

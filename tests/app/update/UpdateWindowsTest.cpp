@@ -19,6 +19,7 @@
 #include "app/update/FirmwareFileChooser.h"
 #include "app/toolkit/WidgetTestSupport.h"
 #include "device/UsbIds.h"
+#include "support/TopLevelWindowWatch.h"
 
 #include <functional>
 
@@ -142,6 +143,40 @@ TEST_F(UpdateWindows, NothingNewerSaysSoAndOkClearsThePageFlag)
     ASSERT_TRUE(testing::pumpUntil([&] { return window == nullptr; }));
     EXPECT_FALSE(page.flag.load());
     EXPECT_EQ(actions.quits, 0);
+}
+
+// Each update window goes on the desktop once, configured (see TopLevelWindowWatch).
+TEST_F(UpdateWindows, EachWindowGoesOnTheDesktopOnceConfigured)
+{
+    plugMarsk();
+    const auto invalidFile = juce::File::createTempFile(".dfu");
+    ASSERT_TRUE(invalidFile.replaceWithText("not a firmware file"));
+    const std::pair<const char*, std::function<juce::DocumentWindow*()>> cases[] = {
+        {"nothing newer",
+         [&] {
+             return new RemoteUpdateWindow(nullptr, {}, {}, Offer::nothing, "User-Agent: x", &page, DeviceModel::marsk,
+                                           server.siteRoot());
+         }},
+        {"an offer",
+         [&] {
+             return new RemoteUpdateWindow(nullptr, {}, {"", "5.3.0", "22"}, Offer::application, "User-Agent: x", &page,
+                                           DeviceModel::marsk, server.siteRoot());
+         }},
+        {"a local update", [&] { return new LocalUpdateWindow(device.get(), invalidFile.getFullPathName()); }},
+    };
+    for (const auto& [name, make] : cases)
+    {
+        SCOPED_TRACE(name);
+        testing::TopLevelWindowWatch watch;
+        auto* opened = make();
+        window = opened;
+        ASSERT_NE(opened->getPeer(), nullptr);
+        EXPECT_EQ(opened->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIsResizable, 0);
+        EXPECT_EQ(opened->getWidth(), component::updateLayout::pageWidth);
+        EXPECT_TRUE(watch.shownOnceAsConfigured(*opened));
+        delete window.getComponent();
+    }
+    invalidFile.deleteFile();
 }
 
 TEST_F(UpdateWindows, OfferListsWhatIsNewer)

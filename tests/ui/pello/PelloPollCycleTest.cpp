@@ -38,6 +38,8 @@ TEST_F(PelloPageTest, ACustomButtonPressShowingTheApplicationBringsTheWindowForw
     CountingWindow window(*page);
     tick();
     window.fronts = 0;
+    ASSERT_NE(window.getPeer(), nullptr);
+    const auto nativeWindow = window.getPeer()->getUniqueID();
 
     bus.pressCustomButton(busId);
     tick(); // reads the press
@@ -46,6 +48,8 @@ TEST_F(PelloPageTest, ACustomButtonPressShowingTheApplicationBringsTheWindowForw
     const int broughtForward = window.fronts;
     EXPECT_GT(broughtForward, 0);
     EXPECT_FALSE(window.isAlwaysOnTop()) << "on top only for the moment of bringing it forward";
+    ASSERT_NE(window.getPeer(), nullptr);
+    EXPECT_EQ(window.getPeer()->getUniqueID(), nativeWindow) << "brought forward as it is, not made again";
     tick(3);
     EXPECT_EQ(window.fronts, broughtForward) << "one press, one reaction";
 }

@@ -5,6 +5,7 @@
 
 #include "support/BlockedTime.h"
 #include "support/MessageLoop.h"
+#include "support/TopLevelWindowWatch.h"
 #include "ui/pello/PowerCycleWindow.h"
 
 #include <gmock/gmock.h>
@@ -54,7 +55,9 @@ protected:
 TEST_F(PowerCycleWindowTest, TheWindowAsItOpens)
 {
     openPage();
+    TopLevelWindowWatch watch;
     auto& window = open(PelloDeviceMode::macosStreaming, "Turning on macOS streaming mode");
+    EXPECT_TRUE(watch.shownOnceAsConfigured(window));
     EXPECT_EQ(window.getName(), "macOS streaming mode");
     EXPECT_EQ(window.getWidth(), PowerCycleWindow::width);
     EXPECT_EQ(window.getHeight(), PowerCycleWindow::height);
