@@ -93,19 +93,37 @@ PY
     echo "nan"
 }
 
+# 0 when the window named VARNEL KORVANE is minimised, 1 when it is not, 2 when no such window
+# could be read for 10 s. A window gone since the search (any failed read) is not the one: the
+# search looks again.
 is_minimised() { # display
-    local window
-    window="$(DISPLAY="$1" xdotool search --name '^VARNEL KORVANE$' | head -n 1)"
-    DISPLAY="$1" xprop -id "$window" WM_STATE 2>/dev/null | grep -q Iconic
+    local window state seen=0
+    for _ in $(seq 200); do
+        for window in $(DISPLAY="$1" xdotool search --name '^VARNEL KORVANE$' 2>/dev/null); do
+            state="$(DISPLAY="$1" xprop -id "$window" WM_STATE 2>/dev/null)" || continue
+            seen=1
+            grep -q Iconic <<<"$state" && return 0
+        done
+        [ "$seen" = 1 ] && return 1
+        sleep 0.05
+    done
+    return 2
 }
 
 minimise() { # display
-    local window=""
+    local window asked=0 state
     for _ in $(seq 200); do
-        window="$(DISPLAY="$1" xdotool search --onlyvisible --name '^VARNEL KORVANE$' 2>/dev/null | head -n 1)"
-        if [ -n "$window" ]; then
-            DISPLAY="$1" xdotool windowminimize "$window" 2>/dev/null || true
-            is_minimised "$1" && return 0
+        for window in $(DISPLAY="$1" xdotool search --onlyvisible --name '^VARNEL KORVANE$' 2>/dev/null); do
+            # A window gone since the search fails the request and is passed over.
+            DISPLAY="$1" xdotool windowminimize "$window" 2>/dev/null && asked=1
+        done
+        # Once asked, the window manager minimises it in its own time (it is then no longer
+        # visible, so it is not looked for among the visible ones).
+        if [ "$asked" = 1 ]; then
+            state=0
+            is_minimised "$1" || state=$?
+            [ "$state" = 0 ] && return 0
+            [ "$state" = 2 ] && break
         fi
         sleep 0.05
     done

@@ -137,13 +137,19 @@ wait_until() { # limit s, command...
 
 # The page's window on the X display (Wine's window of the client area): X Y WIDTH HEIGHT.
 page_x=0 page_y=0 page_w=0 page_h=0
+# A window gone since the search fails the read and is passed over (wait_until looks again); the
+# read's output is parsed, never run, and a window is taken only with all four values.
 find_page_window() { # least width
-  local id geometry
+  local id geometry key value x y width height
   for id in $(xdotool search --name '^VARNEL KORVANE$' 2>/dev/null); do
     geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
-    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$' <<<"$geometry")"
-    if [ "${WIDTH:-0}" -ge "$1" ]; then
-      page_x=$X page_y=$Y page_w=$WIDTH page_h=$HEIGHT
+    x="" y="" width=0 height=""
+    while IFS='=' read -r key value; do
+      [[ $value =~ ^[0-9]+$ ]] || continue
+      case "$key" in X) x=$value ;; Y) y=$value ;; WIDTH) width=$value ;; HEIGHT) height=$value ;; esac
+    done <<<"$geometry"
+    if [ -n "$x" ] && [ -n "$y" ] && [ -n "$height" ] && [ "$width" -ge "$1" ]; then
+      page_x=$x page_y=$y page_w=$width page_h=$height
       return 0
     fi
   done
@@ -153,9 +159,10 @@ find_page_window() { # least width
 # A control changes once when the pointer enters or leaves it: the pointer stays in the
 # display's corner, off the window, but for the click.
 park_pointer() {
-  local width height
-  read -r width height < <(xdotool getdisplaygeometry)
-  xdotool mousemove $(( width - 1 )) $(( height - 1 ))
+  local size width="" height=""
+  size=$(xdotool getdisplaygeometry 2>/dev/null) && read -r width height <<<"$size"
+  [[ $width =~ ^[0-9]+$ && $height =~ ^[0-9]+$ ]] || { echo "the display's size could not be read"; return 1; }
+  xdotool mousemove $(( width - 1 )) $(( height - 1 )) || { echo "the pointer could not be moved to the display's corner"; return 1; }
 }
 
 shoot_page() { # file
@@ -175,8 +182,9 @@ shot_differs() { # earlier, file
   shoot_page "$2" && pixels_differ "$1" "$2"
 }
 
-painted() { # file: a shot of more than one colour
-  shoot_page "$1" && [ "$(convert "$1" -format %k info: 2>/dev/null || echo 0)" -gt 1 ]
+# The page's window is looked up again each time: the one found first may have gone since.
+painted() { # least width, file: a shot of more than one colour
+  find_page_window "$1" && shoot_page "$2" && [ "$(convert "$2" -format %k info: 2>/dev/null || echo 0)" -gt 1 ]
 }
 
 # The stand-in's answer in the running program, its first line "ok" dropped; fails on an error.
@@ -197,7 +205,7 @@ page_alive() { # model, serial, page width, button x, button y, message address,
   rm -rf "$shots"
   mkdir -p "$shots"
   wait_until "$wait_limit" find_page_window $(( width / 2 )) || { echo "no page window on the display"; return 1; }
-  wait_until "$wait_limit" painted "$shots/first.png" || { echo "the page drew nothing"; return 1; }
+  wait_until "$wait_limit" painted $(( width / 2 )) "$shots/first.png" || { echo "the page drew nothing"; return 1; }
   # The meters: every tick changes them on the device, a live page shows it.
   count=$(wait_until "$wait_limit" shot_differs "$shots/first.png" "$shots/second.png") \
     || { echo "$model page: no pixel changed in $wait_limit s (the page does not poll or is not painted)"; return 1; }
@@ -212,8 +220,8 @@ page_alive() { # model, serial, page width, button x, button y, message address,
   local x=$(( page_x + button_x * page_w / width )) y=$(( page_y + button_y * page_w / width ))
   local crop="60x24+$(( x - page_x - 30 ))+$(( y - page_y - 12 ))"
   shoot_page "$shots/before-click.png"
-  xdotool mousemove "$x" "$y" click 1
-  park_pointer
+  xdotool mousemove "$x" "$y" click 1 || { echo "$model: no click on MUTE at $x,$y"; return 1; }
+  park_pointer || return 1
   wait_until "$wait_limit" device_byte_is "$serial" "$address" "$offset" 01 \
     || { echo "$model: the click on MUTE did not reach the device"; return 1; }
   echo "$model: the click on MUTE reached the device ($address byte $offset: 00 -> 01)"
@@ -236,7 +244,7 @@ smoke_run() { # model, product id, serial, page width, page height, MUTE x, MUTE
   rm -f "$go" "$screenshot"
   : >"$log.raw"
   run_env=(VARNEL_STANDIN_DEVICES="$model serial=$serial")
-  park_pointer
+  park_pointer || return 1
   # The runner waits a minute for the window and reports it (or that none came): its report, not
   # a wait of this script's own, decides whether the page is checked.
   wine_logged "$log" "$bin_dir/wine_run.exe" window 60000 "$(winpath "$go")" "$program" &

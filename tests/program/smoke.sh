@@ -32,12 +32,23 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Whether the window is still there and shown. Windows may go between two X calls: one that
+# cannot be read (gone, or any failed call on it) is not shown.
+is_shown() {
+  local info
+  info="$(xwininfo -id "$1" 2>/dev/null)" || return 1
+  grep -q 'Map State: IsViewable' <<<"$info"
+}
+
 # Waits until the process shows a window named VARNEL KORVANE (60 s: only a fault takes that long).
+# A match that is gone by the next look (a window made and dropped at start) does not count.
 wait_for_window() {
-  local pid="$1"
+  local pid="$1" window
   for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || return 1
-    if xdotool search --all --pid "$pid" --name '^VARNEL KORVANE$' >/dev/null 2>&1; then return 0; fi
+    for window in $(xdotool search --all --pid "$pid" --name '^VARNEL KORVANE$' 2>/dev/null); do
+      is_shown "$window" && return 0
+    done
     sleep 0.2
   done
   return 1
@@ -62,32 +73,66 @@ quit_and_check() {
   expect_clean_end "$1" "$2"
 }
 
+# Whether the window is the framework's tray icon: on a bare X server a window of its own that
+# names itself in _KDE_NET_WM_SYSTEM_TRAY_WINDOW_FOR. Only a successful read counts (a window
+# gone since the search reads as nameless, so a missing name tells nothing).
+is_tray_icon() {
+  local property
+  property="$(xprop -id "$1" _KDE_NET_WM_SYSTEM_TRAY_WINDOW_FOR 2>/dev/null)" || return 1
+  [[ $property =~ window\ id\ \#\ (0x[0-9a-fA-F]+) ]] && [ $((BASH_REMATCH[1])) -eq "$1" ]
+}
+
+# Sets window_x and window_y to the window's position, taken from a successful read only; the
+# output is parsed, never run.
+window_position() {
+  local geometry key value
+  window_x="" window_y=""
+  geometry="$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+  while IFS='=' read -r key value; do
+    [[ $value =~ ^-?[0-9]+$ ]] || continue
+    case "$key" in X) window_x="$value" ;; Y) window_y="$value" ;; esac
+  done <<<"$geometry"
+  [ -n "$window_x" ] && [ -n "$window_y" ]
+}
+
 # Chooses "Quit" in the tray menu: a right click on the tray icon (on a bare X
 # server a tiny window of its own), then the menu's last item by keyboard.
 quit_through_tray() {
-  local pid="$1" what="$2" tray="" window
-  # The tray icon comes a moment after the main window.
+  local pid="$1" what="$2" tray="" window window_x="" window_y=""
+  # The tray icon comes a moment after the main window. One whose position cannot be read (gone
+  # meanwhile) is looked for again.
   for _ in $(seq 1 300); do
     for window in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
-      if [ -z "$(xdotool getwindowname "$window" 2>/dev/null)" ]; then tray="$window"; fi
+      if is_tray_icon "$window" && window_position "$window"; then tray="$window" && break; fi
     done
     [ -n "$tray" ] && break
     sleep 0.2
   done
   [ -n "$tray" ] || fail "$what shows no tray icon"
-  eval "$(xdotool getwindowgeometry --shell "$tray")"
-  local before shown=0
-  before=$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
-  xdotool mousemove "$X" "$Y" click 3
-  # The menu is a window of its own: wait until it is shown (a slow build takes a while).
+  # The windows shown before the click, from a listing that succeeded (a window going away
+  # during the search fails it).
+  local before="" listed="" previous="" shown=0
   for _ in $(seq 1 300); do
-    if [ "$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt "$before" ]; then
-      shown=1 && break
-    fi
+    before="$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null)" && break
+    before=""
+    sleep 0.2
+  done
+  [ -n "$before" ] || fail "$what: its windows could not be listed before the click on the tray icon"
+  xdotool mousemove "$window_x" "$window_y" click 3 || fail "$what: no right click on the tray icon at $window_x,$window_y"
+  # The menu is a window of its own: wait until it is shown (a slow build takes a while). Only a
+  # new window still shown on the next look counts, not one that came and went.
+  for _ in $(seq 1 300); do
+    listed="$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null)" || listed=""
+    for window in $listed; do
+      if ! grep -qx "$window" <<<"$before" && grep -qx "$window" <<<"$previous" && is_shown "$window"; then
+        shown=1 && break 2
+      fi
+    done
+    previous="$listed"
     sleep 0.2
   done
   [ "$shown" = 1 ] || fail "$what shows no tray menu"
-  xdotool key Up Return
+  xdotool key Up Return || fail "$what: the keys for the tray menu's last item could not be sent"
   expect_clean_end "$pid" "$what"
 }
 

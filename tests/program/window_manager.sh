@@ -55,10 +55,13 @@ export VARNEL_TEST_WINDOW_MANAGER=openbox
 "$app_tests" --gtest_filter='MainWindowTest.*' --gtest_brief=1 || fail "the main window's tests"
 "$ui_tests" --gtest_filter='MarskAutoSetupPlacementTest.*' --gtest_brief=1 || fail "the wizard's placement test"
 
-# The client area of a window: x y width height.
+# The client area of a window: x y width height. Fails, printing nothing, when the window cannot
+# be read (it may be gone since it was found).
 geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-                           /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+  local info
+  info="$(xwininfo -id "$1" 2>/dev/null)" || return 1
+  awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2}
+       END{if (x == "" || y == "" || w == "" || h == "") exit 1; print x, y, w, h}' <<<"$info"
 }
 
 # Within a pixel of the MARSK page's 1304 : 730.
@@ -72,39 +75,51 @@ HOME="$home" VARNEL_STANDIN_DEVICES="marsk" VARNEL_STANDIN_CONTROL=off "$program
 pid=$!
 pids+=("$pid")
 disown
-window=""
+# A window of that name that cannot be read at the next call (one made and dropped at start) is
+# not it: the search looks again.
+window="" x="" y="" w="" h=""
 for _ in $(seq 1 600); do
-  window=$(xdotool search --all --pid "$pid" --name '^VARNEL KORVANE$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && [ "$(geometry "$window" | cut -d' ' -f3)" = 1304 ] && break
+  for candidate in $(xdotool search --all --pid "$pid" --name '^VARNEL KORVANE$' 2>/dev/null); do
+    size="$(geometry "$candidate")" || continue
+    window="$candidate"
+    read -r x y w h <<<"$size"
+    [ "$w" = 1304 ] && break 2
+  done
   sleep 0.1
 done
 [ -n "$window" ] || fail "no main window"
-read -r x y w h <<<"$(geometry "$window")"
 [ "$w" = 1304 ] && [ "$h" = 730 ] || fail "the MARSK page's window is $w x $h"
 
 # The frame's bottom-right grip lies just below the client area's corner; it is pulled up and
 # left by 300 x 100 (which alone would leave an empty band under the page).
 corner_x=$((x + w - 3))
 corner_y=$((y + h + 2))
-xdotool mousemove "$corner_x" "$corner_y" mousedown 1
+xdotool mousemove "$corner_x" "$corner_y" mousedown 1 || fail "no press on the frame's corner at $corner_x,$corner_y"
 for step in 1 2 3 4 5 6 7 8 9 10; do
-  xdotool mousemove $((corner_x - 30 * step)) $((corner_y - 10 * step))
+  xdotool mousemove $((corner_x - 30 * step)) $((corner_y - 10 * step)) || fail "the pointer could not be dragged"
   sleep 0.03
 done
+# Sizes count only from a read that succeeded: a failed one is not a change.
 dragged=""
 for _ in $(seq 1 1200); do
-  read -r _ _ dw dh <<<"$(geometry "$window")"
-  [ "$dw" != "$w" ] && { dragged="$dw x $dh"; break; }
+  if size="$(geometry "$window")"; then
+    read -r _ _ dw dh <<<"$size"
+    [ "$dw" != "$w" ] && { dragged="$dw x $dh"; break; }
+  fi
   sleep 0.05
 done
-xdotool mouseup 1
+xdotool mouseup 1 || fail "the mouse button could not be let go"
 [ -n "$dragged" ] || fail "the window manager did not resize the window"
 
+nw="" nh=""
 for _ in $(seq 1 600); do
-  read -r _ _ nw nh <<<"$(geometry "$window")"
-  keeps_ratio "$nw" "$nh" && break
+  if size="$(geometry "$window")"; then
+    read -r _ _ nw nh <<<"$size"
+    keeps_ratio "$nw" "$nh" && break
+  fi
   sleep 0.1
 done
+[ -n "$nw" ] || fail "the main window could not be read after the drag"
 keeps_ratio "$nw" "$nh" || fail "dragged to $dragged, the window stays at $nw x $nh"
 echo "dragged to $dragged; let go: $nw x $nh"
 
