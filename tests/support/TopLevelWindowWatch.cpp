@@ -7,6 +7,7 @@
 
 #include "support/WindowManager.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
